@@ -1,0 +1,266 @@
+#include "platform/store/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Stored in the kind column; values written by older builds must keep their meaning.
+constexpr int kindInt = 1;
+constexpr int kindString = 2;
+
+const char* const schemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT)";
+
+// sqlite3_bind_text reads a null pointer as SQL NULL, but an empty view may have one.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text(statement, index, text.data() ? text.data() : "",
+                             static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Leaves a cached statement ready for the next use, with no borrowed text bound.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file,
+                                           std::string* error) {
+    return openAt(file.string(), false, error);
+}
+
+std::unique_ptr<PrefStore> PrefStore::openInMemory(std::string* error) {
+    return openAt(":memory:", true, error);
+}
+
+std::unique_ptr<PrefStore> PrefStore::openAt(const std::string& name, bool inMemory,
+                                             std::string* error) {
+    std::unique_ptr<PrefStore> store(new PrefStore());
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &store->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        store->fail("open " + name);
+    } else if (store->prepare(inMemory)) {
+        return store;
+    }
+    if (error) *error = store->lastError_;
+    return nullptr;
+}
+
+bool PrefStore::prepare(bool inMemory) {
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // The first statement is where a foreign or damaged file shows up.
+    if (!inMemory) {
+        sqlite3_stmt* mode = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK) {
+            fail("set journal mode");
+            return false;
+        }
+        int rc = sqlite3_step(mode);
+        sqlite3_finalize(mode);
+        if (rc != SQLITE_ROW) {
+            fail("set journal mode");
+            return false;
+        }
+        // A filesystem without WAL support keeps the rollback journal: still durable, so go on.
+    }
+    if (!exec("PRAGMA synchronous=FULL") || !exec(schemaSql)) return false;
+    // A prefs table of another shape fails here rather than on the first read.
+    const char* selectSql = "SELECT kind, ivalue, svalue FROM prefs WHERE key = ?1";
+    const char* upsertSql =
+        "INSERT INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
+        "svalue = excluded.svalue";
+    const char* eraseSql = "DELETE FROM prefs WHERE key = ?1";
+    auto make = [this](const char* sql, sqlite3_stmt** statement) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) ==
+               SQLITE_OK;
+    };
+    if (!make(selectSql, &select_) || !make(upsertSql, &upsert_) || !make(eraseSql, &erase_)) {
+        fail("prepare statements");
+        return false;
+    }
+    return true;
+}
+
+PrefStore::~PrefStore() {
+    if (openTx_) openTx_->store_ = nullptr;
+    if (tx_ == TxState::Open) rollbackTx();
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    sqlite3_close_v2(db_);
+}
+
+void PrefStore::fail(std::string_view what) const {
+    lastError_ = std::string(what);
+    if (db_) {
+        lastError_ += ": ";
+        lastError_ += sqlite3_errmsg(db_);
+    }
+}
+
+bool PrefStore::exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    fail(sql);
+    return false;
+}
+
+bool PrefStore::hasKey(std::string_view key) const {
+    ResetOnExit reset{select_};
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("read");
+    return rc == SQLITE_ROW;
+}
+
+int PrefStore::getInt(std::string_view key, int defaultValue) const {
+    ResetOnExit reset{select_};
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) fail("read");
+        return defaultValue;
+    }
+    if (sqlite3_column_int(select_, 0) != kindInt ||
+        sqlite3_column_type(select_, 1) != SQLITE_INTEGER)
+        return defaultValue;
+    // A value another program stored out of int range is as good as missing.
+    sqlite3_int64 value = sqlite3_column_int64(select_, 1);
+    if (value < INT_MIN || value > INT_MAX) return defaultValue;
+    return static_cast<int>(value);
+}
+
+std::string PrefStore::getString(std::string_view key) const {
+    ResetOnExit reset{select_};
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) fail("read");
+        return {};
+    }
+    if (sqlite3_column_int(select_, 0) != kindString) return {};
+    // Text first, then its size: the documented order for a stable byte count.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 2));
+    int size = sqlite3_column_bytes(select_, 2);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+bool PrefStore::canWrite() {
+    if (failWrites_) {
+        lastError_ = "writes disabled for testing";
+        if (tx_ == TxState::Open) rollbackTx();
+        return false;
+    }
+    if (tx_ == TxState::Doomed) {
+        lastError_ = "an earlier write of this transaction failed";
+        return false;
+    }
+    return true;
+}
+
+// Steps a bound write statement; a failure inside a transaction dooms it so that commit()
+// cannot save only part of the group.
+bool PrefStore::write(sqlite3_stmt* statement) {
+    ResetOnExit reset{statement};
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    fail("write");
+    if (tx_ == TxState::Open) rollbackTx();
+    return false;
+}
+
+bool PrefStore::setInt(std::string_view key, int value) {
+    if (!canWrite()) return false;
+    bindText(upsert_, 1, key);
+    sqlite3_bind_int(upsert_, 2, kindInt);
+    sqlite3_bind_int64(upsert_, 3, value);
+    sqlite3_bind_null(upsert_, 4);
+    return write(upsert_);
+}
+
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+    if (!canWrite()) return false;
+    bindText(upsert_, 1, key);
+    sqlite3_bind_int(upsert_, 2, kindString);
+    sqlite3_bind_null(upsert_, 3);
+    bindText(upsert_, 4, value);
+    return write(upsert_);
+}
+
+bool PrefStore::deleteKey(std::string_view key) {
+    if (!canWrite()) return false;
+    bindText(erase_, 1, key);
+    return write(erase_);
+}
+
+PrefStore::Transaction PrefStore::begin() {
+    if (tx_ != TxState::None) return Transaction();
+    // IMMEDIATE takes the write lock now, so a busy file fails here and not at commit.
+    if (!exec("BEGIN IMMEDIATE")) return Transaction();
+    tx_ = TxState::Open;
+    Transaction tx(this);
+    openTx_ = &tx;  // updated again by the move out of this function, if not elided
+    return tx;
+}
+
+bool PrefStore::commitTx() {
+    bool ok = false;
+    if (failWrites_)
+        lastError_ = "writes disabled for testing";
+    else if (tx_ == TxState::Doomed)
+        lastError_ = "an earlier write of this transaction failed";
+    else
+        ok = exec("COMMIT");
+    // A failed COMMIT may leave the transaction open; close it so the store stays usable.
+    if (!ok && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    tx_ = TxState::None;
+    openTx_ = nullptr;
+    return ok;
+}
+
+// Keeps the state Doomed while the Transaction object lives, so later writes of the group
+// fail instead of committing one by one.
+void PrefStore::rollbackTx() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    tx_ = TxState::Doomed;
+}
+
+PrefStore::Transaction::Transaction(Transaction&& other) noexcept
+    : store_(std::exchange(other.store_, nullptr)) {
+    if (store_) store_->openTx_ = this;
+}
+
+PrefStore::Transaction& PrefStore::Transaction::operator=(Transaction&& other) noexcept {
+    if (this != &other) {
+        rollback();
+        store_ = std::exchange(other.store_, nullptr);
+        if (store_) store_->openTx_ = this;
+    }
+    return *this;
+}
+
+bool PrefStore::Transaction::commit() {
+    if (!store_) return false;
+    return std::exchange(store_, nullptr)->commitTx();
+}
+
+void PrefStore::Transaction::rollback() {
+    if (!store_) return;
+    PrefStore* store = std::exchange(store_, nullptr);
+    if (store->tx_ == TxState::Open) store->rollbackTx();
+    store->tx_ = TxState::None;
+    store->openTx_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// The app's persistent preferences: int and string values under text keys, in one SQLite file.
+// Each write is durable when it returns true (WAL journal, synchronous=FULL), unless a
+// Transaction is open, in which case it lands with the transaction's commit().
+// Expected failures (disk full, read-only file, foreign file) come back as false / nullptr
+// with lastError(); nothing here throws for them.
+// Not thread-safe: use one PrefStore per thread. Several stores or processes may share a
+// file; a writer waits up to busyTimeoutMs for another one's lock before failing.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefStore {
+public:
+    class Transaction;
+
+    static constexpr int busyTimeoutMs = 2000;
+
+    // Opens or creates the database file; its folder must already exist (it is not created).
+    // nullptr, with the reason in *error, if the folder is missing, the file is not a
+    // database, or it holds a prefs table of another shape.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& file,
+                                           std::string* error = nullptr);
+    // A private store that vanishes when destroyed (tests).
+    static std::unique_ptr<PrefStore> openInMemory(std::string* error = nullptr);
+
+    // An open Transaction is rolled back first (and left inactive).
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Keys and string values are arbitrary bytes (empty allowed), stored and matched exactly.
+    bool hasKey(std::string_view key) const;
+    // defaultValue when the key is missing, holds a string, or cannot be read.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    // "" when the key is missing, holds an int, or cannot be read.
+    std::string getString(std::string_view key) const;
+
+    // Replace the key's value and kind. false on failure, with the stored value unchanged;
+    // a failure inside a transaction rolls the whole transaction back (see Transaction).
+    bool setInt(std::string_view key, int value);
+    bool setString(std::string_view key, std::string_view value);
+    // Deleting a missing key succeeds.
+    bool deleteKey(std::string_view key);
+
+    // Starts grouping writes until commit(), taking the file's write lock now (waiting up to
+    // busyTimeoutMs). Only one at a time: while one is open, or if the lock cannot be had, this
+    // returns an inactive Transaction (check active()); writes then go on as if it were not
+    // there (into the open one, or committed one by one).
+    Transaction begin();
+    bool inTransaction() const { return tx_ != TxState::None; }
+
+    // While on, every write (set, delete, commit) fails without touching the database.
+    void failWritesForTesting(bool fail) { failWrites_ = fail; }
+
+    // The most recent failure, for the debug log; "" if none yet.
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    enum class TxState { None, Open, Doomed };
+
+    PrefStore() = default;
+    static std::unique_ptr<PrefStore> openAt(const std::string& name, bool inMemory,
+                                             std::string* error);
+    bool prepare(bool inMemory);
+    bool write(sqlite3_stmt* statement);
+    bool canWrite();
+    void fail(std::string_view what) const;
+    bool exec(const char* sql);
+    bool commitTx();
+    void rollbackTx();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    TxState tx_ = TxState::None;
+    Transaction* openTx_ = nullptr;  // the active Transaction object, so the store can detach it
+    bool failWrites_ = false;
+    mutable std::string lastError_;
+};
+
+// RAII group of writes. Destroyed (or rollback()) without commit(): rolled back.
+// A write that fails inside it dooms it: later writes fail and commit() returns false, so
+// either every write of the group is saved or none is. If the store is destroyed first, the
+// group is rolled back and the Transaction turns inactive.
+class PrefStore::Transaction {
+public:
+    Transaction() = default;
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&& other) noexcept;
+    ~Transaction() { rollback(); }
+
+    bool active() const { return store_ != nullptr; }
+    // true once the group is durable; false (nothing saved) if it failed or is inactive.
+    bool commit();
+    void rollback();
+
+private:
+    friend class PrefStore;
+    explicit Transaction(PrefStore* store) : store_(store) {}
+    PrefStore* store_ = nullptr;
+};
+
+}  // namespace engine

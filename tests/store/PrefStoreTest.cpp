@@ -1,0 +1,311 @@
+#include "platform/store/PrefStore.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(tmp.path().empty());
+        store = reopen();
+        ASSERT_TRUE(store);
+    }
+    std::unique_ptr<PrefStore> reopen() const {
+        std::string error;
+        auto opened = PrefStore::open(file(), &error);
+        EXPECT_TRUE(opened) << error;
+        return opened;
+    }
+    std::filesystem::path file() const { return tmp.path() / "prefs.sqlite3"; }
+
+    test::TempDir tmp;
+    std::unique_ptr<PrefStore> store;
+};
+
+TEST_F(PrefStoreTest, MissingKeysReadAsDefaults) {
+    for (int fallback : {0, -7, INT_MAX}) {
+        EXPECT_EQ(store->getInt("absent", fallback), fallback);
+    }
+    EXPECT_EQ(store->getInt("absent"), 0);
+    EXPECT_EQ(store->getString("absent"), "");
+    EXPECT_FALSE(store->hasKey("absent"));
+    EXPECT_EQ(store->lastError(), "");
+}
+
+TEST_F(PrefStoreTest, IntsRoundTrip) {
+    for (int value : {0, 1, -1, INT_MIN, INT_MAX}) {
+        ASSERT_TRUE(store->setInt("n", value));
+        EXPECT_EQ(store->getInt("n", 42), value);
+        EXPECT_EQ(reopen()->getInt("n", 42), value);
+    }
+}
+
+TEST_F(PrefStoreTest, OverwriteChangesKind) {
+    ASSERT_TRUE(store->setInt("k", 5));
+    ASSERT_TRUE(store->setString("k", "five"));
+    EXPECT_EQ(store->getInt("k", -1), -1);  // a string reads as the int default
+    EXPECT_EQ(store->getString("k"), "five");
+
+    ASSERT_TRUE(store->setInt("k", 6));
+    EXPECT_EQ(store->getInt("k", -1), 6);
+    EXPECT_EQ(store->getString("k"), "");  // an int reads as ""
+    EXPECT_TRUE(store->hasKey("k"));
+}
+
+TEST_F(PrefStoreTest, DeleteRemovesKey) {
+    ASSERT_TRUE(store->setInt("a", 1));
+    ASSERT_TRUE(store->setString("b", "x"));
+    ASSERT_TRUE(store->deleteKey("a"));
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_EQ(store->getInt("a", 9), 9);
+    EXPECT_EQ(store->getString("b"), "x");
+    EXPECT_TRUE(store->deleteKey("never-set"));
+    EXPECT_FALSE(reopen()->hasKey("a"));
+}
+
+// Keys and values are user input (project names become keys): stored as bytes, never as SQL.
+TEST_F(PrefStoreTest, KeysAndValuesAreLiteral) {
+    const std::string samples[] = {
+        "a'; DROP TABLE prefs; --",
+        "x' OR '1'='1",
+        "\"double\" quotes",
+        "?1 :name @p $v",
+        "%_*",
+        "",
+        " ",
+        "line\nbreak",
+        "nul\0inside"s,
+        "nul",
+        "\xc3\xa9t\xc3\xa9 \xe6\xa8\xa1\xe5\x9e\x8b",  // UTF-8
+    };
+    for (const auto& s : samples) ASSERT_TRUE(store->setString(s, "v:" + s)) << s;
+
+    auto again = reopen();
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(again->hasKey(s));
+        EXPECT_EQ(again->getString(s), "v:" + s);
+    }
+    EXPECT_FALSE(again->hasKey("x"));  // no pattern matching
+    ASSERT_TRUE(again->setString("empty value", ""));
+    EXPECT_TRUE(again->hasKey("empty value"));
+    EXPECT_EQ(again->getString("empty value"), "");
+}
+
+TEST_F(PrefStoreTest, CommittedTransactionSavesAllTogether) {
+    ASSERT_TRUE(store->setInt("gone", 1));
+    auto other = reopen();
+    {
+        PrefStore::Transaction tx = store->begin();
+        ASSERT_TRUE(tx.active());
+        EXPECT_TRUE(store->inTransaction());
+        ASSERT_TRUE(store->setInt("a", 1));
+        ASSERT_TRUE(store->setString("b", "two"));
+        ASSERT_TRUE(store->deleteKey("gone"));
+        EXPECT_EQ(store->getInt("a"), 1);  // the writer sees its own writes
+        EXPECT_FALSE(other->hasKey("a"));  // others do not, yet
+        EXPECT_TRUE(other->hasKey("gone"));
+        EXPECT_TRUE(tx.commit());
+        EXPECT_FALSE(tx.active());
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(other->getInt("a"), 1);
+    EXPECT_EQ(other->getString("b"), "two");
+    EXPECT_FALSE(other->hasKey("gone"));
+}
+
+TEST_F(PrefStoreTest, UncommittedTransactionRollsBack) {
+    ASSERT_TRUE(store->setInt("a", 1));
+    {
+        auto tx = store->begin();
+        ASSERT_TRUE(store->setInt("a", 2));
+        ASSERT_TRUE(store->setInt("new", 3));
+    }
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_FALSE(store->hasKey("new"));
+
+    auto tx = store->begin();
+    ASSERT_TRUE(store->deleteKey("a"));
+    tx.rollback();
+    EXPECT_FALSE(tx.active());
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_TRUE(store->setInt("after", 4));  // back to committing at once
+    EXPECT_EQ(reopen()->getInt("after"), 4);
+}
+
+TEST_F(PrefStoreTest, NestedBeginIsInactive) {
+    auto outer = store->begin();
+    auto inner = store->begin();
+    EXPECT_TRUE(outer.active());
+    EXPECT_FALSE(inner.active());
+    ASSERT_TRUE(store->setInt("a", 1));
+    EXPECT_FALSE(inner.commit());
+    EXPECT_FALSE(reopen()->hasKey("a"));  // still in the outer one
+    EXPECT_TRUE(outer.commit());
+    EXPECT_EQ(reopen()->getInt("a"), 1);
+}
+
+TEST_F(PrefStoreTest, MovedTransactionStaysInCharge) {
+    PrefStore::Transaction kept;
+    EXPECT_FALSE(kept.active());
+    {
+        auto tx = store->begin();
+        ASSERT_TRUE(store->setInt("a", 1));
+        kept = std::move(tx);
+    }
+    EXPECT_TRUE(store->inTransaction());
+    EXPECT_TRUE(kept.commit());
+    EXPECT_EQ(reopen()->getInt("a"), 1);
+}
+
+TEST_F(PrefStoreTest, StoreClosedUnderOpenTransactionSavesNothing) {
+    auto tx = store->begin();
+    ASSERT_TRUE(store->setInt("a", 1));
+    store.reset();
+    EXPECT_FALSE(tx.active());
+    EXPECT_FALSE(tx.commit());
+    EXPECT_FALSE(reopen()->hasKey("a"));
+}
+
+TEST_F(PrefStoreTest, FailedWritesChangeNothing) {
+    ASSERT_TRUE(store->setInt("n", 1));
+    ASSERT_TRUE(store->setString("s", "old"));
+    store->failWritesForTesting(true);
+    EXPECT_FALSE(store->setInt("n", 2));
+    EXPECT_FALSE(store->setString("n", "x"));
+    EXPECT_FALSE(store->setString("s", "new"));
+    EXPECT_FALSE(store->setInt("fresh", 3));
+    EXPECT_FALSE(store->deleteKey("s"));
+    EXPECT_FALSE(store->lastError().empty());
+    auto fresh = reopen();
+    for (PrefStore* view : {store.get(), fresh.get()}) {
+        EXPECT_EQ(view->getInt("n"), 1);
+        EXPECT_EQ(view->getString("s"), "old");
+        EXPECT_FALSE(view->hasKey("fresh"));
+    }
+    store->failWritesForTesting(false);
+    EXPECT_TRUE(store->setInt("n", 2));
+    EXPECT_EQ(reopen()->getInt("n"), 2);
+}
+
+TEST_F(PrefStoreTest, FailedWriteDoomsItsTransaction) {
+    ASSERT_TRUE(store->setInt("a", 1));
+    auto tx = store->begin();
+    ASSERT_TRUE(store->setInt("a", 2));
+    store->failWritesForTesting(true);
+    EXPECT_FALSE(store->setInt("b", 2));
+    store->failWritesForTesting(false);
+    EXPECT_FALSE(store->setInt("c", 3));  // the group is already lost
+    EXPECT_FALSE(tx.commit());
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_TRUE(store->setInt("c", 3));
+}
+
+TEST_F(PrefStoreTest, FailedCommitSavesNothing) {
+    auto tx = store->begin();
+    ASSERT_TRUE(store->setInt("a", 1));
+    store->failWritesForTesting(true);
+    EXPECT_FALSE(tx.commit());
+    EXPECT_FALSE(store->inTransaction());
+    store->failWritesForTesting(false);
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_FALSE(reopen()->hasKey("a"));
+}
+
+TEST_F(PrefStoreTest, OtherConnectionSeesEachCommit) {
+    auto other = reopen();
+    ASSERT_TRUE(store->setInt("a", 1));
+    EXPECT_EQ(other->getInt("a"), 1);
+    ASSERT_TRUE(other->setString("a", "back"));
+    EXPECT_EQ(store->getString("a"), "back");
+}
+
+// A process killed right after a commit, and again in the middle of a transaction.
+TEST_F(PrefStoreTest, KilledWriterKeepsCommitsOnly) {
+    store.reset();  // no connection crosses the fork
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto prefs = PrefStore::open(file());
+        bool ok = prefs && prefs->setInt("saved", 7) && prefs->setString("name", "cube");
+        auto tx = prefs->begin();
+        ok = ok && prefs->setInt("saved", 8) && prefs->setInt("pending", 1);
+        if (!ok) _exit(1);
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    auto after = reopen();
+    EXPECT_EQ(after->getInt("saved"), 7);
+    EXPECT_EQ(after->getString("name"), "cube");
+    EXPECT_FALSE(after->hasKey("pending"));
+}
+
+TEST_F(PrefStoreTest, FileUsesWriteAheadLog) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
+}
+
+TEST(PrefStoreOpen, BadPlacesFailWithReason) {
+    test::TempDir tmp;
+    std::ofstream(tmp.path() / "junk") << std::string(4096, 'j');
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((tmp.path() / "foreign").c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::filesystem::path bad[] = {
+        tmp.path() / "no-such-folder" / "prefs.sqlite3",
+        tmp.path(),  // a folder
+        tmp.path() / "junk",
+        tmp.path() / "foreign",
+    };
+    for (const auto& path : bad) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(PrefStore::open(path, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "no-such-folder"));
+}
+
+TEST(PrefStoreOpen, InMemoryWorksAndForgets) {
+    auto a = PrefStore::openInMemory();
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->setInt("k", 1));
+    EXPECT_EQ(a->getInt("k"), 1);
+    auto tx = a->begin();
+    ASSERT_TRUE(a->setInt("k", 2));
+    tx.rollback();
+    EXPECT_EQ(a->getInt("k"), 1);
+    EXPECT_FALSE(PrefStore::openInMemory()->hasKey("k"));
+}
+
+}  // namespace
+}  // namespace engine
