@@ -22,6 +22,7 @@ float wrapDegrees(float d) {
     if (r >= 360.0f) r -= 360.0f;
     // Angles that are 360 less a rounding error read as 0.
     if (r > 360.0f - 1e-4f) r = 0.0f;
+    if (r == 0.0f) r = 0.0f;  // no negative zero
     return r;
 }
 

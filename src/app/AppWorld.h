@@ -1,0 +1,19 @@
+// Builds the app's world: the engine subsystems in frame order and the scenes by name.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/World.h"
+
+struct AppOptions {
+    std::filesystem::path dataDir;     // where every stored file lives
+    std::filesystem::path assetsRoot;  // empty: the assets folder next to the executable
+    int screenWidth = 540;
+    int screenHeight = 960;
+};
+
+std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);
+
+// The XDG data folder of the app (~/.local/share/cubewright unless XDG_DATA_HOME says else).
+std::filesystem::path defaultDataDir();

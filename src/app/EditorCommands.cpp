@@ -1,0 +1,175 @@
+#include "app/EditorCommands.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptRunner.h"
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "projects/ProjectRecord.h"
+
+using engine::GameObject;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+VoxelManager* findEditor(engine::World& world) {
+    for (const auto& root : world.roots())
+        if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) return vm;
+    return nullptr;
+}
+
+VoxelManager& editor(engine::World& world) {
+    if (VoxelManager* vm = findEditor(world)) return *vm;
+    throw ScriptError("the editor scene is not loaded");
+}
+
+engine::Camera& camera(engine::World& world) {
+    if (engine::Camera* c = engine::Camera::main(world)) return *c;
+    throw ScriptError("no camera");
+}
+
+// A float in its shortest round-trip form: the double nearest to that text prints the same.
+Json number(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0.0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+Json vec(glm::vec3 v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
+Json colour(const engine::Color& c) { return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}); }
+
+// The point of the grid's surface under (x, z) of the model root's frame, in world space.
+glm::vec3 gridSurfacePoint(VoxelManager& vm, float x, float z) {
+    GameObject& grid = vm.grid->gameObject();
+    const glm::vec3 world = vm.character->transform().transformPoint({x, 0.0f, z});
+    glm::vec3 local = grid.transform().inverseTransformPoint(world);
+    local.y = -0.5f;  // the grid's plane lies half a block below its origin
+    return grid.transform().transformPoint(local);
+}
+
+glm::vec2 onScreen(engine::World& world, const glm::vec3& p) {
+    const glm::vec3 s = camera(world).worldToScreenPoint(p);
+    if (s.z <= 0.0f) throw ScriptError("the point is behind the camera");
+    const auto& screen = world.screen();
+    if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(screen.width) || s.y >= static_cast<float>(screen.height))
+        throw ScriptError("the point is off screen");
+    return {s.x, s.y};
+}
+
+int faceIndex(const std::string& name) {
+    static const char* const faces[] = {"forward", "up", "back", "down", "left", "right"};
+    for (int i = 0; i < 6; ++i)
+        if (name == faces[i]) return i;
+    throw ScriptError("unknown face '" + name + "' (forward, up, back, down, left, right)");
+}
+
+const glm::vec3 kFaceNormals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+
+GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
+    for (const auto& group : vm.character->children())
+        for (const auto& block : group->children())
+            if (glm::length(block->transform().localPosition() - local) < 1e-3f) return block.get();
+    return nullptr;
+}
+
+Json stateOf(engine::World& world) {
+    Json s;
+    s["scene"] = world.activeSceneName();
+    VoxelManager* found = findEditor(world);
+    if (!found) return s;
+    VoxelManager& vm = *found;
+    s["root"] = vm.character->name();
+    Json groups = Json::array();
+    for (const auto& g : vm.character->children()) {
+        groups.push_back({{"name", g->name()},
+                          {"colour", g->childCount() ? g->child(0).name() : std::string()},
+                          {"blocks", g->childCount()}});
+    }
+    s["groups"] = groups;
+    Json colors = Json::array();
+    for (const auto& c : vm.colorList) colors.push_back(colour(c));
+    s["colorList"] = colors;
+    Json centres = Json::array();
+    for (const auto& c : vm.centerofParent) centres.push_back(vec(c));
+    s["centerofParent"] = centres;
+    s["center"] = vec(GlobalValues::center);
+    Json swatches = Json::array();
+    for (const auto& sw : vm.gridLayoutParent->children()) {
+        auto* image = sw->getComponent<engine::Image>();
+        swatches.push_back(image ? colour(image->color) : Json());
+    }
+    s["swatches"] = swatches;
+    s["currentColour"] = colour(vm.currentColour());
+    s["currentGroup"] = vm.currentParent && vm.currentParent->parent() == vm.character.get()
+                            ? vm.currentParent->siblingIndex()
+                            : -1;
+    s["isColorFirstTime"] = vm.isColorFirstTime;
+    s["currentMode"] = modeName(vm.currentMode);
+    s["textureIdentifier"] = vm.textureIdentifier;
+    s["alert"] = vm.alertMessage->text();
+    Json panels = Json::array();
+    for (const engine::ObjectRef& p : {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
+                                       vm.saveProjectPanel, vm.instructionPanel})
+        if (p && p->activeInHierarchy()) panels.push_back(p->name());
+    s["panels"] = panels;
+    GameObject& grid = vm.grid->gameObject();
+    s["grid"] = {{"position", vec(grid.transform().position())},
+                 {"euler", vec(grid.transform().eulerAngles())},
+                 {"visible", vm.grid->enabled()}};
+    engine::Camera& cam = camera(world);
+    s["camera"] = {{"position", vec(cam.transform().position())}, {"fov", number(cam.fieldOfView)}};
+    s["screen"] = {world.screen().width, world.screen().height};
+    s["isPanelOpen"] = GlobalValues::isPanelOpen;
+    s["isUserUsingGesture"] = GlobalValues::isUserUsingGesture;
+    return s;
+}
+
+}  // namespace
+
+void addEditorCommands(ScriptRunner& runner) {
+    engine::World& world = runner.world();
+    runner.addCommand("tap-cell", [&runner, &world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 2) throw ScriptError("usage: tap-cell X Z");
+        const float x = std::floor(ScriptRunner::number(l.args[0])) + 0.5f;
+        const float z = std::floor(ScriptRunner::number(l.args[1])) + 0.5f;
+        runner.tap(onScreen(world, gridSurfacePoint(editor(world), x, z)));
+    });
+    runner.addCommand("tap-grid", [&runner, &world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 2) throw ScriptError("usage: tap-grid X Z");
+        const float x = ScriptRunner::number(l.args[0]);
+        const float z = ScriptRunner::number(l.args[1]);
+        runner.tap(onScreen(world, gridSurfacePoint(editor(world), x, z)));
+    });
+    runner.addCommand("tap-block", [&runner, &world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 4) throw ScriptError("usage: tap-block X Y Z FACE");
+        VoxelManager& vm = editor(world);
+        const glm::vec3 local(ScriptRunner::number(l.args[0]), ScriptRunner::number(l.args[1]),
+                              ScriptRunner::number(l.args[2]));
+        GameObject* block = blockAt(vm, local);
+        if (!block) throw ScriptError("no block at " + l.args[0] + " " + l.args[1] + " " + l.args[2]);
+        const int face = faceIndex(l.args[3]);
+        GameObject& group = *block->parent();
+        const glm::vec3 centre = group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
+        const glm::vec3 normal = glm::normalize(group.transform().transformDirection(kFaceNormals[face]));
+        if (glm::dot(normal, centre - camera(world).transform().position()) >= 0.0f)
+            throw ScriptError("face " + l.args[3] + " turns away from the camera");
+        runner.tap(onScreen(world, centre));
+    });
+    runner.addCommand("print record", [&runner, &world](const ScriptRunner::Line&) {
+        VoxelManager& vm = editor(world);
+        runner.out() << writeProjectRecord(*vm.character, vm.textureIdentifier) << '\n';
+    });
+    runner.addCommand("print state", [&runner, &world](const ScriptRunner::Line&) {
+        runner.out() << stateOf(world).dump() << '\n';
+    });
+}

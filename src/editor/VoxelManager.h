@@ -1,0 +1,124 @@
+// The editor scene's controller: the voxel model (root `character` -> colour groups ->
+// blocks, with counts kept in the objects' names), the lists that run parallel to the
+// groups (colorList, centerofParent, the swatches under gridLayoutParent), the tap handler,
+// the alert line, and the handlers of the editor's controls.
+// Its operations are spread over files named after what they serve: VoxelManager.cpp
+// (model, centres, start-up), VoxelManagerEditing.cpp (taps, alert line) and one file for
+// each further group of controls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "ads/AdsCalling.h"
+#include "editor/Modes.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Color.h"
+
+namespace engine {
+class Image;
+class Text;
+class TextInput;
+class Renderer;
+class Material;
+class Texture;
+class ColorPicker;
+}  // namespace engine
+class ModelExporter;
+
+class VoxelManager : public engine::Cloneable<VoxelManager, AdsCalling> {
+public:
+    // Fields, in the order the editor documents them. "scene" fields are set by the scene
+    // builder and never assigned by the code.
+    engine::Ref<ModelExporter> modelExporter;       // scene
+    engine::ObjectRef voxel;                        // scene: block template
+    engine::ObjectRef character;                    // scene: model root
+    engine::Ref<engine::ColorPicker> colorPicker;   // scene
+    engine::ObjectRef coloringPanel;                // scene
+    engine::Ref<engine::Image> currentImage;        // scene: its colour is the current colour
+    engine::Ref<engine::Image> perviousImage;       // scene
+    engine::Ref<engine::Image> colorPalleteColor;   // scene: its parent is the palette button
+    std::shared_ptr<engine::Material> colorMaterial;  // scene: template of every group material
+    engine::ObjectRef parent;                       // scene: colour group template
+    engine::ObjectRef listofIcons;                  // scene (unused)
+    engine::ObjectRef colorButton;                  // scene: swatch template
+    engine::ObjectRef gridLayoutParent;             // scene: swatch container
+    engine::Ref<engine::Renderer> grid;             // scene: its enabled flag is the grid's visibility
+    engine::ObjectRef currentModeObject;            // scene (unused)
+    engine::ObjectRef selectedModeObject;           // scene: child 0 icon, child 1 caption
+    engine::Ref<engine::Text> alertMessage;         // scene
+    engine::ObjectRef menuPanel;                    // scene
+    Modes currentMode = Modes::Draw;
+    std::vector<engine::Color> colorList;
+    std::vector<glm::vec3> centerofParent;          // world positions
+    glm::vec3 weightedAverage{0.0f};
+    engine::RaycastHit hitInfo;
+    bool isColorFirstTime = true;
+    engine::ObjectRef currentParent;
+    std::shared_ptr<engine::Material> currentMaterial;
+    std::shared_ptr<engine::Texture> texture;       // start-up: the snapshot texture
+    engine::Ref<engine::Image> eye;                 // scene
+    engine::ObjectRef canvasOne;                    // scene
+    engine::ObjectRef screenshotPanel;              // scene
+    engine::ObjectRef newProjectPanel;              // scene
+    engine::ObjectRef saveProjectPanel;             // scene
+    engine::ObjectRef instructionPanel;             // scene
+    engine::Ref<engine::TextInput> inputField;      // scene
+    engine::ObjectRef project;                      // scene: project list entry template
+    engine::ObjectRef colorPickerObject;            // scene: the pick-colour tool
+    engine::ObjectRef projects;                     // scene: project list container
+    std::vector<std::string> projectNames;
+    std::vector<std::string> messages;              // scene: mode captions by mode index
+    std::vector<std::shared_ptr<engine::Texture>> iconArray;  // scene: mode icons by mode index
+    int iconIdentifer = 1;
+    int textureIdentifier = 0;
+    bool colorPalleteSelectedThroughPicker = false;
+    engine::ObjectRef child;
+    engine::ObjectRef p_parent;
+
+    // Engine hooks.
+    void onStart() override;
+    void onUpdate() override;
+    bool hasUpdate() const override { return true; }
+    const engine::MethodTableBase* methods() const override;
+
+    // Model operations and centres.
+    void centerCalculationOfParent(engine::GameObject& father);
+    void centerCalculation();
+
+    // Block editing and the alert line.
+    bool tapGateOpen() const;
+    void mouseDetection();
+    glm::vec3 calculateVoxelPosition(engine::GameObject& clickedVoxel, int index) const;
+    void showAertMessage(const std::string& message);
+    void hideAlertMessage();
+
+    // Helpers that several handlers share.
+    engine::Color currentColour() const;
+    int groupIndex(const engine::GameObject& group) const;  // index among the model root's children
+    static int readCounter(const engine::GameObject& obj);  // throws when the name is not a number
+    static void writeCounter(engine::GameObject& obj, int value);
+    static void countUp(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) + 1); }
+    static void countDown(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) - 1); }
+
+protected:
+    void createColourGroup(const engine::Color& c);
+    void removeColourGroup(engine::GameObject& g);
+    // The swatch of a new group: a copy of colorButton under gridLayoutParent.
+    void addSwatch(const engine::Color& c);
+    std::shared_ptr<engine::Texture> loadBlockTexture(int number) const;
+
+private:
+    void addOnFace(engine::GameObject& hitBlock, int triangle);
+    void addOnGrid(const glm::vec3& hitPoint);
+    engine::GameObject& newBlock();
+    void erase();
+    void paint();
+    // Pick points A and B of the pick-colour tool: true when the tool took the tap.
+    bool pickPointA();
+    bool pickPointB();
+};

@@ -1,0 +1,65 @@
+// Touches and the pointer for one frame, fed by the window or the script driver.
+// Per frame the feeder calls beginFrame(), then the events of that frame (touchDown/Move/Up,
+// mouseButton/mouseMove, wheel), then World::step(); everything else reads the state.
+// Pixels have the origin at the bottom-left. The pointer is the first finger: a finger that
+// lands while the pointer is free drives it until it lifts. With no real touch down, the
+// left mouse button acts as a finger with id mouseTouchId. Lifted touches stay listed with
+// phase Ended for their release frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/input/Touch.h"
+
+namespace engine {
+
+class Input : public Subsystem {
+public:
+    static constexpr std::int64_t mouseTouchId = 0;
+
+    // Starts a frame: drops touches that ended last frame, makes the others Stationary with
+    // zero movement, clears the pointer's press/release flags and the wheel.
+    void beginFrame();
+
+    // A down for an id that is already down counts as a move; a move or up for an id that is
+    // not down is ignored.
+    void touchDown(std::int64_t id, glm::vec2 pixel);
+    void touchMove(std::int64_t id, glm::vec2 pixel);
+    void touchUp(std::int64_t id, glm::vec2 pixel);
+    // Left button. Ignored while a real touch is down, so a finger and the mouse never fight.
+    void mouseButton(bool down, glm::vec2 pixel);
+    // With the button up this only moves the pointer (hover, for the wheel).
+    void mouseMove(glm::vec2 pixel);
+    // Wheel steps this frame, positive away from the user; several calls add up.
+    void wheel(float steps);
+    // Lifts every finger at its current position (the window lost focus).
+    void releaseAll();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // In order of arrival; throws std::out_of_range for a bad index.
+    const Touch& touch(int i) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    glm::vec2 pointerPosition() const { return pointer_; }
+    bool held() const { return held_; }
+    bool pressedThisFrame() const { return pressed_; }
+    bool releasedThisFrame() const { return released_; }
+    float wheelDelta() const { return wheel_; }
+
+private:
+    Touch* find(std::int64_t id);  // the touch with this id that is still down, or null
+    bool realTouchDown() const;
+
+    std::vector<Touch> touches_;
+    glm::vec2 pointer_{0.0f};
+    std::int64_t pointerTouch_ = 0;
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    bool mouseDown_ = false;
+    float wheel_ = 0.0f;
+};
+
+}  // namespace engine

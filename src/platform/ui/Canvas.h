@@ -1,0 +1,27 @@
+// Marks a root object as the top of a UI tree. Layout sizes and offsets below it are in
+// reference pixels; the canvas scales them to the screen by
+//   scale = min(screenWidth / referenceWidth, screenHeight / referenceHeight)
+// so the whole reference area always fits, and the canvas itself covers the full screen
+// (screen / scale reference pixels, larger than the reference area along one axis).
+// Only canvases on root objects count; hide one by deactivating its object. Canvases draw
+// in ascending sortOrder (equal orders in root order); later ones lie on top.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+class Canvas : public Cloneable<Canvas> {
+public:
+    glm::vec2 referenceSize{540.0f, 960.0f};
+    int sortOrder = 0;
+
+    // Screen pixels per reference pixel; 0 when the screen or the reference size is empty,
+    // in which case nothing on the canvas is drawn or hit.
+    float scaleFor(const ScreenSize& screen) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// The retained UI: press routing, selection, clicks and scrolling, read from Input in the
+// frame's Input phase; and the queries the renderer and the script driver use.
+// Add it after Input: world.addSubsystem<UI>(world). Pixels have the origin at the bottom-left.
+// Press rules: a press resolves to the topmost element under the pointer that catches
+// presses (a control, anything under a control, an image with catchesPresses, a scrolling
+// list), taken up to its nearest enclosing control. A control or panel found this way becomes
+// the selection; a press on nothing clears it. The selection lasts until the next press,
+// also when its object is destroyed (hasSelection stays true, selected() turns none).
+// A click fires when the pointer is released over the control that it pressed, unless the
+// press was taken by a list as a scroll drag.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/World.h"
+#include "platform/ui/DrawItem.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+
+class Control;
+class VerticalList;
+struct Placement;
+
+class UI : public Subsystem {
+public:
+    explicit UI(World& world) : world_(world) {}
+
+    // Screen pixels a press must travel before a list under it scrolls (and no click follows).
+    float dragThreshold = 10.0f;
+
+    void onPhase(Phase phase) override;
+    void onSceneUnloaded() override;
+
+    bool hasSelection() const { return hasSelection_; }
+    ObjectRef selected() const { return selected_; }
+    void select(GameObject& obj);
+    void clearSelection();
+
+    // The control or panel a press at `pixel` resolves to; null over the 3D view or off screen.
+    GameObject* hitTest(glm::vec2 pixel) const;
+    bool pointerOverUI(glm::vec2 pixel) const { return hitTest(pixel) != nullptr; }
+    // The object's rect on screen; an empty rect when it is not under a root canvas.
+    Rect screenRect(const GameObject& obj) const;
+    std::vector<DrawItem> drawList() const;
+
+    // The k-th (from 0, in hierarchy order over the canvases in root order) active object
+    // named `name` that carries an enabled control; null when there is none. Flattened or
+    // covered controls count: check them with isHittableAt.
+    GameObject* findControl(std::string_view name, int k = 0) const;
+    bool isHittableAt(const GameObject& control, glm::vec2 pixel) const { return hitTest(pixel) == &control; }
+
+private:
+    struct Visit;
+    struct Hit {
+        GameObject* resolved = nullptr;
+        Control* control = nullptr;
+        VerticalList* list = nullptr;
+    };
+    template <class F>
+    void walk(F&& f) const;
+    template <class F>
+    void visit(GameObject& obj, const Canvas& canvas, const Placement& placed, Control* control,
+               VerticalList* list, F& f) const;
+    std::vector<GameObject*> canvasRoots(bool drawOrder) const;
+    Hit hitAt(glm::vec2 pixel) const;
+
+    void press(glm::vec2 pixel);
+    void drag(glm::vec2 pixel);
+    void release(glm::vec2 pixel);
+    void wheel(glm::vec2 pixel, float steps);
+
+    World& world_;
+    ObjectRef selected_;
+    bool hasSelection_ = false;
+
+    // The press in progress.
+    bool pressing_ = false;
+    bool scrolling_ = false;
+    Ref<Control> pressed_;
+    Ref<VerticalList> pressList_;
+    glm::vec2 pressAt_{0.0f};
+    glm::vec2 lastAt_{0.0f};
+};
+
+}  // namespace engine

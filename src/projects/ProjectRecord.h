@@ -1,0 +1,20 @@
+// The project record: the text a saved project is stored as.
+//   record := groups "|" textureNumber
+//   groups := group ("^" group)*        group := colourName "/" block (":" block)*
+//   block  := x "," y "," z             numbers fixed-point with two decimals, "." always
+// e.g. FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1.00,0.50|3
+#pragma once
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+// The record of the model under `character` (groups in sibling order, each named by its
+// first block, block positions local to the group). An empty model gives "".
+std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier);
+
+// Appends `v` with exactly two decimals, "." as the point, and no sign on a value that
+// rounds to zero ("0.00", never "-0.00").
+void appendFixed2(std::string& out, float v);

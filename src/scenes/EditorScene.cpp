@@ -1,0 +1,111 @@
+#include "scenes/EditorScene.h"
+
+#include "editor/VoxelManager.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+using engine::GameObject;
+using engine::World;
+
+namespace {
+
+constexpr int kBlockLayer = 0;
+constexpr int kGridLayer = 8;
+constexpr float kGridCells = 20.0f;
+// The colour the editor starts with: on the tenths lattice, opaque, so a reopened project's
+// group of this colour matches it.
+const engine::Color kStartColour{0.2f, 0.6f, 1.0f, 1.0f};
+
+void buildWorld(World& w, VoxelManager& vm) {
+    GameObject& cam = w.create("Main Camera");
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.background = engine::Color{0.93f, 0.95f, 0.98f, 1.0f};
+    // Above and in front of the origin, looking down at 45 degrees: the whole grid in view.
+    cam.transform().setLocalPosition({0.0f, 28.0f, -28.0f});
+    cam.transform().setLocalEulerAngles({45.0f, 0.0f, 0.0f});
+
+    GameObject& grid = w.create("grid");
+    grid.setLayer(kGridLayer);
+    // The plane lies half a block down, so blocks at y = 0 stand on it while the grid's
+    // origin stays the pivot the camera turns about.
+    std::shared_ptr<const engine::Mesh> plane = engine::Mesh::plane(kGridCells, -0.5f);
+    auto gridMaterial = std::make_shared<engine::Material>("Grid", engine::Color{0.75f, 0.8f, 0.88f, 1.0f});
+    gridMaterial->setFloat("_GridCells", kGridCells);
+    vm.grid = grid.addComponent<engine::Renderer>(plane, gridMaterial);
+    grid.addComponent<engine::MeshCollider>(plane);
+
+    GameObject& root = w.create("0", &grid);
+    vm.character = root.ref();
+
+    vm.colorMaterial = std::make_shared<engine::Material>("Block", engine::Color{1, 1, 1, 1});
+    GameObject& voxel = w.createTemplate("voxel");
+    voxel.setLayer(kBlockLayer);
+    voxel.addComponent<engine::Renderer>(engine::Mesh::cube());
+    voxel.addComponent<engine::MeshCollider>(engine::Mesh::cube());
+    vm.voxel = voxel.ref();
+    vm.parent = w.createTemplate("parent").ref();
+}
+
+void buildSwatchTemplate(World& w, VoxelManager& vm) {
+    GameObject& swatch = w.createTemplate("selectColorButton");
+    swatch.addComponent<engine::RectLayout>(ui::at({0, 1}, {0, 0}, {56, 56}));
+    swatch.addComponent<engine::Image>(engine::Color{1, 1, 1, 1}).cornerRadius = 28.0f;
+    swatch.addComponent<engine::Button>();
+    vm.colorButton = swatch.ref();
+}
+
+void buildCanvas(World& w, VoxelManager& vm) {
+    GameObject& canvas = w.create("canvasOne");
+    canvas.addComponent<engine::Canvas>();
+    vm.canvasOne = canvas.ref();
+
+    // The alert line, above the toolbar.
+    engine::Text& alert = ui::label(w, canvas, "alertMessage", ui::stretch({0, 0}, {1, 0}, {0, 130}, {-24, 56}), "",
+                                    18.0f);
+    alert.color = engine::Color{0.75f, 0.1f, 0.1f, 1.0f};
+    vm.alertMessage = alert;
+
+    // The toolbar along the bottom: the palette button shows the current colour.
+    GameObject& bar = ui::box(w, canvas, "toolbar", ui::stretch({0, 0}, {1, 0}, {0, 48}, {-16, 84}), ui::kBar, true,
+                              20.0f);
+    GameObject& palette = ui::element(w, bar, "paletteButton", ui::at({0, 0.5f}, {16, 0}, {ui::kTouch, ui::kTouch}));
+    GameObject& paletteColour = ui::box(w, palette, "colorPalleteColor", ui::stretch({0, 0}, {1, 1}),
+                                        kStartColour, false, 32.0f);
+    vm.colorPalleteColor = *paletteColour.getComponent<engine::Image>();
+
+    // The colouring panel holds the swatches, one per colour group; hidden at start.
+    GameObject& panel = ui::box(w, canvas, "coloringPanel", ui::stretch({0, 0}, {1, 0}, {0, 330}, {-24, 380}),
+                                ui::kPanel, true, 20.0f);
+    panel.setActive(false);
+    vm.coloringPanel = panel.ref();
+    GameObject& current = ui::box(w, panel, "currentImage", ui::at({1, 1}, {-16, -16}, {56, 56}), kStartColour);
+    vm.currentImage = *current.getComponent<engine::Image>();
+    GameObject& previous = ui::box(w, panel, "perviousImage", ui::at({1, 1}, {-80, -16}, {56, 56}), kStartColour);
+    vm.perviousImage = *previous.getComponent<engine::Image>();
+    GameObject& swatches = ui::element(w, panel, "gridLayoutParent", ui::stretch({0, 0}, {1, 0}, {0, 50}, {-32, 80}));
+    auto& grid = swatches.addComponent<engine::GridLayout>();
+    grid.cellSize = {56, 56};
+    grid.spacing = {10, 10};
+    vm.gridLayoutParent = swatches.ref();
+}
+
+}  // namespace
+
+void buildEditorScene(World& w) {
+    GameObject& controller = w.create("VoxelManager");
+    // The fields are wired here, before the first frame runs the controller's start-up.
+    VoxelManager& vm = controller.addComponent<VoxelManager>();
+    buildWorld(w, vm);
+    buildSwatchTemplate(w, vm);
+    buildCanvas(w, vm);
+}

@@ -1,0 +1,157 @@
+// The session-script driver against a small scene of its own: a canvas with a button and a
+// text field over an empty 3D view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppWorld.h"
+#include "app/ScriptRunner.h"
+#include "platform/input/Input.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/TextInput.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts clicks and writes a setting, so a script can see both.
+struct Counter : Cloneable<Counter> {
+    int clicks = 0;
+    std::vector<int> releaseFrames;  // frames in which the pointer was released
+    void press() {
+        ++clicks;
+        world().get<Storage>().prefs().setInt("clicks", clicks);
+        world().log().write("pressed " + std::to_string(clicks));
+    }
+    void onUpdate() override {
+        if (world().get<Input>().releasedThisFrame()) releaseFrames.push_back(static_cast<int>(world().frameCount()));
+    }
+    bool hasUpdate() const override { return true; }
+    const MethodTableBase* methods() const override {
+        static const MethodTable<Counter> table{{"press", &Counter::press}};
+        return &table;
+    }
+};
+
+void buildTestScene(World& w) {
+    GameObject& logic = w.create("logic");
+    Counter& counter = logic.addComponent<Counter>();
+    GameObject& canvas = w.create("canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& button = w.create("press", &canvas);
+    button.addComponent<RectLayout>(RectLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}));
+    button.addComponent<Image>();
+    button.addComponent<Button>().addClickHandler(counter, "press");
+    GameObject& field = w.create("inputField", &canvas);
+    field.addComponent<RectLayout>(RectLayout({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {300, 60}));
+    field.addComponent<TextInput>();
+    GameObject& hidden = w.create("hiddenButton", &canvas);
+    hidden.addComponent<RectLayout>(RectLayout({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {100, 100}));
+    hidden.addComponent<Button>();
+    hidden.transform().setLocalScale({1, 0, 0});  // flat: not hittable
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("cw-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        AppOptions options;
+        options.dataDir = dir_;
+        world_ = makeAppWorld(options);
+        world_->registerScene("Test", buildTestScene);
+        world_->loadSceneNow("Test");
+        runner_ = std::make_unique<ScriptRunner>(*world_, out_);
+    }
+    void TearDown() override {
+        runner_.reset();
+        world_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    bool run(const std::string& text) { return runner_->runText(text, "t.cws"); }
+    Counter& counter() { return *world_->find("logic")->getComponent<Counter>(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<World> world_;
+    std::ostringstream out_;
+    std::unique_ptr<ScriptRunner> runner_;
+};
+
+}  // namespace
+
+TEST_F(ScriptRunnerTest, TapAndClickGoThroughTheHitTest) {
+    ASSERT_TRUE(run("# a comment\n\ntap 270 480\nclick press\ntap 10 10\nprint prefs clicks\nprint log\n"))
+        << runner_->error();
+    EXPECT_EQ(counter().clicks, 2);
+    EXPECT_EQ(out_.str(), "2\npressed 1\npressed 2\n");
+}
+
+TEST_F(ScriptRunnerTest, EachGestureEndsWithAFrameWithoutTouch) {
+    // press, release, empty: the releases of consecutive taps are three frames apart.
+    ASSERT_TRUE(run("tap 10 10\ntap 20 20\ndrag 10 10 60 10 4\n")) << runner_->error();
+    EXPECT_EQ(counter().releaseFrames, (std::vector<int>{2, 5, 12}));
+    EXPECT_EQ(world_->get<Input>().touchCount(), 0);
+}
+
+TEST_F(ScriptRunnerTest, TypeSetsTheWholeRestOfTheLine) {
+    ASSERT_TRUE(run("type inputField My  Chair \n")) << runner_->error();
+    EXPECT_EQ(world_->find("inputField")->getComponent<TextInput>()->text(), "My  Chair ");
+    ASSERT_TRUE(run("type inputField\n")) << runner_->error();
+    EXPECT_EQ(world_->find("inputField")->getComponent<TextInput>()->text(), "");
+}
+
+TEST_F(ScriptRunnerTest, WaitAndFramesAdvanceExactly) {
+    ASSERT_TRUE(run("wait 1.2\nframes 3\n")) << runner_->error();
+    EXPECT_EQ(world_->frameCount(), 75u);
+    EXPECT_NEAR(world_->time(), 75.0 / 60.0, 1e-9);
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheScreenSize) {
+    const auto file = dir_ / "shot.png";
+    ASSERT_TRUE(run("screenshot " + file.string() + "\n")) << runner_->error();
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(ScriptRunnerTest, BadLinesStopWithFileAndLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tap 1 1\nfly away\n", "t.cws:2: unknown command 'fly'"},
+        {"tap 1\n", "t.cws:1: usage: tap X Y"},
+        {"tap x 1\n", "t.cws:1: not a number: 'x'"},
+        {"click nothing\n", "t.cws:1: no active control 'nothing'"},
+        {"click hiddenButton\n", "t.cws:1: control 'hiddenButton' is covered, flat or off screen"},
+        {"click press#1\n", "t.cws:1: no active control 'press#1'"},
+        {"scene Nowhere\n", "t.cws:1: no scene named 'Nowhere'"},
+        {"print nonsense\n", "t.cws:1: unknown command 'print nonsense'"},
+        {"frames -1\n", "t.cws:1: frames takes a count of at least 0"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner runner(*world_, out_);
+        EXPECT_FALSE(runner.runText(c.script, "t.cws")) << c.script;
+        EXPECT_EQ(runner.error(), c.error);
+    }
+    EXPECT_EQ(counter().clicks, 0) << "nothing after a bad line runs";
+}
+
+TEST_F(ScriptRunnerTest, PrintPrefsTellsIntegersFromTexts) {
+    auto& prefs = world_->get<Storage>().prefs();
+    prefs.setInt("n", 0);
+    prefs.setString("s", "chair,table");
+    prefs.setString("empty", "");
+    ASSERT_TRUE(run("print prefs n\nprint prefs s\nprint prefs empty\nprint prefs missing\n")) << runner_->error();
+    EXPECT_EQ(out_.str(), "0\nchair,table\n\n\n");
+}

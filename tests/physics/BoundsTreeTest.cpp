@@ -1,0 +1,136 @@
+// The bounds tree on its own: structure under churn, depth for boxes arriving in lattice
+// order, and ray traversal against a brute-force scan of the same boxes.
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoundsTree.h"
+
+using namespace engine;
+
+namespace {
+
+Aabb boxAt(glm::vec3 lo, glm::vec3 size) { return {lo, lo + size}; }
+
+// An AVL-balanced tree of n leaves is at most about 1.44 log2(n) deep.
+int depthLimit(std::size_t n) { return static_cast<int>(std::ceil(1.45 * std::log2(double(n) + 2.0))); }
+
+class TreeChurn : public ::testing::Test {
+protected:
+    std::mt19937 rng{42};
+    BoundsTree tree;
+    std::map<std::int32_t, std::pair<Aabb, std::uint32_t>> live;  // leaf -> what was stored
+    std::uint32_t nextItem = 0;
+
+    float uni(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    Aabb randomBox() { return boxAt({uni(-50, 50), uni(-50, 50), uni(-50, 50)}, {uni(0, 4), uni(0, 4), uni(0, 4)}); }
+    void insert() {
+        const Aabb b = randomBox();
+        live[tree.insert(b, nextItem)] = {b, nextItem};
+        ++nextItem;
+    }
+    std::int32_t anyLeaf() {
+        auto it = live.begin();
+        std::advance(it, rng() % live.size());
+        return it->first;
+    }
+};
+
+}  // namespace
+
+TEST_F(TreeChurn, StaysSoundBalancedAndKeepsLeafIds) {
+    for (int i = 0; i < 500; ++i) insert();
+    for (int op = 0; op < 3000; ++op) {
+        const unsigned kind = rng() % 3;
+        if (kind == 0 || live.empty()) {
+            insert();
+        } else if (kind == 1) {
+            const std::int32_t leaf = anyLeaf();
+            tree.remove(leaf);
+            live.erase(leaf);
+        } else {
+            const std::int32_t leaf = anyLeaf();
+            const Aabb b = randomBox();
+            tree.update(leaf, b);
+            live[leaf].first = b;
+        }
+        if (op % 97 == 0) {
+            ASSERT_EQ(tree.validate(), "") << "after op " << op;
+        }
+    }
+    ASSERT_EQ(tree.validate(), "");
+    EXPECT_EQ(tree.leafCount(), live.size());
+    EXPECT_LE(tree.height(), depthLimit(live.size()));
+    for (const auto& [leaf, stored] : live) {
+        EXPECT_TRUE(tree.bounds(leaf) == stored.first);
+        EXPECT_EQ(tree.item(leaf), stored.second);
+    }
+    // Emptying the tree and starting again works.
+    for (const auto& entry : live) tree.remove(entry.first);
+    live.clear();
+    EXPECT_TRUE(tree.empty());
+    EXPECT_EQ(tree.height(), -1);
+    insert();
+    EXPECT_EQ(tree.validate(), "");
+    EXPECT_EQ(tree.height(), 0);
+}
+
+// Blocks of a voxel model arrive row by row; a tree that only ever adds next to the last
+// box would become a list. Both depth and quality must stay those of a good tree.
+TEST(BoundsTree, LatticeOrderStaysShallowAndTight) {
+    for (int side : {4, 16, 40}) {
+        BoundsTree tree;
+        std::uint32_t n = 0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < side; ++x)
+                for (int z = 0; z < side; ++z) tree.insert(boxAt({float(x), float(y), float(z)}, glm::vec3(1)), n++);
+        ASSERT_EQ(tree.validate(), "");
+        EXPECT_LE(tree.height(), depthLimit(n)) << side;
+        // A ray tests about cost() boxes on average; a fair tree stays near log n times a small
+        // factor, a degenerate one grows linearly.
+        EXPECT_LE(tree.cost(), 4.0 * std::log2(double(n)) + 4.0) << side;
+    }
+}
+
+TEST_F(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
+    for (int i = 0; i < 400; ++i) insert();
+    for (int i = 0; i < 100; ++i) {
+        const std::int32_t leaf = anyLeaf();
+        tree.remove(leaf);
+        live.erase(leaf);
+    }
+
+    for (int r = 0; r < 300; ++r) {
+        glm::vec3 o{uni(-80, 80), uni(-80, 80), uni(-80, 80)};
+        glm::vec3 d = glm::vec3(uni(-50, 50), uni(-50, 50), uni(-50, 50)) - o;
+        if (r % 10 == 0) d = {0, 0, 1};  // axis-aligned: zero components
+        if (r % 10 == 1) d = {1, 0, 0};
+        const RayQuery q(o, d);
+        const float tMax = (r % 3 == 0) ? 0.5f : std::numeric_limits<float>::infinity();
+        std::set<std::uint32_t> expected;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& [leaf, stored] : live) {
+            const float t = q.enter(stored.first, tMax);
+            if (t >= 0.0f) {
+                expected.insert(stored.second);
+                nearest = std::min(nearest, t);
+            }
+        }
+        std::set<std::uint32_t> visited;
+        float best = tMax;
+        tree.raycast(q, best, [&](std::uint32_t item, float&) { visited.insert(item); });
+        EXPECT_EQ(visited, expected) << "ray " << r;
+
+        // A visitor that lowers the bound to each entry point ends on the nearest entry.
+        std::map<std::uint32_t, float> entryOf;
+        for (const auto& [leaf, stored] : live) entryOf[stored.second] = q.enter(stored.first, tMax);
+        best = tMax;
+        tree.raycast(q, best, [&](std::uint32_t item, float& limit) { limit = std::min(limit, entryOf[item]); });
+        if (!expected.empty()) {
+            EXPECT_FLOAT_EQ(best, nearest) << "ray " << r;
+        }
+    }
+}
