@@ -169,5 +169,7 @@ int main(int argc, char** argv) {
     std::printf("target cast_ratio_100k_1k: %.2f (goal: <= 3)\n", cast100k / cast1k);
     std::printf("target naive_over_bvh_100k: %.0f (goal: >= 300)\n", naive100k / cast100k);
     std::printf("target bytes_per_block_100k: %.0f (goal: <= 512)\n", bytesPerBlock);
+    // Worlds end before the engine's own statics do.
+    scenes().clear();
     return 0;
 }

@@ -97,6 +97,17 @@ void buildCanvas(World& w, VoxelManager& vm) {
     grid.cellSize = {56, 56};
     grid.spacing = {10, 10};
     vm.gridLayoutParent = swatches.ref();
+
+    // The editor menu, opened from the top bar; the controls of each subsystem go into it.
+    // Closed: inactive and flat (scale (1, 0, 0)), as the menu's animation leaves it.
+    GameObject& menu = ui::box(w, canvas, "menuPanel", ui::at({1, 1}, {-12, -96}, {420, 720}), ui::kPanel, true,
+                               20.0f);
+    menu.transform().setLocalScale({1.0f, 0.0f, 0.0f});
+    menu.setActive(false);
+    vm.menuPanel = menu.ref();
+
+    // The top bar: back on the left, the mode indicator in the middle, the menu on the right.
+    ui::box(w, canvas, "topBar", ui::stretch({0, 1}, {1, 1}, {0, -46}, {-16, 76}), ui::kBar, true, 20.0f);
 }
 
 }  // namespace

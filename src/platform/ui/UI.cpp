@@ -62,7 +62,7 @@ void UI::visit(GameObject& obj, const Canvas& canvas, const Placement& placed, C
     f(Visit{obj, canvas, placed, control, list});
     std::vector<Rect> rects;
     RectSolver::arrange(obj, placed, rects);
-    // Index loop over a snapshot size: visitors only read, but be safe against growth.
+    // Visitors only read; the bound on rects still holds if a child appeared meanwhile.
     for (std::size_t i = 0; i < obj.childCount() && i < rects.size(); ++i) {
         GameObject& child = obj.child(i);
         if (!child.activeSelf()) continue;
