@@ -105,9 +105,12 @@ public:
     static void countUp(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) + 1); }
     static void countDown(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) - 1); }
 
-protected:
+    // Model operations: add a group of colour c (with its list entries and swatch) at the end
+    // and make it current; take group g with its list entries and swatch out.
     void createColourGroup(const engine::Color& c);
     void removeColourGroup(engine::GameObject& g);
+
+protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.
     void addSwatch(const engine::Color& c);
     std::shared_ptr<engine::Texture> loadBlockTexture(int number) const;

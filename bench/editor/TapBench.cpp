@@ -1,0 +1,154 @@
+// One whole tap on a large model: the release frame (UI dispatch, tap gate, two casts at
+// most, the edit, the centres), with the grid turned a little before every tap.
+//   (b) add on a face of a group of 100 blocks: should not grow with the model;
+//   (c) add into a group holding a tenth of the model: grows with that group (centre walk).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "app/AppWorld.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+
+using engine::GameObject;
+
+namespace {
+
+struct Model {
+    std::unique_ptr<engine::World> world;
+    VoxelManager* vm = nullptr;
+    std::vector<GameObject*> stackTops;  // per column of group 0 / group 1, the block to tap next
+    int next = 0;
+};
+
+engine::Color colourOf(int g) { return {static_cast<float>(g) / 10.0f, 0.5f, 1.0f - static_cast<float>(g) / 10.0f, 1.0f}; }
+
+void addBlock(VoxelManager& vm, glm::vec3 local) {
+    GameObject& b = vm.world().instantiate(*vm.voxel, vm.currentParent.get(), engine::Pose::KeepLocal);
+    b.getComponent<engine::Renderer>()->setMaterial(vm.currentMaterial);
+    b.transform().setLocalPosition(local);
+    b.setName("BLOCK1");
+    VoxelManager::countUp(*vm.currentParent);
+    VoxelManager::countUp(*vm.character);
+}
+
+// A slab at y = 0 in ten groups, with two 10 x 10 patches lying on top at y = 1 to tap:
+// group 0 is one patch alone; group 1, a tenth of the model, is the other patch and a share of
+// the slab; the other eight groups share the rest of the slab.
+Model& model(int blocks) {
+    static std::map<int, Model> cache;
+    auto it = cache.find(blocks);
+    if (it != cache.end()) return it->second;
+    Model& m = cache[blocks];
+    GlobalValues::reset();
+    AppOptions options;
+    options.dataDir = std::filesystem::temp_directory_path() / ("cw-bench-tap-" + std::to_string(blocks));
+    m.world = makeAppWorld(options);
+    m.world->loadSceneNow("Cubewright");
+    m.world->get<engine::Input>().beginFrame();
+    m.world->step();
+    for (const auto& root : m.world->roots())
+        if (auto* v = root->getComponentInChildren<VoxelManager>(true)) m.vm = v;
+    VoxelManager& vm = *m.vm;
+
+    const int slab = blocks - 200;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(slab))));
+    const int tenth = blocks / 10;
+    int placed = 0;
+    for (int g = 0; g < 10; ++g) {
+        vm.createColourGroup(colourOf(g));
+        if (g < 2)
+            for (int i = 0; i < 100; ++i) addBlock(vm, {i % 10 - 9.5f + 10.0f * g, 1.0f, i / 10 - 4.5f});
+        if (g == 0) continue;
+        const int rest = slab - (tenth - 100);
+        const int count = g == 1 ? tenth - 100 : rest / 8 + (g == 9 ? rest % 8 : 0);
+        for (int i = 0; i < count; ++i, ++placed)
+            addBlock(vm, {placed % side - side / 2 + 0.5f, 0.0f, placed / side - side / 2 + 0.5f});
+        vm.centerCalculationOfParent(*vm.currentParent);
+    }
+    vm.centerCalculationOfParent(vm.character->child(0));
+    vm.centerCalculation();
+    m.world->get<engine::Physics>().sync();  // the trees are built before anything is timed
+    return m;
+}
+
+void frame(engine::World& w) {
+    w.get<engine::Input>().beginFrame();
+    w.step();
+}
+
+// Taps the up face of `target` and returns the time of the release frame alone.
+double tap(Model& m, GameObject& target) {
+    engine::World& w = *m.world;
+    auto& input = w.get<engine::Input>();
+    const glm::vec3 top = target.transform().transformPoint({0.0f, 0.5f, 0.0f});
+    const glm::vec3 s = engine::Camera::main(w)->worldToScreenPoint(top);
+    input.beginFrame();
+    input.touchDown(7, {s.x, s.y});
+    w.step();
+    input.beginFrame();
+    input.touchUp(7, {s.x, s.y});
+    const auto t0 = std::chrono::steady_clock::now();
+    w.step();
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) frame(w);  // the new block grows to full size
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+std::map<std::pair<char, int>, double> results;
+
+void run(benchmark::State& state, char kind) {
+    const int blocks = static_cast<int>(state.range(0));
+    Model& m = model(blocks);
+    VoxelManager& vm = *m.vm;
+    const int group = kind == 'b' ? 0 : 1;
+    GameObject& g = vm.character->child(static_cast<std::size_t>(group));
+    vm.currentParent = g.ref();
+    vm.currentMaterial = g.child(0).getComponent<engine::Renderer>()->material();
+    vm.currentImage->color = colourOf(group);
+    vm.isColorFirstTime = false;
+    GameObject& grid = *m.world->find("grid");
+    double total = 0.0;
+    std::int64_t n = 0;
+    float turn = 0.5f;
+    for (auto _ : state) {
+        grid.transform().rotateAround(grid.transform().position(), {0, 1, 0}, turn);
+        turn = -turn;
+        // Tap the last block of the group: a new column top each time, so stacks stay low.
+        GameObject& target = g.child(static_cast<std::size_t>(m.next++ % 100));
+        const std::size_t before = g.childCount();
+        const double t = tap(m, target);
+        if (g.childCount() != before + 1) state.SkipWithError("the tap did not add a block");
+        state.SetIterationTime(t);
+        total += t;
+        ++n;
+    }
+    results[{kind, blocks}] = total / static_cast<double>(n ? n : 1);
+}
+
+void BM_TapAddOnSmallGroup(benchmark::State& state) { run(state, 'b'); }
+void BM_TapAddOnTenthGroup(benchmark::State& state) { run(state, 'c'); }
+
+BENCHMARK(BM_TapAddOnSmallGroup)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapAddOnTenthGroup)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double b1 = results[{'b', 1000}], b100 = results[{'b', 100000}];
+    std::printf("tap into a group of a tenth of the model: %.1f us at 1k, %.1f us at 10k, %.1f us at 100k\n",
+                results[{'c', 1000}] * 1e6, results[{'c', 10000}] * 1e6, results[{'c', 100000}] * 1e6);
+    std::printf("target tap_ratio_100k_1k: %.2f (goal: <= 3)\n", b1 > 0 ? b100 / b1 : 0.0);
+    return 0;
+}
