@@ -43,8 +43,9 @@ void addBlock(VoxelManager& vm, glm::vec3 local) {
 // A slab at y = 0 in ten groups, with two 10 x 10 patches lying on top at y = 1 to tap:
 // group 0 is one patch alone; group 1, a tenth of the model, is the other patch and a share of
 // the slab; the other eight groups share the rest of the slab.
+std::map<int, Model> cache;
+
 Model& model(int blocks) {
-    static std::map<int, Model> cache;
     auto it = cache.find(blocks);
     if (it != cache.end()) return it->second;
     Model& m = cache[blocks];
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     const double b1 = results[{'b', 1000}], b100 = results[{'b', 100000}];
     std::printf("tap into a group of a tenth of the model: %.1f us at 1k, %.1f us at 10k, %.1f us at 100k\n",
                 results[{'c', 1000}] * 1e6, results[{'c', 10000}] * 1e6, results[{'c', 100000}] * 1e6);
+    cache.clear();  // worlds end before the engine's static tables do
     std::printf("target tap_ratio_100k_1k: %.2f (goal: <= 3)\n", b1 > 0 ? b100 / b1 : 0.0);
     return 0;
 }
