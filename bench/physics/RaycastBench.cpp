@@ -128,19 +128,32 @@ long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// Mean seconds per cast over enough casts to last about `seconds`.
+// Seconds per cast, the mean over a batch of `casts`.
 template <bool Naive>
-double secondsPerCast(Scene& s, double seconds) {
+double batchSeconds(Scene& s, std::size_t& next, std::size_t casts) {
     using Clock = std::chrono::steady_clock;
-    std::size_t n = 0, hits = 0;
+    std::size_t hits = 0;
     const auto start = Clock::now();
-    double elapsed = 0.0;
-    while (elapsed < seconds || n < 16) {
-        for (int k = 0; k < 16; ++k) hits += s.cast<Naive>(n++);
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    for (std::size_t k = 0; k < casts; ++k) hits += s.cast<Naive>(next++);
     benchmark::DoNotOptimize(hits);
-    return elapsed / double(n);
+    return std::chrono::duration<double>(Clock::now() - start).count() / double(casts);
+}
+
+// The scenes are timed in alternating batches and each keeps its fastest batch, so that other
+// work on the machine, which only ever slows a batch down, drops out of the ratios.
+struct SideBySide {
+    double cast1k = 1e9, cast100k = 1e9, naive100k = 1e9;
+};
+
+SideBySide sideBySide(Scene& small, Scene& big) {
+    SideBySide r;
+    std::size_t a = 0, b = 0, c = 0;
+    for (int round = 0; round < 15; ++round) {
+        r.cast1k = std::min(r.cast1k, batchSeconds<false>(small, a, 20000));
+        r.cast100k = std::min(r.cast100k, batchSeconds<false>(big, b, 20000));
+        if (round % 3 == 0) r.naive100k = std::min(r.naive100k, batchSeconds<true>(big, c, 4));
+    }
+    return r;
 }
 
 }  // namespace
@@ -161,13 +174,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double cast1k = secondsPerCast<false>(scene(1000), 0.5);
-    const double cast100k = secondsPerCast<false>(big, 0.5);
-    const double naive100k = secondsPerCast<true>(big, 1.0);
-    std::printf("cast 1k %.3f us, cast 100k %.3f us, naive 100k %.3f us\n", cast1k * 1e6, cast100k * 1e6,
-                naive100k * 1e6);
-    std::printf("target cast_ratio_100k_1k: %.2f (goal: <= 3)\n", cast100k / cast1k);
-    std::printf("target naive_over_bvh_100k: %.0f (goal: >= 300)\n", naive100k / cast100k);
+    const SideBySide t = sideBySide(scene(1000), big);
+    std::printf("fastest batches: cast 1k %.3f us, cast 100k %.3f us, naive 100k %.1f us\n", t.cast1k * 1e6,
+                t.cast100k * 1e6, t.naive100k * 1e6);
+    std::printf("target cast_ratio_100k_1k: %.2f (goal: <= 3)\n", t.cast100k / t.cast1k);
+    std::printf("target naive_over_bvh_100k: %.0f (goal: >= 300)\n", t.naive100k / t.cast100k);
     std::printf("target bytes_per_block_100k: %.0f (goal: <= 512)\n", bytesPerBlock);
     // Worlds end before the engine's own statics do.
     scenes().clear();

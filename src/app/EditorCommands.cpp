@@ -6,14 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
+#include "capture/ToastOne.h"
+#include "capture/ToastTwo.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "projects/ProjectLibrary.h"
 #include "projects/ProjectRecord.h"
 
 using engine::GameObject;
@@ -115,13 +120,31 @@ Json stateOf(engine::World& world) {
                             : -1;
     s["isColorFirstTime"] = vm.isColorFirstTime;
     s["currentMode"] = modeName(vm.currentMode);
+    const GameObject& caption = vm.selectedModeObject->child(1);
+    const auto* captionText = caption.getComponent<engine::Text>();
+    s["modeCaption"] = caption.activeSelf() && captionText ? Json(captionText->text()) : Json();
+    s["pickTool"] = vm.colorPickerObject->tag();
+    s["paletteButtonScale"] = vec(vm.paletteButton().transform().localScale());
+    s["menu"] = {{"active", vm.menuPanel->activeSelf()}, {"scale", vec(vm.menuPanel->transform().localScale())}};
     s["textureIdentifier"] = vm.textureIdentifier;
     s["alert"] = vm.alertMessage->text();
+    Json toasts = Json::array();
+    for (const Toast* t : {static_cast<Toast*>(ToastOne::current.get()), static_cast<Toast*>(ToastTwo::current.get())})
+        if (t && t->shown() && t->toast_Text) toasts.push_back(t->toast_Text->text());
+    s["toasts"] = toasts;
     Json panels = Json::array();
     for (const engine::ObjectRef& p : {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
                                        vm.saveProjectPanel, vm.instructionPanel})
         if (p && p->activeInHierarchy()) panels.push_back(p->name());
     s["panels"] = panels;
+    Json projectList = Json::array();
+    if (vm.projects)
+        for (const auto& entry : vm.projects->children()) {
+            const auto* text = entry->activeSelf() && entry->childCount() ? entry->child(0).getComponent<engine::Text>()
+                                                                           : nullptr;
+            if (text) projectList.push_back(text->text());
+        }
+    s["projectList"] = projectList;
     GameObject& grid = vm.grid->gameObject();
     s["grid"] = {{"position", vec(grid.transform().position())},
                  {"euler", vec(grid.transform().eulerAngles())},
@@ -165,9 +188,22 @@ void addEditorCommands(ScriptRunner& runner) {
             throw ScriptError("face " + l.args[3] + " turns away from the camera");
         runner.tap(onScreen(world, centre));
     });
+    runner.addCommand("pick", [&world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 3 && l.args.size() != 4) throw ScriptError("usage: pick R G B [A]");
+        VoxelManager& vm = editor(world);
+        if (!vm.colorPicker || !vm.colorPicker->gameObject().activeInHierarchy())
+            throw ScriptError("the colour picker is not shown");
+        const float a = l.args.size() == 4 ? ScriptRunner::number(l.args[3]) : 1.0f;
+        vm.colorPicker->report({ScriptRunner::number(l.args[0]), ScriptRunner::number(l.args[1]),
+                                ScriptRunner::number(l.args[2]), a});
+    });
     runner.addCommand("print record", [&runner, &world](const ScriptRunner::Line&) {
         VoxelManager& vm = editor(world);
         runner.out() << writeProjectRecord(*vm.character, vm.textureIdentifier) << '\n';
+    });
+    runner.addCommand("print project", [&runner, &world](const ScriptRunner::Line& l) {
+        // The rest of the line is the name, blanks and all; a name without a record prints "".
+        runner.out() << ProjectLibrary(world.get<engine::Storage>().prefs()).record(l.rest) << '\n';
     });
     runner.addCommand("print state", [&runner, &world](const ScriptRunner::Line&) {
         runner.out() << stateOf(world).dump() << '\n';

@@ -1,5 +1,5 @@
-// Session-script commands that know the editor: tap-cell, tap-grid, tap-block,
-// print record and print state.
+// Session-script commands that know the editor: tap-cell, tap-grid, tap-block, pick,
+// print record, print project and print state.
 #pragma once
 
 class ScriptRunner;

@@ -30,6 +30,37 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         {"mouseDetection", &VoxelManager::mouseDetection},
         {"hideAlertMessage", &VoxelManager::hideAlertMessage},
         {"googleInterstitialAds", &VoxelManager::googleInterstitialAds},
+        // Colour palette and picker.
+        {"openColoringPanel", &VoxelManager::openColoringPanel},
+        {"changeColor", &VoxelManager::changeColor},
+        {"ok", &VoxelManager::ok},
+        {"cancel", &VoxelManager::cancel},
+        {"showDefaultColor", &VoxelManager::showDefaultColor},
+        {"selectColorButton", &VoxelManager::selectColorButton},
+        {"colorPickerSelection", &VoxelManager::colorPickerSelection},
+        {"selectColorPicker", &VoxelManager::selectColorPicker},
+        {"unSelectColorPicker", &VoxelManager::unSelectColorPicker},
+        {"changeColorofMultipleBlocks", &VoxelManager::changeColorofMultipleBlocks},
+        // Tool modes and editor menus.
+        {"modeSelection", &VoxelManager::modeSelection},
+        {"hideText", &VoxelManager::hideText},
+        {"openandCloseMenu", &VoxelManager::openandCloseMenu},
+        {"closeMenu", &VoxelManager::closeMenu},
+        {"oncompleteCloseMenu", &VoxelManager::oncompleteCloseMenu},
+        {"openInstructionPanel", &VoxelManager::openInstructionPanel},
+        {"closeInstructionPanel", &VoxelManager::closeInstructionPanel},
+        {"gridVisibility", &VoxelManager::gridVisibility},
+        {"changeTexture", &VoxelManager::changeTexture},
+        // Project library.
+        {"openSavePanel", &VoxelManager::openSavePanel},
+        {"cancelSavePanel", &VoxelManager::cancelSavePanel},
+        {"saveName", &VoxelManager::saveName},
+        {"openProject", &VoxelManager::openProject},
+        {"delete", &VoxelManager::delete_},
+        {"openNewProjectPanel", &VoxelManager::openNewProjectPanel},
+        {"startNewProjectOk", &VoxelManager::startNewProjectOk},
+        {"startNewProjectCancel", &VoxelManager::startNewProjectCancel},
+        {"back", &VoxelManager::back},
     };
     return &table;
 }
@@ -56,11 +87,16 @@ std::shared_ptr<engine::Texture> VoxelManager::loadBlockTexture(int number) cons
 void VoxelManager::onStart() {
     // 1. The block texture on the material every group material is copied from.
     colorMaterial->setMainTexture(loadBlockTexture(0));
+    // 2. The saved project names, and 3. their list entries, newest first.
+    readProjectNames();
+    loadProjects();
     // 4. A fresh colour list.
     colorList.clear();
     // 5. The snapshot texture, the size of the screen, RGB without alpha.
     const auto& screen = world().screen();
     texture = std::make_shared<engine::Texture>(screen.width, screen.height, engine::PixelFormat::RGB8);
+    // 6. The project being opened, rebuilt into the empty model.
+    if (GlobalValues::isopenProject) loadSelectedProject();
 }
 
 void VoxelManager::addSwatch(const engine::Color& c) {

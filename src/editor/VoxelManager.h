@@ -29,6 +29,8 @@ class Texture;
 class ColorPicker;
 }  // namespace engine
 class ModelExporter;
+struct ProjectData;
+class ProjectLibrary;
 
 class VoxelManager : public engine::Cloneable<VoxelManager, AdsCalling> {
 public:
@@ -110,6 +112,34 @@ public:
     void createColourGroup(const engine::Color& c);
     void removeColourGroup(engine::GameObject& g);
 
+    // ---- Colour palette and picker (VoxelManagerPalette.cpp) ----
+    // Handlers of the colouring panel, the swatches and the pick-colour tool. A scene field
+    // they need that is missing stops the handler (the handler boundary logs it).
+    void openColoringPanel();
+    void changeColor();  // the picker's change notification: its colour, rounded to tenths
+    void ok();
+    void cancel();
+    void showDefaultColor();
+    void selectColorButton();  // reads the pressed swatch from the UI's selection
+    void colorPickerSelection();
+    void selectColorPicker();
+    void unSelectColorPicker();
+    void changeColorofMultipleBlocks();  // recolours or merges p_parent; after a pick only
+    bool pickToolActive() const;         // the tool's tag is "Selected"
+    engine::GameObject& paletteButton() const;  // the parent of colorPalleteColor
+    // ---- Tool modes and editor menus (VoxelManagerTools.cpp) ----
+    // Durations in seconds; hideText and oncompleteCloseMenu are also reached by name.
+    void modeSelection();
+    void hideText();
+    void openandCloseMenu();
+    void closeMenu();
+    void oncompleteCloseMenu();
+    void openInstructionPanel();
+    void closeInstructionPanel();
+    void gridVisibility();  // reads the pressed switch from the UI's selection
+    void changeTexture();
+    // ---- end of the palette and tool blocks ----
+
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.
     void addSwatch(const engine::Color& c);
@@ -124,4 +154,36 @@ private:
     // Pick points A and B of the pick-colour tool: true when the tool took the tap.
     bool pickPointA();
     bool pickPointB();
+
+    // ---- Projects (VoxelManagerProjects.cpp) ----
+    // The record: saveProgress writes the model's record under the project's key and never
+    // commits by itself (saveName wraps it in one transaction with the name list);
+    // loadSelectedProject rebuilds the model from GlobalValues::values, and on a record that
+    // does not parse leaves the model empty and shows "Project could not be opened".
+    // The library's handlers read the pressed entry from the UI's selection; "delete" reaches
+    // delete_. Failed store writes change nothing and show a toast.
+public:
+    void saveProgress(const std::string& name);
+    void loadSelectedProject();
+    void loadProjects();
+    void openSavePanel();
+    void cancelSavePanel();
+    void saveName();
+    void openProject();
+    void delete_();
+    void openNewProjectPanel();
+    void startNewProjectOk();
+    void startNewProjectCancel();
+    void back();
+    // Start-up step 2: projectNames from the store.
+    void readProjectNames();
+    // Rebuilds `data` into the (empty) model as loadSelectedProject does after the parse.
+    void buildProject(const ProjectData& data);
+
+private:
+    ProjectLibrary library() const;
+    void showProjectToast(const std::string& message);
+    engine::GameObject& pressedControl() const;  // throws when the selection is gone
+    engine::GameObject& addProjectEntry(const std::string& name);
+    // ---- end of the projects block ----
 };

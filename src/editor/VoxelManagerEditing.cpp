@@ -160,7 +160,3 @@ void VoxelManager::showAertMessage(const std::string& message) {
 }
 
 void VoxelManager::hideAlertMessage() { alertMessage->setText(""); }
-
-// Until the pick-colour tool exists both pick points pass straight on.
-bool VoxelManager::pickPointA() { return false; }
-bool VoxelManager::pickPointB() { return false; }

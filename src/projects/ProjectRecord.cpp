@@ -5,8 +5,31 @@
 
 #include "platform/core/GameObject.h"
 
+namespace {
+
+void appendBlock(std::string& out, const glm::vec3& p) {
+    appendFixed2(out, p.x);
+    out += ',';
+    appendFixed2(out, p.y);
+    out += ',';
+    appendFixed2(out, p.z);
+    out += ':';
+}
+
+// Turns the separator after the last group into "|" and adds the texture number.
+std::string finish(std::string out, int textureIdentifier) {
+    if (out.empty()) return {};
+    out.back() = '|';
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, textureIdentifier);
+    out.append(buf, res.ptr);
+    return out;
+}
+
+}  // namespace
+
 void appendFixed2(std::string& out, float v) {
-    char buf[64];
+    char buf[64];  // FLT_MAX has 39 digits before the point
     // to_chars is locale-independent, so "." is the point whatever the user's language.
     auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -15,26 +38,28 @@ void appendFixed2(std::string& out, float v) {
 }
 
 std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier) {
-    if (character.childCount() == 0) return {};
+    std::size_t blocks = 0;
+    for (const auto& group : character.children()) blocks += group->childCount();
     std::string out;
-    out.reserve(64 + character.childCount() * 32);
+    out.reserve(16 + character.childCount() * 8 + blocks * 20);
     for (const auto& group : character.children()) {
         if (group->childCount() == 0) continue;  // groups never stay empty; skip rather than break the grammar
         out += group->child(0).name();
         out += '/';
-        for (const auto& block : group->children()) {
-            const glm::vec3 p = block->transform().localPosition();
-            appendFixed2(out, p.x);
-            out += ',';
-            appendFixed2(out, p.y);
-            out += ',';
-            appendFixed2(out, p.z);
-            out += ':';
-        }
+        for (const auto& block : group->children()) appendBlock(out, block->transform().localPosition());
         out.back() = '^';
     }
-    if (out.empty()) return {};
-    out.back() = '|';
-    out += std::to_string(textureIdentifier);
-    return out;
+    return finish(std::move(out), textureIdentifier);
+}
+
+std::string writeProjectRecord(const ProjectData& project) {
+    std::string out;
+    for (const ProjectGroup& group : project.groups) {
+        if (group.blocks.empty()) continue;
+        out += group.colourName;
+        out += '/';
+        for (const glm::vec3& p : group.blocks) appendBlock(out, p);
+        out.back() = '^';
+    }
+    return finish(std::move(out), project.textureIdentifier);
 }

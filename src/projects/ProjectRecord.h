@@ -3,9 +3,12 @@
 //   groups := group ("^" group)*        group := colourName "/" block (":" block)*
 //   block  := x "," y "," z             numbers fixed-point with two decimals, "." always
 // e.g. FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1.00,0.50|3
+// Built in one buffer with std::to_chars, so the device's language never changes it.
 #pragma once
 
 #include <string>
+
+#include "projects/ProjectData.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +17,9 @@ class GameObject;
 // The record of the model under `character` (groups in sibling order, each named by its
 // first block, block positions local to the group). An empty model gives "".
 std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier);
+
+// The record of `project` as read (colour names as stored); no groups gives "".
+std::string writeProjectRecord(const ProjectData& project);
 
 // Appends `v` with exactly two decimals, "." as the point, and no sign on a value that
 // rounds to zero ("0.00", never "-0.00").

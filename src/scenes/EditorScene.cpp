@@ -1,6 +1,10 @@
 #include "scenes/EditorScene.h"
 
 #include "editor/VoxelManager.h"
+#include "scenes/EditorProjectsUi.h"
+#include "scenes/EditorCameraRig.h"
+#include "scenes/EditorPaletteUi.h"
+#include "scenes/EditorToolsUi.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -83,8 +87,9 @@ void buildCanvas(World& w, VoxelManager& vm) {
                                         kStartColour, false, 32.0f);
     vm.colorPalleteColor = *paletteColour.getComponent<engine::Image>();
 
-    // The colouring panel holds the swatches, one per colour group; hidden at start.
-    GameObject& panel = ui::box(w, canvas, "coloringPanel", ui::stretch({0, 0}, {1, 0}, {0, 330}, {-24, 380}),
+    // The colouring panel holds the colour picker, the swatches (one per colour group, two rows
+    // in view) and its buttons (EditorPaletteUi); hidden at start.
+    GameObject& panel = ui::box(w, canvas, "coloringPanel", ui::stretch({0, 0}, {1, 0}, {0, 410}, {-24, 620}),
                                 ui::kPanel, true, 20.0f);
     panel.setActive(false);
     vm.coloringPanel = panel.ref();
@@ -92,7 +97,7 @@ void buildCanvas(World& w, VoxelManager& vm) {
     vm.currentImage = *current.getComponent<engine::Image>();
     GameObject& previous = ui::box(w, panel, "perviousImage", ui::at({1, 1}, {-80, -16}, {56, 56}), kStartColour);
     vm.perviousImage = *previous.getComponent<engine::Image>();
-    GameObject& swatches = ui::element(w, panel, "gridLayoutParent", ui::stretch({0, 0}, {1, 0}, {0, 50}, {-32, 80}));
+    GameObject& swatches = ui::element(w, panel, "gridLayoutParent", ui::stretch({0, 0}, {1, 0}, {0, 162}, {-32, 132}));
     auto& grid = swatches.addComponent<engine::GridLayout>();
     grid.cellSize = {56, 56};
     grid.spacing = {10, 10};
@@ -119,4 +124,8 @@ void buildEditorScene(World& w) {
     buildWorld(w, vm);
     buildSwatchTemplate(w, vm);
     buildCanvas(w, vm);
+    buildEditorPaletteUi(w, vm);
+    buildEditorToolsUi(w, vm);
+    buildEditorProjectsUi(w, vm);
+    addEditorCameraRig(w);
 }

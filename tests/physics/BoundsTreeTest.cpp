@@ -18,7 +18,8 @@ Aabb boxAt(glm::vec3 lo, glm::vec3 size) { return {lo, lo + size}; }
 // An AVL-balanced tree of n leaves is at most about 1.44 log2(n) deep.
 int depthLimit(std::size_t n) { return static_cast<int>(std::ceil(1.45 * std::log2(double(n) + 2.0))); }
 
-class TreeChurn : public ::testing::Test {
+// Starts from 500 boxes, inserted one by one or built at once (the parameter).
+class TreeChurn : public ::testing::TestWithParam<bool> {
 protected:
     std::mt19937 rng{42};
     BoundsTree tree;
@@ -32,6 +33,16 @@ protected:
         live[tree.insert(b, nextItem)] = {b, nextItem};
         ++nextItem;
     }
+    void start(std::size_t n) {
+        if (!GetParam()) {
+            for (std::size_t i = 0; i < n; ++i) insert();
+            return;
+        }
+        std::vector<std::pair<Aabb, std::uint32_t>> boxes;
+        for (std::size_t i = 0; i < n; ++i) boxes.emplace_back(randomBox(), nextItem++);
+        tree.build(boxes);
+        for (std::size_t i = 0; i < n; ++i) live[static_cast<std::int32_t>(i)] = boxes[i];
+    }
     std::int32_t anyLeaf() {
         auto it = live.begin();
         std::advance(it, rng() % live.size());
@@ -41,8 +52,9 @@ protected:
 
 }  // namespace
 
-TEST_F(TreeChurn, StaysSoundBalancedAndKeepsLeafIds) {
-    for (int i = 0; i < 500; ++i) insert();
+TEST_P(TreeChurn, StaysSoundBalancedAndKeepsLeafIds) {
+    start(500);
+    ASSERT_EQ(tree.validate(), "");
     for (int op = 0; op < 3000; ++op) {
         const unsigned kind = rng() % 3;
         if (kind == 0 || live.empty()) {
@@ -82,21 +94,28 @@ TEST_F(TreeChurn, StaysSoundBalancedAndKeepsLeafIds) {
 // box would become a list. Both depth and quality must stay those of a good tree.
 TEST(BoundsTree, LatticeOrderStaysShallowAndTight) {
     for (int side : {4, 16, 40}) {
-        BoundsTree tree;
-        std::uint32_t n = 0;
+        std::vector<std::pair<Aabb, std::uint32_t>> boxes;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < side; ++x)
-                for (int z = 0; z < side; ++z) tree.insert(boxAt({float(x), float(y), float(z)}, glm::vec3(1)), n++);
-        ASSERT_EQ(tree.validate(), "");
-        EXPECT_LE(tree.height(), depthLimit(n)) << side;
-        // A ray tests about cost() boxes on average; a fair tree stays near log n times a small
-        // factor, a degenerate one grows linearly.
-        EXPECT_LE(tree.cost(), 4.0 * std::log2(double(n)) + 4.0) << side;
+                for (int z = 0; z < side; ++z)
+                    boxes.emplace_back(boxAt({float(x), float(y), float(z)}, glm::vec3(1)), std::uint32_t(boxes.size()));
+        BoundsTree inserted, built;
+        for (const auto& [box, item] : boxes) inserted.insert(box, item);
+        built.build(boxes);
+        for (const BoundsTree* tree : {&inserted, &built}) {
+            const char* how = tree == &built ? "built" : "inserted";
+            ASSERT_EQ(tree->validate(), "") << how;
+            EXPECT_LE(tree->height(), depthLimit(boxes.size())) << side << " " << how;
+            // A ray tests about cost() boxes; a list-like tree would grow with n, a fair one stays
+            // near the surface of the lattice in boxes (about side squared over a few).
+            EXPECT_LE(tree->cost(), 0.8 * side * side + 20.0) << side << " " << how;
+        }
+        EXPECT_LE(built.cost(), inserted.cost() * 1.05) << side;
     }
 }
 
-TEST_F(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
-    for (int i = 0; i < 400; ++i) insert();
+TEST_P(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
+    start(400);
     for (int i = 0; i < 100; ++i) {
         const std::int32_t leaf = anyLeaf();
         tree.remove(leaf);
@@ -133,4 +152,14 @@ TEST_F(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
             EXPECT_FLOAT_EQ(best, nearest) << "ray " << r;
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(BoundsTree, TreeChurn, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Built" : "Inserted"; });
+
+TEST(BoundsTree, BuildRefusesATreeThatHoldsLeaves) {
+    BoundsTree tree;
+    tree.insert(boxAt({0, 0, 0}, glm::vec3(1)), 0);
+    EXPECT_THROW(tree.build({{boxAt({2, 0, 0}, glm::vec3(1)), 1}}), std::logic_error);
+    EXPECT_EQ(tree.leafCount(), 1u);
 }

@@ -43,39 +43,33 @@ inline Aabb transformed(const Aabb& box, const glm::mat4& m) {
 }
 
 // A ray prepared for many box tests: origin, direction (any length; t counts in multiples of
-// it) and the reciprocal direction. Axes with a zero direction are flagged, so no 0 * inf
-// ever turns into NaN.
+// it) and the reciprocal direction, infinite on axes where the direction is zero.
 struct RayQuery {
     glm::vec3 origin{0.0f};
     glm::vec3 dir{0.0f, 0.0f, 1.0f};
-    glm::vec3 inv{0.0f};
-    bool flat[3] = {false, false, false};
+    glm::vec3 inv{0.0f, 0.0f, 1.0f};
 
     RayQuery() = default;
-    RayQuery(const glm::vec3& o, const glm::vec3& d) : origin(o), dir(d) {
-        for (int a = 0; a < 3; ++a) {
-            flat[a] = d[a] == 0.0f;
-            inv[a] = flat[a] ? 0.0f : 1.0f / d[a];
-        }
-    }
+    RayQuery(const glm::vec3& o, const glm::vec3& d) : origin(o), dir(d), inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z) {}
 
     // Entry parameter of the ray into `box` within [0, tMax], or a negative value for a miss.
     // Boundaries count as inside, so a ray grazing a face still reaches the leaf test.
+    // No early exits: ray casts run this on boxes in unpredictable order, and branches that
+    // guess wrong cost more than the arithmetic they save.
     float enter(const Aabb& box, float tMax) const {
         float t0 = 0.0f, t1 = tMax;
         for (int a = 0; a < 3; ++a) {
-            if (flat[a]) {
-                if (origin[a] < box.lo[a] || origin[a] > box.hi[a]) return -1.0f;
-                continue;
-            }
+            // A zero direction gives +-inf here, or NaN when the origin lies exactly on the
+            // box's plane; the comparisons below are false for NaN, so such an axis leaves
+            // the interval as it is (on the plane counts as inside).
             float n = (box.lo[a] - origin[a]) * inv[a];
             float f = (box.hi[a] - origin[a]) * inv[a];
             if (n > f) std::swap(n, f);
-            t0 = std::max(t0, n);
-            t1 = std::min(t1, f);
-            if (t0 > t1) return -1.0f;
+            t0 = n > t0 ? n : t0;
+            t1 = f < t1 ? f : t1;
         }
-        return t0;
+        // An infinite entry means a zero-direction axis outside the box.
+        return t0 <= t1 && t0 < std::numeric_limits<float>::infinity() ? t0 : -1.0f;
     }
 };
 

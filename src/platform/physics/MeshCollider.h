@@ -48,12 +48,13 @@ private:
     friend class Physics;
     static constexpr std::uint32_t kUnlisted = 0xffffffffu;
 
-    // Physics' bookkeeping: index in its collider list, tree id (0: in no tree), leaf id.
+    // Physics' bookkeeping: index in its collider list, tree id (0: in no tree), leaf id, and
+    // index in its list of colliders to place at the next cast.
     std::uint32_t slot_ = kUnlisted;
     std::shared_ptr<const Mesh> mesh_;
     std::uint32_t tree_ = 0;
     std::int32_t leaf_ = -1;
-    bool dirty_ = false;
+    std::uint32_t pendingAt_ = kUnlisted;
 };
 
 }  // namespace engine

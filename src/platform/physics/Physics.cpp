@@ -1,5 +1,6 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -129,18 +130,75 @@ std::optional<RaycastHit> Physics::raycastNaive(const Ray& ray, std::uint32_t la
 }
 
 void Physics::sync() {
-    for (std::size_t i = 0; i < dirty_.size(); ++i) {
-        MeshCollider* c = dirty_[i].get();
-        if (!c || !c->dirty_) continue;
-        c->dirty_ = false;
-        if (c->slot_ != MeshCollider::kUnlisted) place(*c);
+    const bool bulk = pending_.size() > kBulk;
+    if (bulk) bulkLoad();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        MeshCollider* c = pending_[i];
+        if (!c) continue;
+        c->pendingAt_ = MeshCollider::kUnlisted;
+        place(*c);
+    }
+    if (bulk) {
+        // A tree made for a batch may have received no collider after all.
+        std::vector<std::uint32_t> unused;
+        for (const auto& [id, tt] : trees_)
+            if (tt.tree.empty()) unused.push_back(id);
+        for (std::uint32_t id : unused) dropTree(id);
     }
     // A scene's worth of new blocks must not leave its list's storage behind.
-    if (dirty_.capacity() > 4096) {
-        std::vector<Ref<MeshCollider>>().swap(dirty_);
+    if (pending_.capacity() > kBulk) {
+        std::vector<MeshCollider*>().swap(pending_);
     } else {
-        dirty_.clear();
+        pending_.clear();
     }
+}
+
+// A scene built at once (a project opened, a scene loaded) puts thousands of colliders into
+// one top at the first cast. Such a tree is built top down in one go, which is faster and
+// tighter than one insert after another; a big batch for a tree that already holds colliders
+// at least gets its storage sized once, instead of leaving outgrown copies on the heap.
+void Physics::bulkLoad() {
+    std::vector<std::pair<GameObject*, std::size_t>> tops;  // a few tops at most, else give up
+    for (MeshCollider* c : pending_) {
+        if (!c || c->tree_ != 0) continue;
+        GameObject* top = c->gameObject().top();
+        auto it = std::find_if(tops.begin(), tops.end(), [&](const auto& t) { return t.first == top; });
+        if (it != tops.end()) {
+            ++it->second;
+        } else if (tops.size() < 8) {
+            tops.emplace_back(top, 1);
+        }
+    }
+    for (const auto& [top, count] : tops) {
+        if (count <= kBulk) continue;
+        TopTree& tt = treeFor(top);
+        if (!tt.tree.empty()) {
+            tt.tree.reserve(count);
+            continue;
+        }
+        std::vector<std::pair<Aabb, std::uint32_t>> boxes;  // box and collider slot
+        boxes.reserve(count);
+        for (MeshCollider*& c : pending_) {
+            if (!c || c->tree_ != 0 || c->gameObject().top() != top) continue;
+            const Aabb box = topBounds(*c);
+            if (!box.empty()) boxes.emplace_back(box, c->slot_);
+            c->pendingAt_ = MeshCollider::kUnlisted;
+            c = nullptr;
+        }
+        tt.tree.build(boxes);
+        const std::uint32_t id = treeByTop_.at(top);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            MeshCollider& c = *colliders_[boxes[i].second];
+            c.tree_ = id;
+            c.leaf_ = static_cast<std::int32_t>(i);
+        }
+    }
+}
+
+Physics::TopTree& Physics::treeFor(GameObject* top) {
+    auto [pos, fresh] = treeByTop_.try_emplace(top, nextTreeId_);
+    if (fresh) trees_.emplace(nextTreeId_++, TopTree{ObjectRef(top), {}});
+    return trees_.at(pos->second);
 }
 
 const BoundsTree* Physics::treeOf(const GameObject& top) {
@@ -161,10 +219,8 @@ void Physics::place(MeshCollider& c) {
         takeOut(c);
     }
     if (box.empty()) return;
-    auto [pos, fresh] = treeByTop_.try_emplace(top, nextTreeId_);
-    if (fresh) trees_.emplace(nextTreeId_++, TopTree{ObjectRef(top), {}});
-    c.tree_ = pos->second;
-    c.leaf_ = trees_.at(c.tree_).tree.insert(box, c.slot_);
+    c.leaf_ = treeFor(top).tree.insert(box, c.slot_);
+    c.tree_ = treeByTop_.at(top);
 }
 
 void Physics::takeOut(MeshCollider& c) {
@@ -207,13 +263,16 @@ void Physics::remove(MeshCollider& c) {
     if (last->tree_ != 0) trees_.at(last->tree_).tree.setItem(last->leaf_, last->slot_);
     colliders_.pop_back();
     c.slot_ = MeshCollider::kUnlisted;
-    c.dirty_ = false;
+    if (c.pendingAt_ != MeshCollider::kUnlisted) {
+        pending_[c.pendingAt_] = nullptr;
+        c.pendingAt_ = MeshCollider::kUnlisted;
+    }
 }
 
 void Physics::markDirty(MeshCollider& c) {
-    if (c.slot_ == MeshCollider::kUnlisted || c.dirty_) return;
-    c.dirty_ = true;
-    dirty_.emplace_back(&c);
+    if (c.slot_ == MeshCollider::kUnlisted || c.pendingAt_ != MeshCollider::kUnlisted) return;
+    c.pendingAt_ = static_cast<std::uint32_t>(pending_.size());
+    pending_.push_back(&c);
 }
 
 void Physics::markSubtree(GameObject& obj) {

@@ -52,6 +52,7 @@ public:
     void markDirty(MeshCollider& c);
 
 private:
+    static constexpr std::size_t kBulk = 4096;  // changes at once that count as a bulk load
     struct TopTree {
         ObjectRef top;
         BoundsTree tree;
@@ -61,14 +62,15 @@ private:
     void takeOut(MeshCollider& c);
     void dropTree(std::uint32_t id);
     void markSubtree(GameObject& obj);
+    TopTree& treeFor(GameObject* top);
+    void bulkLoad();
 
     std::vector<MeshCollider*> colliders_;  // a collider's slot_ is its index here
     std::unordered_map<std::uint32_t, TopTree> trees_;
     std::unordered_map<const GameObject*, std::uint32_t> treeByTop_;
     std::uint32_t nextTreeId_ = 1;
-    // Colliders to place at the next sync. Entries whose collider is gone, or no longer dirty,
-    // are skipped, so removing a collider never searches this list.
-    std::vector<Ref<MeshCollider>> dirty_;
+    // Colliders to place at the next sync; a collider removed before then leaves a null.
+    std::vector<MeshCollider*> pending_;
 };
 
 }  // namespace engine

@@ -1,0 +1,5 @@
+#include "capture/ToastTwo.h"
+
+engine::Ref<ToastTwo> ToastTwo::current;
+
+void ToastTwo::registerCurrent() { current = this; }

@@ -1,0 +1,168 @@
+// The colouring panel, the palette swatches and the pick-colour tool.
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/UI.h"
+
+using engine::GameObject;
+
+namespace {
+
+const char* const kSelected = "Selected";
+const char* const kUnSelected = "UnSelected";
+const char* const kClickAtVoxel = "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
+const char* const kSameColour =
+    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+
+std::shared_ptr<engine::Material> firstBlockMaterial(const GameObject& group) {
+    return group.child(0).getComponent<engine::Renderer>()->material();
+}
+
+}  // namespace
+
+GameObject& VoxelManager::paletteButton() const {
+    GameObject* button = colorPalleteColor->gameObject().parent();
+    if (!button) throw std::logic_error("colorPalleteColor has no palette button above it");
+    return *button;
+}
+
+bool VoxelManager::pickToolActive() const { return colorPickerObject->tag() == kSelected; }
+
+void VoxelManager::openColoringPanel() {
+    GameObject& button = paletteButton();
+    button.transform().setLocalScale(glm::vec3(1.0f));
+    // Ends the paint-mode pulse; closing the panel does not bring it back.
+    world().get<engine::Tweens>().cancel(button);
+    perviousImage->color = currentColour();
+    coloringPanel->setActive(true);
+    GlobalValues::isPanelOpen = true;
+    colorPicker->show(currentColour());
+}
+
+void VoxelManager::changeColor() {
+    const engine::Color c = round1(colorPicker->color());
+    currentImage->color = c;
+    colorPalleteColor->color = c;
+}
+
+void VoxelManager::ok() {
+    coloringPanel->setActive(false);
+    GlobalValues::isPanelOpen = false;
+    const int i = indexOfColor(colorList, currentColour());
+    if (i >= 0) {
+        GameObject& group = character->child(static_cast<std::size_t>(i));
+        currentParent = group.ref();
+        currentMaterial = firstBlockMaterial(group);
+        isColorFirstTime = false;
+    } else {
+        // The next draw or paint creates the group; currentParent stays stale until then.
+        isColorFirstTime = true;
+    }
+    if (colorPalleteSelectedThroughPicker) {
+        changeColorofMultipleBlocks();
+        colorPalleteSelectedThroughPicker = false;
+    }
+}
+
+void VoxelManager::cancel() {
+    coloringPanel->setActive(false);
+    GlobalValues::isPanelOpen = false;
+    currentImage->color = perviousImage->color;
+    colorPalleteColor->color = perviousImage->color;
+    if (colorPalleteSelectedThroughPicker) {
+        // The panel opened with the picked block's colour, so its group becomes current.
+        const int i = indexOfColor(colorList, currentColour());
+        if (i < 0) throw std::logic_error("the picked colour has no colour group");
+        GameObject& group = character->child(static_cast<std::size_t>(i));
+        currentParent = group.ref();
+        currentMaterial = firstBlockMaterial(group);
+        isColorFirstTime = false;
+        colorPalleteSelectedThroughPicker = false;
+    }
+}
+
+void VoxelManager::showDefaultColor() { colorPicker->show(perviousImage->color); }
+
+void VoxelManager::selectColorButton() {
+    const engine::ObjectRef swatch = world().get<engine::UI>().selected();
+    colorPicker->show(swatch->getComponent<engine::Image>()->color);
+}
+
+void VoxelManager::colorPickerSelection() {
+    if (colorPickerObject->tag() == kUnSelected)
+        selectColorPicker();
+    else
+        unSelectColorPicker();
+}
+
+void VoxelManager::selectColorPicker() {
+    colorPickerObject->transform().setLocalScale(glm::vec3(0.8f));
+    if (auto* outline = colorPickerObject->getComponent<engine::Outline>()) outline->setEnabled(true);
+    colorPickerObject->setTag(kSelected);
+}
+
+void VoxelManager::unSelectColorPicker() {
+    colorPickerObject->transform().setLocalScale(glm::vec3(1.0f));
+    if (auto* outline = colorPickerObject->getComponent<engine::Outline>()) outline->setEnabled(false);
+    colorPickerObject->setTag(kUnSelected);
+}
+
+bool VoxelManager::pickPointA() {
+    if (!pickToolActive()) return false;
+    unSelectColorPicker();
+    colorPalleteSelectedThroughPicker = true;
+    // Only the current colour: the palette button follows when the panel shows the widget.
+    currentImage->color = child->getComponent<engine::Renderer>()->material()->color();
+    openColoringPanel();
+    return true;
+}
+
+bool VoxelManager::pickPointB() {
+    if (!pickToolActive()) return false;
+    unSelectColorPicker();
+    showAertMessage(kClickAtVoxel);
+    return true;
+}
+
+void VoxelManager::changeColorofMultipleBlocks() {
+    const engine::Color c = currentColour();
+    GameObject& g = *p_parent;
+    if (isColorFirstTime) {
+        // No group has c: recolour g in place. Its blocks share one material.
+        currentMaterial = child->getComponent<engine::Renderer>()->material();
+        currentMaterial->setColor(c);
+        currentParent = g.ref();
+        const auto i = static_cast<std::size_t>(groupIndex(g));
+        colorList.at(i) = c;
+        const std::string name = colorName(c);
+        for (const auto& block : g.children()) block->setName(name);
+        gridLayoutParent->child(i).getComponent<engine::Image>()->color = c;
+        isColorFirstTime = false;
+        return;
+    }
+    if (p_parent == currentParent) {
+        showAertMessage(kSameColour);
+        return;
+    }
+    // Merge g into the current group; taking the last block first leaves lower indexes valid.
+    GameObject& target = *currentParent;
+    const std::size_t k = g.childCount();
+    const std::string name = colorName(c);
+    for (std::size_t j = k; j-- > 0;) {
+        GameObject& block = g.child(j);
+        block.setParent(&target, true);
+        block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+        block.setName(name);
+    }
+    writeCounter(target, readCounter(target) + static_cast<int>(k));
+    removeColourGroup(g);
+    centerCalculationOfParent(target);
+    centerCalculation();
+}

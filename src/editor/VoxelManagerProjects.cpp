@@ -1,0 +1,217 @@
+// The project record (saveProgress, loadSelectedProject) and the project library: the list
+// of saved projects, save, open, delete, new project and back. The store layout, the record
+// grammar and the name list live in projects/; the messages go to the second toast.
+#include <algorithm>
+#include <stdexcept>
+
+#include "capture/ToastTwo.h"
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UI.h"
+#include "projects/ProjectLibrary.h"
+#include "projects/ProjectNames.h"
+#include "projects/ProjectRecord.h"
+#include "projects/RecordReader.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr float kToastSeconds = 1.5f;
+
+template <class T>
+T& need(const GameObject& obj, const char* what) {
+    if (T* c = obj.getComponent<T>()) return *c;
+    throw std::runtime_error("'" + obj.name() + "' has no " + what);
+}
+
+// A list entry's project name: the text on its child 0.
+const std::string& entryName(const GameObject& entry) { return need<engine::Text>(entry.child(0), "text").text(); }
+
+}  // namespace
+
+ProjectLibrary VoxelManager::library() const { return ProjectLibrary(world().get<engine::Storage>().prefs()); }
+
+void VoxelManager::showProjectToast(const std::string& message) {
+    if (ToastTwo* toast = ToastTwo::current.get())
+        toast->Show(message, kToastSeconds);
+    else
+        world().log().write("no ToastTwo for '" + message + "'");
+}
+
+GameObject& VoxelManager::pressedControl() const {
+    if (GameObject* o = world().get<engine::UI>().selected().get()) return *o;
+    throw std::runtime_error("no pressed control");
+}
+
+// ---- The record ----
+
+void VoxelManager::saveProgress(const std::string& name) {
+    // A failed write dooms the caller's transaction, so saveName sees it at commit.
+    library().writeRecord(name, writeProjectRecord(*character, textureIdentifier));
+}
+
+void VoxelManager::loadSelectedProject() {
+    const RecordReadResult read = readProjectRecord(GlobalValues::values.value_or(""));
+    if (!read.ok()) {
+        // Nothing has been built yet: the editor stays empty and the record stays as stored.
+        world().log().write("loadSelectedProject on '" + gameObject().name() + "': " + read.error);
+        showProjectToast("Project could not be opened");
+        return;
+    }
+    buildProject(read.project);
+}
+
+void VoxelManager::buildProject(const ProjectData& data) {
+    // Read first: a root whose name is not a number stops the load before anything is built.
+    int total = readCounter(*character);
+    textureIdentifier = data.textureIdentifier;
+    // Before the groups, so every group material copied below carries the texture.
+    colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    for (const ProjectGroup& g : data.groups) {
+        GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::AsWorld);
+        currentParent = group.ref();
+        writeCounter(group, static_cast<int>(group.childCount()));
+        currentMaterial = colorMaterial->copy();
+        currentMaterial->setColor(g.colour);
+        colorList.push_back(g.colour);
+        centerofParent.emplace_back(0.0f);
+        addSwatch(g.colour);
+        for (const glm::vec3& p : g.blocks) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
+            need<engine::Renderer>(block, "renderer").setMaterial(currentMaterial);
+            block.setName(g.colourName);
+            block.transform().setPosition(p);
+        }
+        // Counting up once per block gives these values; writing them once keeps a
+        // 100,000-block load free of 200,000 name rewrites.
+        const int n = readCounter(group) + static_cast<int>(g.blocks.size());
+        writeCounter(group, n);
+        total += static_cast<int>(g.blocks.size());
+        writeCounter(*character, total);
+        centerCalculationOfParent(group);
+    }
+    centerCalculation();
+    const int current = indexOfColor(colorList, currentColour());
+    if (current >= 0) {
+        GameObject& group = character->child(static_cast<std::size_t>(current));
+        currentParent = group.ref();
+        currentMaterial = need<engine::Renderer>(group.child(0), "renderer").material();
+        isColorFirstTime = false;
+    } else {
+        isColorFirstTime = true;
+    }
+}
+
+// ---- The project library ----
+
+void VoxelManager::readProjectNames() { projectNames = library().names(); }
+
+GameObject& VoxelManager::addProjectEntry(const std::string& name) {
+    GameObject& entry = world().instantiate(*project, projects.get(), engine::Pose::KeepLocal);
+    need<engine::Text>(entry.child(0), "text").setText(name);
+    need<engine::Button>(entry, "button").addClickHandler(*this, "openProject");
+    need<engine::Button>(entry.child(2), "button").addClickHandler(*this, "delete");
+    return entry;
+}
+
+void VoxelManager::loadProjects() {
+    // Each copy is appended, so walking from the newest puts it at the top.
+    for (std::size_t i = projectNames.size(); i-- > 0;) addProjectEntry(projectNames[i]);
+}
+
+void VoxelManager::openSavePanel() {
+    menuPanel->setActive(false);
+    saveProjectPanel->setActive(true);
+}
+
+void VoxelManager::cancelSavePanel() { saveProjectPanel->setActive(false); }
+
+void VoxelManager::saveName() {
+    const std::string name = lowerCaseName(inputField->text());
+    if (name.empty()) return showProjectToast("Enter Proper Name ");
+    // The ","-joined name list has no escape: such a name would come back as pieces.
+    if (name.find(',') != std::string::npos) return showProjectToast("Name can't contain ,");
+    if (std::find(projectNames.begin(), projectNames.end(), name) != projectNames.end())
+        return showProjectToast("Already name exist");
+    if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
+
+    // Record and name list in one transaction: a kill leaves both or neither.
+    engine::PrefStore& store = world().get<engine::Storage>().prefs();
+    bool saved = false;
+    if (engine::PrefStore::Transaction tx = store.begin(); tx.active()) {
+        saveProgress(name);
+        library().appendName(name);
+        saved = tx.commit();
+    }
+    if (!saved) {
+        world().log().write("saveName on '" + gameObject().name() + "': " + store.lastError());
+        return showProjectToast("Project could not be saved");
+    }
+    showProjectToast("Project Saved");
+    projectNames.push_back(name);
+    addProjectEntry(name).setSiblingIndex(0);
+}
+
+void VoxelManager::openProject() {
+    // The name first: a press that cannot be read must not restart the editor with old values.
+    const std::string name = entryName(pressedControl());
+    GlobalValues::isopenProject = true;
+    world().loadScene(world().activeSceneName());  // takes effect after this handler returns
+    GlobalValues::values = library().record(name);
+    googleInterstitialAds();
+}
+
+void VoxelManager::delete_() {
+    GameObject* entry = pressedControl().parent();
+    if (!entry) throw std::runtime_error("the pressed delete button is not in a list entry");
+    const std::string name = entryName(*entry);
+    std::vector<std::string> remaining = projectNames;
+    if (auto it = std::find(remaining.begin(), remaining.end(), name); it != remaining.end()) remaining.erase(it);
+
+    engine::PrefStore& store = world().get<engine::Storage>().prefs();
+    bool deleted = false;
+    if (engine::PrefStore::Transaction tx = store.begin(); tx.active()) {
+        ProjectLibrary lib = library();
+        lib.eraseRecord(name);
+        lib.writeNames(remaining);
+        deleted = tx.commit();
+    }
+    if (!deleted) {
+        world().log().write("delete on '" + gameObject().name() + "': " + store.lastError());
+        return showProjectToast("Project could not be deleted");
+    }
+    projectNames = std::move(remaining);
+    world().destroy(*entry);
+}
+
+void VoxelManager::openNewProjectPanel() {
+    menuPanel->setActive(false);
+    newProjectPanel->setActive(true);
+}
+
+void VoxelManager::startNewProjectOk() {
+    GlobalValues::isopenProject = false;
+    googleInterstitialAds();
+    world().loadScene(world().activeSceneName());
+}
+
+void VoxelManager::startNewProjectCancel() { newProjectPanel->setActive(false); }
+
+void VoxelManager::back() {
+    if (world().hasScene("Home")) {
+        world().loadScene("Home");
+        return;
+    }
+    // No home scene yet: do what entering the editor from it will do.
+    GlobalValues::isopenProject = false;
+    world().loadScene(world().activeSceneName());
+}

@@ -1,0 +1,78 @@
+// Draws the 3D scene through the main camera (its view and projection, its background as the
+// clear colour): every enabled Renderer on an active object, sub-mesh i with material i.
+// Renderers are batched by (mesh, sub-mesh, material) and each batch is one instanced draw,
+// so draw calls grow with the materials in use (one per colour group), never with blocks.
+// A material's colour multiplies its main texture; a material with a float "_GridCells" > 0
+// draws as a grid of that many cells a side. Depth tested, back faces culled (the engine's
+// clockwise fronts). Draws into the bound framebuffer; with no camera it only clears.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/World.h"
+#include "platform/desktop/MeshCache.h"
+#include "platform/desktop/ShaderProgram.h"
+#include "platform/desktop/TextureCache.h"
+
+namespace engine {
+
+class Material;
+class Renderer;
+
+class SceneRenderer {
+public:
+    SceneRenderer(TextureCache& textures, bool gles);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // `screen` is the size of the bound framebuffer in pixels (the viewport is set to it).
+    void draw(World& world, ScreenSize screen);
+    // Draw calls issued by the last draw(); every one goes through drawInstanced().
+    int drawCalls() const { return drawCalls_; }
+    // Instances drawn by the last draw() (renderers, counted per sub-mesh).
+    int instances() const { return instances_; }
+    // Forgets GL copies of meshes and textures that no one holds any more.
+    void sweep();
+
+private:
+    struct Batch {
+        const std::shared_ptr<const Mesh>* mesh = nullptr;
+        std::size_t submesh = 0;
+        const Material* material = nullptr;
+        std::vector<glm::mat4> models;
+    };
+    struct Key {
+        const Mesh* mesh;
+        std::size_t submesh;
+        const Material* material;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+
+    void collect(const GameObject& obj);
+    void add(const Renderer& renderer, const glm::mat4& model);
+    void drawBatch(const Batch& batch);
+    // The single place where the renderer asks GL to draw.
+    void drawInstanced(const MeshCache::SubMesh& sub, GLsizei count);
+
+    TextureCache& textures_;
+    ShaderProgram program_;
+    GLuint instanceBuffer_ = 0;
+    MeshCache meshes_;
+    GLint uViewProjection_, uColor_, uTexture_, uGridCells_;
+
+    std::vector<Batch> batches_;  // kept between frames so their storage is reused
+    std::size_t used_ = 0;
+    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    int drawCalls_ = 0;
+    int instances_ = 0;
+};
+
+}  // namespace engine

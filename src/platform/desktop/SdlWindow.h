@@ -1,0 +1,49 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where CW_GLES is
+// set), resizable, sized in window points (the drawable may hold more pixels on high-DPI
+// screens). Touches never arrive twice: SDL is told not to turn them into mouse events.
+// One window per process; SDL's video subsystem lives as long as it does.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/desktop/GlSurface.h"
+
+namespace engine {
+
+class SdlWindow : public GlSurface {
+public:
+    // nullptr, with the reason in `error`, when there is no display or no such context.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, ScreenSize points, bool visible,
+                                           std::string& error);
+    // Whether a window with a context can be had here (opens a hidden one and closes it).
+    static bool available();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    ScreenSize windowSize() const;  // points, the unit of SDL's mouse events
+
+    bool makeCurrent() override;
+    bool isGles() const override { return gles_; }
+    ScreenSize drawableSize() const override;
+    void present() override;
+
+    // Waits for the display's refresh on present(); the frame loop caps the rate anyway.
+    void setVsync(bool on);
+    // For script runs, where nothing reads the window's events: present() drops them.
+    void setDrainEventsOnPresent(bool on) { drain_ = on; }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_GLContext context, bool gles);
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    bool gles_;
+    bool drain_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "platform/desktop/TextureCache.h"
+
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+GLuint newTexture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+}  // namespace
+
+TextureCache::TextureCache() {
+    white_ = newTexture();
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.id);
+    glDeleteTextures(1, &white_);
+}
+
+void TextureCache::upload(GLuint id, const Texture& texture) {
+    const int w = texture.width(), h = texture.height();
+    const std::size_t row = static_cast<std::size_t>(w) * static_cast<std::size_t>(texture.channels());
+    const std::vector<std::uint8_t>& src = texture.pixels();
+    std::vector<std::uint8_t> flipped(src.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(y),
+                    src.data() + row * static_cast<std::size_t>(h - 1 - y), row);
+    const bool rgba = texture.format() == PixelFormat::RGBA8;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows need not be 4-byte aligned
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->readable() || texture->width() == 0 || texture->height() == 0) return white_;
+    Entry& e = entries_[texture.get()];
+    // A dead texture's address can come back for a new one: the weak pointer tells them apart.
+    if (e.id != 0 && e.texture.lock() != texture) {
+        glDeleteTextures(1, &e.id);
+        e.id = 0;
+    }
+    if (e.id == 0) {
+        e.id = newTexture();
+        e.texture = texture;
+        e.revision = texture->revision() + 1;  // forces the first upload
+    }
+    if (e.revision != texture->revision()) {
+        upload(e.id, *texture);
+        e.revision = texture->revision();
+    }
+    return e.id;
+}
+
+void TextureCache::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
