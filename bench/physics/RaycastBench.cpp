@@ -159,9 +159,10 @@ SideBySide sideBySide(Scene& small, Scene& big) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory first, on a quiet heap: the 100,000-block scene, its trees built.
+    // Memory first, on a quiet heap: the 100,000-block scene, its trees built and one frame run.
     const long before = residentBytes();
     Scene& big = scene(100000);
+    big.world.step(1.0f / 60.0f);  // a running app has started its new components by now
     const long after = residentBytes();
     const double bytesPerBlock = double(after - before) / 100000.0;
     std::printf("memory: %.1f bytes per block (GameObject %zu, MeshCollider %zu, Renderer %zu, tree %zu bytes, "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/World.h"
 
@@ -17,14 +18,32 @@ std::vector<std::string>& tagTable() {
 
 }  // namespace
 
+// Thousands of blocks share a few colour names, so an object keeps a pointer into one table
+// instead of its own string. The table is never freed: objects of worlds that end after the
+// program's statics still read their names.
+const std::string* GameObject::internName(std::string name) {
+    static auto* table = new std::unordered_set<std::string>();
+    return &*table->insert(std::move(name)).first;
+}
+
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {
+    : world_(&world), name_(internName(std::move(name))), transform_(*this) {
     slot_ = ObjectSlots::acquire(this, generation_);
+}
+
+const GameObject::ChildList& GameObject::children() const {
+    static const ChildList none;
+    return children_ ? *children_ : none;
+}
+
+GameObject::ChildList& GameObject::childList() {
+    if (!children_) children_ = std::make_unique<ChildList>();
+    return *children_;
 }
 
 GameObject::~GameObject() {
     // Children and components go first, so their handles die before this one.
-    children_.clear();
+    children_.reset();
     components_.clear();
     ObjectSlots::release(slot_);
 }
@@ -44,7 +63,7 @@ void GameObject::setTag(std::string_view tag) {
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw std::out_of_range("GameObject::setLayer(): layer " + std::to_string(layer) + " of '" + name_ +
+        throw std::out_of_range("GameObject::setLayer(): layer " + std::to_string(layer) + " of '" + *name_ +
                                 "' is outside 0..31");
     layer_ = static_cast<std::uint8_t>(layer);
 }
@@ -56,21 +75,21 @@ bool GameObject::activeInHierarchy() const {
 }
 
 GameObject& GameObject::child(std::size_t i) const {
-    if (i >= children_.size())
-        throw std::out_of_range("GameObject::child(): '" + name_ + "' has " + std::to_string(children_.size()) +
+    if (i >= childCount())
+        throw std::out_of_range("GameObject::child(): '" + *name_ + "' has " + std::to_string(childCount()) +
                                 " children, no child " + std::to_string(i));
-    return *children_[i];
+    return *(*children_)[i];
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    const auto& list = parent_ ? parent_->children() : (template_ ? world_->templates_ : world_->roots_);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
 }
 
 void GameObject::setSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    auto& list = parent_ ? parent_->childList() : (template_ ? world_->templates_ : world_->roots_);
     const int from = siblingIndex();
     if (from < 0) return;
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -83,9 +102,9 @@ void GameObject::setSiblingIndex(int index) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     for (const GameObject* p = parent; p; p = p->parent_)
-        if (p == this) throw std::logic_error("GameObject::setParent(): '" + name_ + "' cannot become its own descendant");
+        if (p == this) throw std::logic_error("GameObject::setParent(): '" + *name_ + "' cannot become its own descendant");
     if (parent && parent->template_ != template_)
-        throw std::logic_error("GameObject::setParent(): '" + name_ + "' and its new parent must both be templates or both live");
+        throw std::logic_error("GameObject::setParent(): '" + *name_ + "' and its new parent must both be templates or both live");
 
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
@@ -95,11 +114,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         worldScale = transform_.lossyScale();
     }
 
-    auto& from = parent_ ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    auto& from = parent_ ? parent_->childList() : (template_ ? world_->templates_ : world_->roots_);
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
-    auto& to = parent ? parent->children_ : (template_ ? world_->templates_ : world_->roots_);
+    auto& to = parent ? parent->childList() : (template_ ? world_->templates_ : world_->roots_);
     to.push_back(std::move(self));
     parent_ = parent;
     if (parent) persistent_ = false;
@@ -128,8 +147,8 @@ GameObject* GameObject::top() {
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
-    for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+    for (const auto& c : children())
+        if (*c->name_ == name) return c.get();
     return nullptr;
 }
 

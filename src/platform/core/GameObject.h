@@ -29,8 +29,8 @@ public:
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string name) { name_ = internName(std::move(name)); }
     const std::string& tag() const;
     void setTag(std::string_view tag);
     int layer() const { return layer_; }
@@ -47,9 +47,10 @@ public:
 
     // Hierarchy. Sibling order is meaningful: child(i) is the i-th child.
     GameObject* parent() const { return parent_; }
-    std::size_t childCount() const { return children_.size(); }
+    std::size_t childCount() const { return children_ ? children_->size() : 0; }
     GameObject& child(std::size_t i) const;  // throws std::out_of_range naming the object
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    using ChildList = std::vector<std::unique_ptr<GameObject>>;
+    const ChildList& children() const;
     int siblingIndex() const;
     void setSiblingIndex(int index);  // clamped to the valid range
     // Moves this object under `parent` (nullptr: a root of its world) as the last child.
@@ -80,9 +81,12 @@ private:
     Component& attach(std::unique_ptr<Component> c);
 
     World* world_;
-    std::string name_;
+    static const std::string* internName(std::string name);
+    const std::string* name_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    // Made with the first child: most objects are blocks, which have none.
+    std::unique_ptr<ChildList> children_;
+    ChildList& childList();
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     std::uint32_t slot_ = 0;
@@ -116,7 +120,7 @@ template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* t = getComponent<T>()) return t;
-    for (const auto& ch : children_)
+    for (const auto& ch : children())
         if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -126,7 +130,7 @@ void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
+    for (const auto& ch : children()) ch->getComponentsInChildren(out, includeInactive);
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 }
 
 void Transform::changed() {
-    localDirty_ = true;
+    worldVersion_ = 0;
     if (owner_->parent()) owner_->world().transformChanged(*owner_);
 }
 
@@ -90,27 +90,24 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
-const glm::mat4& Transform::localToWorld() const {
+glm::mat4 Transform::localToWorld() const {
     const GameObject* parent = owner_->parent();
     if (!parent) {
-        if (localDirty_ || parentSeen_ != nullptr) {
-            world_ = localMatrix();
+        if (worldVersion_ == 0 || parentVersionSeen_ != 0) {
+            world_ = glm::mat4x3(localMatrix());
             worldVersion_ = nextVersion();
-            localDirty_ = false;
-            parentSeen_ = nullptr;
+            parentVersionSeen_ = 0;
         }
-        return world_;
+        return glm::mat4(world_);
     }
     const Transform& pt = parent->transform();
-    const glm::mat4& pm = pt.localToWorld();
-    if (localDirty_ || parentSeen_ != &pt || parentVersionSeen_ != pt.worldVersion_) {
-        world_ = pm * localMatrix();
+    const glm::mat4 pm = pt.localToWorld();
+    if (worldVersion_ == 0 || parentVersionSeen_ != pt.worldVersion_) {
+        world_ = glm::mat4x3(pm * localMatrix());
         worldVersion_ = nextVersion();
         parentVersionSeen_ = pt.worldVersion_;
-        parentSeen_ = &pt;
-        localDirty_ = false;
     }
-    return world_;
+    return glm::mat4(world_);
 }
 
 glm::mat4 Transform::localToTop() const {
@@ -132,7 +129,7 @@ glm::quat Transform::rotation() const {
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 
 glm::vec3 Transform::lossyScale() const {
-    const glm::mat4& m = localToWorld();
+    const glm::mat4 m = localToWorld();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 

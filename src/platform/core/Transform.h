@@ -39,7 +39,8 @@ public:
     void setRotation(const glm::quat& world);
     void setEulerAngles(const glm::vec3& worldDegrees);
 
-    const glm::mat4& localToWorld() const;
+    // By value: the cache keeps only the affine rows, which is most of a block's memory saved.
+    glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::mat4 localMatrix() const;
     // Matrix from this object's frame to the frame of its top-level ancestor.
@@ -70,11 +71,11 @@ private:
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
-    mutable glm::mat4 world_{1.0f};
-    mutable std::uint64_t worldVersion_ = 0;
-    mutable std::uint64_t parentVersionSeen_ = 0;
-    mutable const void* parentSeen_ = nullptr;
-    mutable bool localDirty_ = true;
+    // Affine, so the fourth row is always (0, 0, 0, 1) and not stored. A new parent marks the
+    // local pose dirty (setParent), so the parent's version alone tells when to recompute.
+    mutable glm::mat4x3 world_{1.0f};
+    mutable std::uint64_t worldVersion_ = 0;  // 0: the local pose changed since world_ was made
+    mutable std::uint64_t parentVersionSeen_ = 0;  // 0: made as a top-level object
 };
 
 // Euler helpers in the engine's order (z, then x, then y).

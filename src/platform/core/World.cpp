@@ -30,14 +30,14 @@ GameObject& World::create(std::string name, GameObject* parent) {
         auto obj = std::make_unique<GameObject>(*this, std::move(name));
         obj->template_ = true;
         obj->parent_ = parent;
-        parent->children_.push_back(std::move(obj));
-        return *parent->children_.back();
+        parent->childList().push_back(std::move(obj));
+        return *parent->childList().back();
     }
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     if (parent) {
         obj->parent_ = parent;
-        parent->children_.push_back(std::move(obj));
+        parent->childList().push_back(std::move(obj));
         transformChanged(ref);
     } else {
         roots_.push_back(std::move(obj));
@@ -67,13 +67,13 @@ GameObject& World::copyTree(const GameObject& src, GameObject* parent, CloneMap&
         map.add(c.get(), cc.get());
         copy.components_.push_back(std::move(cc));
     }
-    for (const auto& ch : src.children_) copyTree(*ch, &copy, map);
+    for (const auto& ch : src.children()) copyTree(*ch, &copy, map);
     return copy;
 }
 
 void World::awakeTree(GameObject& obj) {
     for (std::size_t i = 0; i < obj.components_.size(); ++i) componentAttached(*obj.components_[i]);
-    for (std::size_t i = 0; i < obj.children_.size(); ++i) awakeTree(*obj.children_[i]);
+    for (std::size_t i = 0; i < obj.childCount(); ++i) awakeTree(*obj.children()[i]);
 }
 
 GameObject& World::instantiate(const GameObject& tpl, GameObject* parent, Pose pose) {
@@ -110,7 +110,7 @@ void World::componentAttached(Component& c) {
 
 void World::endTree(GameObject& obj) {
     for (auto& s : subsystems_) s->onObjectDestroyed(obj);
-    for (std::size_t i = 0; i < obj.children_.size(); ++i) endTree(*obj.children_[i]);
+    for (std::size_t i = 0; i < obj.childCount(); ++i) endTree(*obj.children()[i]);
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         guard("onDestroy", &obj, [&] { c->onDestroy(); });
@@ -119,13 +119,13 @@ void World::endTree(GameObject& obj) {
 
 void World::destroyNow(GameObject& obj) {
     if (obj.isTemplate()) {
-        auto& list = obj.parent_ ? obj.parent_->children_ : templates_;
+        auto& list = obj.parent_ ? obj.parent_->childList() : templates_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
         if (it != list.end()) list.erase(it);
         return;
     }
     endTree(obj);
-    auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
+    auto& list = obj.parent_ ? obj.parent_->childList() : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
     if (it == list.end()) return;
     std::unique_ptr<GameObject> doomed = std::move(*it);

@@ -11,7 +11,8 @@ Renderer::Renderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> m
     : mesh_(std::move(mesh)), first_(std::move(material)) {}
 
 Renderer::Renderer(const Renderer& other)
-    : Cloneable<Renderer>(other), mesh_(other.mesh_), first_(other.first_), rest_(other.rest_) {}
+    : Cloneable<Renderer>(other), mesh_(other.mesh_), first_(other.first_),
+      rest_(other.rest_ ? std::make_unique<std::vector<std::shared_ptr<Material>>>(*other.rest_) : nullptr) {}
 
 void Renderer::setMaterial(std::shared_ptr<Material> material) {
     first_ = std::move(material);
@@ -25,7 +26,7 @@ const std::shared_ptr<Material>& Renderer::material(std::size_t i) const {
                                 std::to_string(materialCount()) + " on '" +
                                 (owner ? owner->name() : std::string("?")) + "'");
     }
-    return i == 0 ? first_ : rest_[i - 1];
+    return i == 0 ? first_ : (*rest_)[i - 1];
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() const {
@@ -39,13 +40,17 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     ownInstance_ = false;
     if (materials.empty()) {
         first_.reset();
-        rest_.clear();
+        rest_.reset();
         return;
     }
     first_ = std::move(materials.front());
     materials.erase(materials.begin());
-    rest_ = std::move(materials);
-    rest_.shrink_to_fit();
+    if (materials.empty()) {
+        rest_.reset();
+    } else {
+        materials.shrink_to_fit();
+        rest_ = std::make_unique<std::vector<std::shared_ptr<Material>>>(std::move(materials));
+    }
 }
 
 const std::shared_ptr<Material>& Renderer::instanceMaterial() {

@@ -30,7 +30,7 @@ public:
     const std::shared_ptr<Material>& material() const { return first_; }
     void setMaterial(std::shared_ptr<Material> material);
     // A renderer whose only slot is empty has no materials.
-    std::size_t materialCount() const { return rest_.empty() ? (first_ ? 1 : 0) : 1 + rest_.size(); }
+    std::size_t materialCount() const { return rest_ ? 1 + rest_->size() : (first_ ? 1 : 0); }
     // Throws std::out_of_range past materialCount().
     const std::shared_ptr<Material>& material(std::size_t i) const;
     std::vector<std::shared_ptr<Material>> materials() const;
@@ -45,7 +45,8 @@ private:
     bool ownInstance_ = false;  // first, so it fills the base's tail padding
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> first_;
-    std::vector<std::shared_ptr<Material>> rest_;
+    // Slots after the first; almost no renderer has them, so they cost a block one pointer.
+    std::unique_ptr<std::vector<std::shared_ptr<Material>>> rest_;
 };
 
 }  // namespace engine
