@@ -206,6 +206,7 @@ void addEditorCommands(ScriptRunner& runner) {
         runner.out() << ProjectLibrary(world.get<engine::Storage>().prefs()).record(l.rest) << '\n';
     });
     runner.addCommand("print state", [&runner, &world](const ScriptRunner::Line&) {
-        runner.out() << stateOf(world).dump() << '\n';
+        // Flushed, so a reader of the pipe has every state printed before a crash or a kill.
+        runner.out() << stateOf(world).dump() << std::endl;
     });
 }

@@ -1,5 +1,7 @@
-// cubewright [--data-dir DIR]
-// cubewright --script FILE [--headless] [--data-dir DIR]
+// cubewright [--data-dir DIR] [--size WxH]
+// cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]
+// cubewright --has-window     exits 0 when a window can be opened here, else 1
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -7,14 +9,28 @@
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
 #include "app/ScriptRunner.h"
+#include "platform/desktop/Desktop.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: cubewright [--data-dir DIR]\n"
-                 "       cubewright --script FILE [--headless] [--data-dir DIR]\n";
+    std::cerr << "usage: cubewright [--data-dir DIR] [--size WxH]\n"
+                 "       cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]\n"
+                 "       cubewright --has-window\n";
     return 2;
+}
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseSize(const std::string& text, engine::ScreenSize& size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](const char* b, const char* e, int& out) {
+        auto [end, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && end == e && out >= 1 && out <= 16384;
+    };
+    return side(text.data(), text.data() + x, size.width) &&
+           side(text.data() + x + 1, text.data() + text.size(), size.height);
 }
 
 }  // namespace
@@ -24,12 +40,18 @@ int main(int argc, char** argv) {
     std::string dataDir;
     bool headless = false;
     bool askWindow = false;
+    engine::ScreenSize size;  // portrait 540 x 960 unless --size says else
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--script" && i + 1 < argc) {
             script = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (!parseSize(argv[++i], size)) {
+                std::cerr << "cubewright: --size takes WIDTHxHEIGHT in pixels, e.g. 540x960\n";
+                return usage();
+            }
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--has-window") {
@@ -39,18 +61,39 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    // Until the window exists every run is headless.
-    if (askWindow) return 1;
-    (void)headless;
+    if (askWindow) return engine::windowAvailable() ? 0 : 1;
+    if (headless && script.empty()) {
+        std::cerr << "cubewright: --headless needs --script FILE\n";
+        return usage();
+    }
 
     AppOptions options;
     options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    options.screenWidth = size.width;
+    options.screenHeight = size.height;
     auto world = makeAppWorld(options);
     world->log().setEcho(script.empty());
+
+    std::string error;
+    std::shared_ptr<engine::SdlWindow> window;
+    if (headless) {
+        if (!engine::attachHeadless(*world, error))
+            std::cerr << "cubewright: no offscreen OpenGL (" << error << "); running without drawing\n";
+    } else {
+        window = engine::attachWindow(*world, size, true, error);
+        if (!window) {
+            std::cerr << "cubewright: cannot open a window: " << error << '\n';
+            if (script.empty()) return 1;
+            std::cerr << "cubewright: run a script with --headless where there is no display\n";
+            return 1;
+        }
+        if (!script.empty()) engine::holdScreenForScript(*world, *window, size);
+    }
     world->loadSceneNow(kFirstScene);
+
     if (script.empty()) {
-        std::cerr << "cubewright: no window yet; run with --script FILE --headless\n";
-        return usage();
+        engine::runWindowLoop(*world, *window);
+        return 0;
     }
     ScriptRunner runner(*world, std::cout);
     addEditorCommands(runner);

@@ -99,7 +99,7 @@ void CameraPan::rotateCharacter() {
     engine::Transform& gridPose = grid->transform();
     const engine::Transform& view = cam->transform();
     // A turn by 0 would still round the pose about a distant pivot, so still frames skip it.
-    if (std::abs(total.x) >= kDeadZone && move.x != 0.0f)
+    if (std::abs(total.x) > kDeadZone && move.x != 0.0f)
         gridPose.rotateAround(pivot(), view.up(), -(move.x * rotationSpeed));
     if (std::abs(total.y) > kDeadZone && move.y != 0.0f)
         gridPose.rotateAround(pivot(), -view.right(), -(move.y * rotationSpeed));

@@ -61,6 +61,8 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         {"startNewProjectOk", &VoxelManager::startNewProjectOk},
         {"startNewProjectCancel", &VoxelManager::startNewProjectCancel},
         {"back", &VoxelManager::back},
+        // Model export.
+        {"exportModel", &VoxelManager::exportModel},
     };
     return &table;
 }
@@ -108,8 +110,7 @@ void VoxelManager::addSwatch(const engine::Color& c) {
 void VoxelManager::createColourGroup(const engine::Color& c) {
     colorList.push_back(c);
     centerofParent.emplace_back(0.0f);  // the next centre computation overwrites it
-    currentMaterial = colorMaterial->copy();
-    currentMaterial->setColor(c);
+    currentMaterial = newGroupMaterial(c);
     GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
     writeCounter(group, static_cast<int>(group.childCount()));
     currentParent = group.ref();

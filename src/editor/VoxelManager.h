@@ -139,6 +139,17 @@ public:
     void gridVisibility();  // reads the pressed switch from the UI's selection
     void changeTexture();
     // ---- end of the palette and tool blocks ----
+    // ---- Model export (VoxelManagerExport.cpp) ----
+    // Every block's renderer (groups, then blocks, in sibling order) to modelExporter as
+    // "Model_" + local "yyyy-MM-dd_HH-mm-ss"; the alert shows the OBJ path, or why nothing
+    // was written.
+    void exportModel();
+    // A copy of colorMaterial in colour c, named "Group_" + a serial that no other material
+    // of this editor has had: a group keeps its name when recoloured, a new group never
+    // shares one, so every group has its own MTL entry.
+    std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c);
+    int groupMaterialSerial = 0;
+    // ---- end of the export block ----
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.
@@ -155,7 +166,7 @@ private:
     bool pickPointA();
     bool pickPointB();
 
-    // ---- Projects (VoxelManagerProjects.cpp) ----
+    // ---- Projects (the record: VoxelManagerRecord.cpp; the library: VoxelManagerProjects.cpp) ----
     // The record: saveProgress writes the model's record under the project's key and never
     // commits by itself (saveName wraps it in one transaction with the name list);
     // loadSelectedProject rebuilds the model from GlobalValues::values, and on a record that

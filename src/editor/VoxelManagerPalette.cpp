@@ -1,4 +1,6 @@
 // The colouring panel, the palette swatches and the pick-colour tool.
+#include <stdexcept>
+
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
@@ -36,6 +38,9 @@ GameObject& VoxelManager::paletteButton() const {
 bool VoxelManager::pickToolActive() const { return colorPickerObject->tag() == kSelected; }
 
 void VoxelManager::openColoringPanel() {
+    // The palette button stays reachable below the open panel; opening again would take the
+    // unconfirmed pick as the colour Cancel returns to.
+    if (coloringPanel->activeSelf()) return;
     GameObject& button = paletteButton();
     button.transform().setLocalScale(glm::vec3(1.0f));
     // Ends the paint-mode pulse; closing the panel does not bring it back.
@@ -66,8 +71,9 @@ void VoxelManager::ok() {
         isColorFirstTime = true;
     }
     if (colorPalleteSelectedThroughPicker) {
-        changeColorofMultipleBlocks();
+        // Cleared first, so a recolour that fails cannot leak into a later OK.
         colorPalleteSelectedThroughPicker = false;
+        changeColorofMultipleBlocks();
     }
 }
 
@@ -78,13 +84,13 @@ void VoxelManager::cancel() {
     colorPalleteColor->color = perviousImage->color;
     if (colorPalleteSelectedThroughPicker) {
         // The panel opened with the picked block's colour, so its group becomes current.
+        colorPalleteSelectedThroughPicker = false;
         const int i = indexOfColor(colorList, currentColour());
         if (i < 0) throw std::logic_error("the picked colour has no colour group");
         GameObject& group = character->child(static_cast<std::size_t>(i));
         currentParent = group.ref();
         currentMaterial = firstBlockMaterial(group);
         isColorFirstTime = false;
-        colorPalleteSelectedThroughPicker = false;
     }
 }
 
@@ -92,7 +98,9 @@ void VoxelManager::showDefaultColor() { colorPicker->show(perviousImage->color);
 
 void VoxelManager::selectColorButton() {
     const engine::ObjectRef swatch = world().get<engine::UI>().selected();
-    colorPicker->show(swatch->getComponent<engine::Image>()->color);
+    const auto* image = swatch ? swatch->getComponent<engine::Image>() : nullptr;
+    if (!image) throw std::logic_error("selectColorButton: the selected control is not a swatch");
+    colorPicker->show(image->color);
 }
 
 void VoxelManager::colorPickerSelection() {

@@ -1,5 +1,5 @@
-// The project record (saveProgress, loadSelectedProject) and the project library: the list
-// of saved projects, save, open, delete, new project and back. The store layout, the record
+// The project library: the list of saved projects, save, open, delete, new project and back
+// (the record itself is in VoxelManagerRecord.cpp). The store layout, the record
 // grammar and the name list live in projects/; the messages go to the second toast.
 #include <algorithm>
 #include <stdexcept>
@@ -50,65 +50,6 @@ void VoxelManager::showProjectToast(const std::string& message) {
 GameObject& VoxelManager::pressedControl() const {
     if (GameObject* o = world().get<engine::UI>().selected().get()) return *o;
     throw std::runtime_error("no pressed control");
-}
-
-// ---- The record ----
-
-void VoxelManager::saveProgress(const std::string& name) {
-    // A failed write dooms the caller's transaction, so saveName sees it at commit.
-    library().writeRecord(name, writeProjectRecord(*character, textureIdentifier));
-}
-
-void VoxelManager::loadSelectedProject() {
-    const RecordReadResult read = readProjectRecord(GlobalValues::values.value_or(""));
-    if (!read.ok()) {
-        // Nothing has been built yet: the editor stays empty and the record stays as stored.
-        world().log().write("loadSelectedProject on '" + gameObject().name() + "': " + read.error);
-        showProjectToast("Project could not be opened");
-        return;
-    }
-    buildProject(read.project);
-}
-
-void VoxelManager::buildProject(const ProjectData& data) {
-    // Read first: a root whose name is not a number stops the load before anything is built.
-    int total = readCounter(*character);
-    textureIdentifier = data.textureIdentifier;
-    // Before the groups, so every group material copied below carries the texture.
-    colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
-    for (const ProjectGroup& g : data.groups) {
-        GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::AsWorld);
-        currentParent = group.ref();
-        writeCounter(group, static_cast<int>(group.childCount()));
-        currentMaterial = colorMaterial->copy();
-        currentMaterial->setColor(g.colour);
-        colorList.push_back(g.colour);
-        centerofParent.emplace_back(0.0f);
-        addSwatch(g.colour);
-        for (const glm::vec3& p : g.blocks) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
-            need<engine::Renderer>(block, "renderer").setMaterial(currentMaterial);
-            block.setName(g.colourName);
-            block.transform().setPosition(p);
-        }
-        // Counting up once per block gives these values; writing them once keeps a
-        // 100,000-block load free of 200,000 name rewrites.
-        const int n = readCounter(group) + static_cast<int>(g.blocks.size());
-        writeCounter(group, n);
-        total += static_cast<int>(g.blocks.size());
-        writeCounter(*character, total);
-        centerCalculationOfParent(group);
-    }
-    centerCalculation();
-    const int current = indexOfColor(colorList, currentColour());
-    if (current >= 0) {
-        GameObject& group = character->child(static_cast<std::size_t>(current));
-        currentParent = group.ref();
-        currentMaterial = need<engine::Renderer>(group.child(0), "renderer").material();
-        isColorFirstTime = false;
-    } else {
-        isColorFirstTime = true;
-    }
 }
 
 // ---- The project library ----

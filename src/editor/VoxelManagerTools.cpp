@@ -88,7 +88,9 @@ void VoxelManager::gridVisibility() {
 }
 
 void VoxelManager::changeTexture() {
-    textureIdentifier = (textureIdentifier + 1) % kTextureCount;
+    // Widened, so a texture number read from a record at the top of the range wraps instead of
+    // overflowing; the signed remainder is the same.
+    textureIdentifier = static_cast<int>((static_cast<long long>(textureIdentifier) + 1) % kTextureCount);
     // A group's blocks share its material, so its first block stands for all of them.
     for (const auto& group : character->children()) {
         engine::Material& material = *group->child(0).getComponent<engine::Renderer>()->material();

@@ -66,7 +66,26 @@ char* writeG7(char* out, float v) {
         *out = '0';
         return out + 1;
     }
-    const double d = std::fabs(static_cast<double>(v));
+    // Multiples of one half below 10^6 (the corners and centres of blocks on the lattice, unit
+    // texture coordinates): at most seven digits, so %.7G prints them exactly as they are.
+    const float a = std::fabs(v);
+    if (a < 1e6f) {
+        const float twice = a * 2.0f;  // exact
+        const auto halves = static_cast<std::uint32_t>(twice);
+        if (static_cast<float>(halves) == twice) {
+            char* p = out;
+            *p = '-';
+            p += bits >> 31;
+            p = std::to_chars(p, p + 7, halves >> 1).ptr;
+            if (halves & 1u) {
+                p[0] = '.';
+                p[1] = '5';
+                p += 2;
+            }
+            return p;
+        }
+    }
+    const double d = static_cast<double>(a);
     // floor(b * log10 2) for the binary exponent b; the decimal exponent k is that or one more.
     const int b = static_cast<int>((std::bit_cast<std::uint64_t>(d) >> 52) & 0x7ffu) - 1023;
     int k = (b * 78913) >> 18;

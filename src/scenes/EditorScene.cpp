@@ -1,6 +1,7 @@
 #include "scenes/EditorScene.h"
 
 #include "editor/VoxelManager.h"
+#include "scenes/EditorExportUi.h"
 #include "scenes/EditorProjectsUi.h"
 #include "scenes/EditorCameraRig.h"
 #include "scenes/EditorPaletteUi.h"
@@ -127,5 +128,6 @@ void buildEditorScene(World& w) {
     buildEditorPaletteUi(w, vm);
     buildEditorToolsUi(w, vm);
     buildEditorProjectsUi(w, vm);
+    buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
 }

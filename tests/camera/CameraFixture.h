@@ -53,6 +53,7 @@ protected:
         events();
         world.step();
     }
+    // A frame with no new events: fingers still down rest where they are.
     void blank() {
         frame([] {});
     }

@@ -45,6 +45,18 @@ TEST_F(CameraReset, HiddenGridSwingsAboutTheModelCentreAndResetBringsItBack) {
     EXPECT_LT(degreesApart(grid.transform().rotation(), glm::quat(1, 0, 0, 0)), 1e-3f);
 }
 
+// Halfway through its 0.5 s the field of view has come 1 - 2^-5 of the way, as the tween
+// library's default ease-out exponential gives; so has the camera's move.
+TEST_F(CameraReset, TweensEaseOutFromWhereTheViewIs) {
+    camera.fieldOfView = 30.0f;
+    camObj.transform().setPosition({8, 28, -28});
+    pan.Reset();
+    frames(15);
+    const float done = 1.0f - std::exp2(-5.0f);
+    EXPECT_NEAR(camera.fieldOfView, 30.0f + 30.0f * done, 1e-3f);
+    EXPECT_NEAR(camObj.transform().position().x, 8.0f * (1.0f - done), 1e-4f);
+}
+
 TEST_F(CameraReset, SecondResetDuringTheAnimationIsIgnored) {
     camera.fieldOfView = 30.0f;
     pan.Reset();

@@ -56,6 +56,38 @@ TEST_F(CameraTurn, DeadZoneAndGestureThreshold) {
     }
 }
 
+// The flag comes down in the first frame with no touch and at no other time: not after a
+// pause, not when the finger comes back near its start, not in the release frame.
+TEST_F(CameraTurn, GestureFlagWaitsForTheFrameWithNoTouch) {
+    dragThrough({270, 480}, {{10, 0}, {25, 0}});
+    ASSERT_TRUE(GlobalValues::isUserUsingGesture);
+    for (int i = 0; i < 180; ++i) blank();  // no events: the finger rests where it is
+    EXPECT_TRUE(GlobalValues::isUserUsingGesture) << "three seconds resting on the screen";
+    moveTo({272, 480});
+    EXPECT_TRUE(GlobalValues::isUserUsingGesture) << "back within 20 px of the start";
+    lift({272, 480});
+    EXPECT_TRUE(GlobalValues::isUserUsingGesture) << "the release frame";
+    blank();
+    EXPECT_FALSE(GlobalValues::isUserUsingGesture);
+}
+
+// After two fingers the one left on the screen starts a fresh turn from where it is, and the
+// flag the two fingers raised stays up until it lifts too.
+TEST_F(CameraTurn, FingerLeftAfterTwoStartsAFreshTurn) {
+    land2({200, 400}, {300, 400});
+    frame([&] { input.touchUp(kB, {300, 400}); });
+    moveTo({200, 400});  // the first frame of one touch: the start point
+    EXPECT_TRUE(pan.isRotating);
+    EXPECT_EQ(pan.startTouch, glm::vec2(200, 400));
+    moveTo({210, 400});
+    const glm::quat expected = turn(-10.0f, camUp());
+    EXPECT_LT(degreesApart(grid.transform().rotation(), expected), 1e-3f);
+    lift({210, 400});
+    EXPECT_TRUE(GlobalValues::isUserUsingGesture);
+    blank();
+    EXPECT_FALSE(GlobalValues::isUserUsingGesture);
+}
+
 // The side of the grid that faces the camera follows the finger on the screen.
 TEST_F(CameraTurn, FrontOfTheGridFollowsTheFinger) {
     struct Case {

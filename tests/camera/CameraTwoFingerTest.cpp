@@ -36,16 +36,38 @@ protected:
 };
 
 TEST_F(CameraTwoFingers, FirstFrameOnlyRecordsThePair) {
-    for (bool together : {true, false}) {
-        SCOPED_TRACE(together ? "fingers land together" : "a second finger joins a drag");
-        if (together) {
-            land();
-        } else {
-            a = a0;
-            b = b0;
-            press(a0 - glm::vec2(30, 0));
-            moveTo(a0);
-            frame([&] { input.touchDown(kB, b0); });
+    enum class Landing { Together, JoiningADrag, MovingInTheirFirstFrame };
+    struct Case {
+        const char* name;
+        Landing how;
+    };
+    // The later cases start with the pair of the one before still recorded.
+    const Case cases[] = {
+        {"fingers land together", Landing::Together},
+        {"a second finger joins a drag", Landing::JoiningADrag},
+        {"fingers land and move apart within their first frame", Landing::MovingInTheirFirstFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a = a0;
+        b = b0;
+        switch (c.how) {
+            case Landing::Together:
+                land2(a0, b0);
+                break;
+            case Landing::JoiningADrag:
+                press(a0 - glm::vec2(30, 0));
+                moveTo(a0);
+                frame([&] { input.touchDown(kB, b0); });
+                break;
+            case Landing::MovingInTheirFirstFrame:
+                frame([&] {
+                    input.touchDown(kA, a0 + glm::vec2(30, 0));
+                    input.touchDown(kB, b0 - glm::vec2(30, 0));
+                    input.touchMove(kA, a0);
+                    input.touchMove(kB, b0);
+                });
+                break;
         }
         EXPECT_EQ(camera.fieldOfView, 60.0f);
         ASSERT_TRUE(pan.perviousZoomPositions.has_value());
@@ -104,6 +126,30 @@ TEST_F(CameraTwoFingers, StillFingerDoesNothingButMovesTheReference) {
     EXPECT_EQ((*pan.perviousZoomPositions)[1], b0 + glm::vec2(30, 0));
     step({-10, 0}, {10, 0});
     EXPECT_FLOAT_EQ(camera.fieldOfView, 50.0f) << "the gap grew by 20 px since the still frame, not 50";
+}
+
+// Only the directions of the two frame movements count, however small the movements are.
+TEST_F(CameraTwoFingers, DirectionsOfTheMovementsDecide) {
+    struct Case {
+        const char* name;
+        glm::vec2 da, db;
+        int percsionFactor;  // in zoom mode an agreeing frame counts, a pinch resets
+    };
+    const Case cases[] = {
+        {"a sixteenth of a pixel the same way counts", {0.0625f, 0}, {0.0625f, 0}, 1},
+        {"different lengths, the same way", {1, 1}, {40, 40}, 1},
+        {"at right angles: nothing", {5, 0}, {0, 5}, 0},
+        {"one finger still: nothing", {0, 0}, {5, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        land();
+        step(c.da, c.db);
+        EXPECT_EQ(pan.percsionFactor, c.percsionFactor);
+        EXPECT_EQ(camera.fieldOfView, 60.0f);
+        lift2();
+        pan.percsionFactor = 0;
+    }
 }
 
 TEST_F(CameraTwoFingers, ZoomStopsExactlyAtTheBounds) {

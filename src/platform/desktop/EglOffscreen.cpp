@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/desktop/DriverAllocations.h"
+
 // Keeps X11's macros (None, Bool, Status...) out of this file: the surfaceless platform needs no X.
 #define EGL_NO_X11 1
 #define MESA_EGL_NO_X11_HEADERS 1
@@ -42,6 +44,7 @@ EGLContext makeContext(EGLDisplay display, bool gles) {
 }  // namespace
 
 std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error) {
+    const DriverAllocations quiet;
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {
         error = eglError("no EGL surfaceless display");

@@ -1,5 +1,7 @@
 #include "platform/desktop/SdlWindow.h"
 
+#include "platform/desktop/DriverAllocations.h"
+
 namespace engine {
 
 namespace {
@@ -11,6 +13,14 @@ bool initVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+        error = "no display (SDL's video driver is '" + name + "')";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     return true;
@@ -43,6 +53,7 @@ constexpr bool kGles = false;
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize points, bool visible,
                                            std::string& error) {
+    const DriverAllocations quiet;
     if (points.width <= 0 || points.height <= 0) {
         error = "a window needs a positive size";
         return nullptr;

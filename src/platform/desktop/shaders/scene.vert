@@ -1,12 +1,8 @@
-// Blocks, the grid and any other mesh: one instance per renderer, its model matrix per instance.
-// Lighting is done in the engine's world frame, so the light stays put while the view turns.
+// One mesh drawn once per instance; the model matrix comes per instance (attributes 3..6).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = 3) in mat4 aModel;
 
 uniform mat4 uViewProjection;
 
@@ -14,8 +10,8 @@ out vec3 vNormal;
 out vec2 vUv;
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(model) * aNormal;
+    // Blocks scale uniformly, so the model matrix turns normals well enough.
+    vNormal = mat3(aModel) * aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }

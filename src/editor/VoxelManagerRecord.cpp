@@ -1,0 +1,82 @@
+// The project record on the editor's side: saveProgress turns the model into its record and
+// stores it; loadSelectedProject reads the record handed over in GlobalValues::values and
+// rebuilds the model. Grammar and parsing live in projects/ (ProjectRecord, RecordReader);
+// the parse finishes before anything is built, so a bad record leaves the editor empty.
+#include <stdexcept>
+
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "projects/ProjectLibrary.h"
+#include "projects/ProjectRecord.h"
+#include "projects/RecordReader.h"
+
+using engine::GameObject;
+
+namespace {
+
+engine::Renderer& rendererOf(const GameObject& obj) {
+    if (auto* r = obj.getComponent<engine::Renderer>()) return *r;
+    throw std::runtime_error("'" + obj.name() + "' has no renderer");
+}
+
+}  // namespace
+
+void VoxelManager::saveProgress(const std::string& name) {
+    // No commit here: inside saveName's transaction a failed write dooms it, so the record
+    // and the name list are saved together or not at all.
+    library().writeRecord(name, writeProjectRecord(*character, textureIdentifier));
+}
+
+void VoxelManager::loadSelectedProject() {
+    const RecordReadResult read = readProjectRecord(GlobalValues::values.value_or(""));
+    if (!read.ok()) {
+        // Nothing has been built yet: the editor stays empty and the record stays as stored.
+        world().log().write("loadSelectedProject on '" + gameObject().name() + "': " + read.error);
+        showProjectToast("Project could not be opened");
+        return;
+    }
+    buildProject(read.project);
+}
+
+void VoxelManager::buildProject(const ProjectData& data) {
+    // Read first: a root whose name is not a number stops the load before anything is built.
+    int total = readCounter(*character);
+    textureIdentifier = data.textureIdentifier;
+    // Before the groups, so every group material copied below carries the texture.
+    colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    for (const ProjectGroup& g : data.groups) {
+        GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::AsWorld);
+        currentParent = group.ref();
+        writeCounter(group, static_cast<int>(group.childCount()));
+        currentMaterial = newGroupMaterial(g.colour);
+        colorList.push_back(g.colour);
+        centerofParent.emplace_back(0.0f);
+        addSwatch(g.colour);
+        for (const glm::vec3& p : g.blocks) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
+            rendererOf(block).setMaterial(currentMaterial);
+            block.setName(g.colourName);
+            block.transform().setPosition(p);
+        }
+        // Counting up once per block gives these values; writing them once keeps a
+        // 100,000-block load free of 200,000 name rewrites.
+        writeCounter(group, readCounter(group) + static_cast<int>(g.blocks.size()));
+        total += static_cast<int>(g.blocks.size());
+        writeCounter(*character, total);
+        centerCalculationOfParent(group);
+    }
+    centerCalculation();
+    const int current = indexOfColor(colorList, currentColour());
+    if (current >= 0) {
+        GameObject& group = character->child(static_cast<std::size_t>(current));
+        currentParent = group.ref();
+        currentMaterial = rendererOf(group.child(0)).material();
+        isColorFirstTime = false;
+    } else {
+        isColorFirstTime = true;
+    }
+}

@@ -1,0 +1,81 @@
+// The model exporter: writes meshes as a Wavefront OBJ file with its MTL material file (and the
+// materials' textures as PNG) into the folder "Models" of the app data folder.
+// Depends on the engine only (render, store, core). One call builds each text in memory and
+// writes each file with one write; the x coordinate is negated on output, turning the engine's
+// left-handed world into the right-handed one of OBJ readers. Numbers use writeG7.
+// Not handled: texture properties holding anything but a 2D image.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Material;
+class Renderer;
+class Texture;
+class World;
+}  // namespace engine
+
+class ObjText;
+
+class ModelExporter : public engine::Cloneable<ModelExporter> {
+public:
+    // Public settings (both true when the component is created).
+    bool generateMaterials = true;  // write the MTL file and reference it; collect materials
+    bool splitObjects = true;       // a "g" line per mesh
+
+    // The app data folder of `world` + "/Models/"; empty when the world has no usable data
+    // folder.
+    static std::string modelSavePath(const engine::World& world);
+
+    // Creates modelSavePath if missing; a failure is logged and left to Export to report.
+    void onStart() override;
+
+    // Writes pathName + ".obj" (and ".mtl" when generateMaterials) into modelSavePath and
+    // returns the OBJ file's full path. Each entry of sceneMeshes is a renderer standing for
+    // the mesh component of its object (its mesh, the object's name and world pose, and its
+    // materials); a renderer without a mesh contributes no geometry. Replaces files of the
+    // same name. Throws std::runtime_error naming the file when the folder is missing or a
+    // file cannot be written; an existing file of that name is then left as it was.
+    std::string Export(std::span<const engine::Renderer* const> sceneMeshes, const std::string& pathName);
+
+private:
+    // Entry of material m: "newmtl", colour lines, map lines, "illum 2" (no empty line after).
+    std::string MaterialToString(const engine::Material& m);
+    // The PNG path written for the texture under propertyName of m, or "false" when m has no
+    // texture there.
+    std::string TryExportTexture(const std::string& propertyName, const engine::Material& m);
+    // Writes t as an RGBA PNG into lastExportFolder; its path, or "null" (logged) on failure.
+    std::string ExportTexture(const engine::Texture& t);
+    static glm::vec3 MultiplyVec3s(const glm::vec3& a, const glm::vec3& b) { return a * b; }
+    static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& pivot, const glm::quat& angle) {
+        return pivot + angle * (point - pivot);
+    }
+    // Writes the index in decimal three times, separated by "/" (one face corner), at out;
+    // returns the end. Needs 62 bytes of room.
+    static char* ConstructOBJString(char* out, std::uint64_t index);
+    // Steps for one mesh: the "g" line, new material entries, v, vn, vt, usemtl and f lines.
+    void writeMesh(ObjText& obj, std::string& mtl, const engine::Renderer& r, std::size_t i, std::uint64_t offset);
+    void collectMaterials(std::string& mtl, const engine::Renderer& r);
+
+    bool applyPosition = true;    // move vertices by the object's world position
+    bool applyRotation = true;    // turn vertices and normals by the world rotation
+    bool applyScale = true;       // scale vertices by the world scale, normals by its direction
+    bool objNameAddIdNum = false;  // append "_" + mesh index to group names
+    bool exportTextures = true;   // write texture maps as PNG and reference them
+
+    // Folder of the current export's OBJ file, without a trailing separator.
+    std::string lastExportFolder;
+    // Names of the materials already in the MTL text of the running export, and the last
+    // material met (blocks of a group share one, so most lookups stop there).
+    std::unordered_set<std::string> writtenNames_;
+    const engine::Material* lastMaterial_ = nullptr;
+};

@@ -1,0 +1,38 @@
+// The desktop's ways of drawing a world: a real window with its frame loop, the same window
+// for a session script, or the headless offscreen renderer. Each attaches the FrameRenderer
+// to the world (it must be the world's last subsystem) and keeps world.screen() in step with
+// what is drawn. This header includes no SDL, GL or ImGui header.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+class SdlWindow;
+
+// Whether a window with an OpenGL context can be opened here.
+bool windowAvailable();
+
+// Opens a window of `size` points (hidden when `visible` is false) and attaches the renderer,
+// drawing at the window's pixel size. nullptr, with the reason in `error`, when that fails.
+std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
+                                                std::string& error);
+
+// Attaches the renderer on an offscreen EGL context at the world's screen size. False, with
+// the reason in `error`, when no EGL context can be had: the world then draws nothing and
+// captures give blank frames.
+bool attachHeadless(World& world, std::string& error);
+
+// The interactive loop: SDL events to Input, one step per frame at real frame time (at most
+// 60 frames a second), the screen following the window's size. Returns when the window closes.
+void runWindowLoop(World& world, SdlWindow& window);
+
+// For script runs in a window: the screen keeps `size`, the size the script was written for,
+// and the window only shows it, scaled; its events are dropped at each swap.
+void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size);
+
+}  // namespace engine

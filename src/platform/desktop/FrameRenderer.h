@@ -1,0 +1,51 @@
+// The frame's drawing, as a world subsystem: in the Render phase it draws the 3D scene and
+// then the UI into its own frame target at the world's screen size and resolves it (so the
+// screen read-back of end-of-frame routines sees the finished frame); in the EndOfFrame
+// phase a window surface gets the frame scaled to its drawable and swapped. Installs its
+// screen capture in the world's ScreenCaptureService. Owns the surface, so the GL context
+// outlives every GL object made here. Add it last, after every other subsystem.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/World.h"
+#include "platform/desktop/FrameTarget.h"
+#include "platform/desktop/GlCapture.h"
+#include "platform/desktop/GlSurface.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/TextureCache.h"
+#include "platform/desktop/UiDrawer.h"
+
+namespace engine {
+
+class FrameRenderer : public Subsystem {
+public:
+    // The surface's context is made current; throws std::runtime_error when it cannot be or
+    // when a shader does not build.
+    FrameRenderer(World& world, std::shared_ptr<GlSurface> surface);
+    ~FrameRenderer() override;
+
+    void onPhase(Phase phase) override;
+    // Draws and resolves one frame now, as the Render phase does (benchmarks, tests).
+    void drawFrame();
+
+    const SceneRenderer& scene() const { return *scene_; }
+    int uiDrawCalls() const { return ui_->drawCalls(); }
+    FrameTarget& target() { return *target_; }
+    GlSurface& surface() { return *surface_; }
+
+private:
+    static std::shared_ptr<GlSurface> current(std::shared_ptr<GlSurface> surface);
+    void present();
+
+    World& world_;
+    std::shared_ptr<GlSurface> surface_;  // first: destroyed after every GL object below
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<FrameTarget> target_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<GlCapture> capture_;
+    int framesSinceSweep_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+// The colouring panel, the swatches and the pick-colour tool, driven through the real
+// controls: clicks on the panel's buttons and swatches, picks reported by the widget, taps.
+#include "PaletteFixture.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Text.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+const char* const kClickAtVoxel = "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
+const char* const kSameColour =
+    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+const Color kStart{0.2f, 0.6f, 1.0f, 1.0f};  // the scene's starting colour
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+
+void expectColour(const Color& got, const Color& want) {
+    EXPECT_TRUE(sameColor(got, want)) << "got (" << got.r << ", " << got.g << ", " << got.b << ", " << got.a
+                                      << ") want (" << want.r << ", " << want.g << ", " << want.b << ", "
+                                      << want.a << ")";
+}
+
+void expectNear(glm::vec3 a, glm::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+class Palette : public PaletteFixture {
+protected:
+    GameObject& tool() { return *vm().colorPickerObject; }
+    bool outlineOn() { return tool().getComponent<engine::Outline>()->enabled(); }
+    std::string alert() { return vm().alertMessage->text(); }
+    int currentGroup() {
+        const auto& p = vm().currentParent;
+        return p && p->parent() == &root() ? p->siblingIndex() : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(Palette, PicksAreRoundedToTenthsHalvesToEvenAlphaKept) {
+    struct Case {
+        const char* reported;
+        Color want;
+    };
+    const Case cases[] = {
+        {"0.25 0.75 0.5 1", {0.2f, 0.8f, 0.5f, 1.0f}},     // exact halves go to the even tenth
+        {"0.349 0.651 0.049 1", {0.3f, 0.7f, 0.0f, 1.0f}},
+        {"0.35 0.45 0.65 1", {0.3f, 0.4f, 0.6f, 1.0f}},     // as floats just below the half
+        {"0.95 0.15 0.55 1", {0.9f, 0.2f, 0.6f, 1.0f}},     // 0.95 below, 0.15 and 0.55 above
+        {"0.85 0 1 0.33", {0.9f, 0.0f, 1.0f, 0.33f}},       // alpha passes unrounded
+    };
+    run("click openColoringPanel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reported);
+        run(std::string("pick ") + c.reported);
+        expectColour(vm().currentColour(), c.want);
+        expectColour(paletteColour(), c.want);
+    }
+    run("pick 0.25 0.75 0.5");
+    EXPECT_EQ(colorName(vm().currentColour()), "33CC80");
+}
+
+TEST_F(Palette, OpeningShowsTheCurrentColourInThePicker) {
+    run("click openColoringPanel");
+    EXPECT_TRUE(vm().coloringPanel->activeSelf());
+    EXPECT_TRUE(GlobalValues::isPanelOpen);
+    expectColour(vm().perviousImage->color, kStart);
+    expectColour(vm().colorPicker->color(), kStart);
+    EXPECT_TRUE(vm().colorPicker->gameObject().activeInHierarchy());
+    run("pick 1 0 0");
+    // The colour Cancel returns to is still the one the panel opened with.
+    expectColour(vm().perviousImage->color, kStart);
+}
+
+TEST_F(Palette, OkWithAGroupsColourMakesItCurrentWithANewColourDefersTheGroup) {
+    drawIn("0.2 0.6 1", 0, 0);
+    drawIn("1 0 0", 1, 0);
+    drawIn("0 1 0", 2, 0);
+    ASSERT_EQ(currentGroup(), 2);
+
+    run("click openColoringPanel\npick 1 0 0\nclick ok");
+    EXPECT_FALSE(vm().coloringPanel->activeSelf());
+    EXPECT_FALSE(GlobalValues::isPanelOpen);
+    EXPECT_EQ(currentGroup(), 1);
+    EXPECT_FALSE(vm().isColorFirstTime);
+    EXPECT_EQ(vm().currentMaterial, materialOf(root().child(1).child(0)));
+    EXPECT_EQ(root().childCount(), 3u);
+    EXPECT_EQ(swatches().size(), 3u);
+
+    run("click openColoringPanel\npick 0 0 1\nclick ok");
+    EXPECT_TRUE(vm().isColorFirstTime);
+    EXPECT_EQ(root().childCount(), 3u);
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"3399FF", "FF0000", "00FF00"}));
+    run("tap-cell 3.5 0.5");
+    EXPECT_EQ(groups().back(), "1:0000FF,");
+    EXPECT_EQ(swatches().back(), "0000FF");
+    EXPECT_EQ(currentGroup(), 3);
+}
+
+TEST_F(Palette, CancelAndResetReturnToTheOpeningColour) {
+    drawIn("1 0 0", 0, 0);
+    run("click openColoringPanel\npick 0 0 1");
+    run("click showDefaultColor");
+    // Reset shows the opening colour again, and the current colour follows it.
+    EXPECT_TRUE(vm().coloringPanel->activeSelf());
+    expectColour(vm().colorPicker->color(), kRed);
+    expectColour(vm().currentColour(), kRed);
+
+    run("pick 0 0 1\nclick cancel");
+    EXPECT_FALSE(vm().coloringPanel->activeSelf());
+    EXPECT_FALSE(GlobalValues::isPanelOpen);
+    expectColour(vm().currentColour(), kRed);
+    expectColour(paletteColour(), kRed);
+    EXPECT_EQ(currentGroup(), 0);
+    EXPECT_FALSE(vm().isColorFirstTime);
+}
+
+TEST_F(Palette, CancelOnAnEmptyModelKeepsTheNextTapCreatingAGroup) {
+    run("click openColoringPanel\npick 1 0 0\nclick cancel");
+    EXPECT_TRUE(vm().isColorFirstTime);
+    run("tap-cell 0.5 0.5");
+    EXPECT_EQ(groups(), std::vector<std::string>{"1:3399FF,"});
+}
+
+TEST_F(Palette, SwatchShowsItsColourAndOkMakesItsGroupCurrent) {
+    drawIn("0.2 0.6 1", 0, 0);
+    drawIn("1 0 0", 1, 0);
+    drawIn("0 1 0", 2, 0);
+    run("click openColoringPanel\nclick selectColorButton#1");
+    expectColour(vm().colorPicker->color(), kRed);
+    expectColour(vm().currentColour(), kRed);
+    expectColour(paletteColour(), kRed);
+    run("click ok");
+    EXPECT_EQ(currentGroup(), 1);
+    run("tap-cell 1.5 2.5");
+    EXPECT_EQ(groups()[1], "2:FF0000,FF0000,");
+}
+
+TEST_F(Palette, PaletteButtonUnderTheOpenPanelDoesNotReopenIt) {
+    // Reopening would take the unconfirmed pick as the colour Cancel returns to.
+    run("click openColoringPanel\npick 1 0 0\nclick openColoringPanel");
+    expectColour(vm().colorPicker->color(), kRed);
+    run("click cancel");
+    expectColour(vm().currentColour(), kStart);
+}
+
+TEST_F(Palette, ToolButtonTogglesTheToolsLook) {
+    EXPECT_EQ(tool().tag(), "UnSelected");
+    EXPECT_FALSE(outlineOn());
+    run("click colorPickerSelection");
+    EXPECT_EQ(tool().tag(), "Selected");
+    EXPECT_EQ(tool().transform().localScale(), glm::vec3(0.8f));
+    EXPECT_TRUE(outlineOn());
+    run("click colorPickerSelection");
+    EXPECT_EQ(tool().tag(), "UnSelected");
+    EXPECT_EQ(tool().transform().localScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(outlineOn());
+}
+
+TEST_F(Palette, PickOnABlockTakesItsColourAndOpensThePanelInEveryMode) {
+    drawIn("1 0 0", 0, 0);
+    drawIn("0 1 0", 1, 0);
+    // Draw, then (a press each) Erase and paint; paint starts the palette button's pulse.
+    for (const Modes mode : {Modes::Draw, Modes::Erase, Modes::singleBlockColor}) {
+        SCOPED_TRACE(modeName(mode));
+        ASSERT_EQ(vm().currentMode, mode);
+        if (mode == Modes::singleBlockColor) {
+            run("wait 0.2");
+            ASSERT_LT(vm().paletteButton().transform().localScale().x, 1.0f);
+        }
+        run("click colorPickerSelection\ntap-block 0.5 0 0.5 up");
+        EXPECT_EQ(tool().tag(), "UnSelected");
+        EXPECT_TRUE(vm().colorPalleteSelectedThroughPicker);
+        EXPECT_TRUE(vm().coloringPanel->activeSelf());
+        expectColour(vm().currentColour(), kRed);
+        expectColour(vm().perviousImage->color, kRed);
+        expectColour(paletteColour(), kRed);
+        EXPECT_EQ(groups(), (std::vector<std::string>{"1:FF0000,", "1:00FF00,"}));
+        // Opening the panel ends the pulse for good.
+        run("wait 0.5");
+        EXPECT_EQ(vm().paletteButton().transform().localScale(), glm::vec3(1.0f));
+        run("click cancel\nclick openColoringPanel\npick 0 1 0\nclick ok\nclick modeSelection");
+    }
+}
+
+TEST_F(Palette, PickOnNothingShowsTheAlertAndChangesNothingInEveryMode) {
+    for (const Modes mode : {Modes::Draw, Modes::Erase, Modes::singleBlockColor}) {
+        SCOPED_TRACE(modeName(mode));
+        ASSERT_EQ(vm().currentMode, mode);
+        run("click colorPickerSelection\ntap-cell 2.5 2.5");
+        EXPECT_EQ(tool().tag(), "UnSelected");
+        EXPECT_EQ(alert(), kClickAtVoxel);
+        EXPECT_FALSE(vm().coloringPanel->activeSelf());
+        EXPECT_EQ(root().childCount(), 0u);  // no second ray, so no block even in Draw
+        run("click modeSelection");
+    }
+}
+
+TEST_F(Palette, PickThenANewColourRecoloursTheGroupInPlace) {
+    drawIn("1 0 0", 0, 0);
+    run("tap-cell 1.5 0.5\ntap-cell 2.5 0.5\nwait 0.2");
+    drawIn("0 1 0", 0, 3);
+    const std::vector<glm::vec3> centres = vm().centerofParent;
+    const glm::vec3 centre = GlobalValues::center;
+    const auto material = materialOf(root().child(0).child(0));
+
+    run("click colorPickerSelection\ntap-block 1.5 0 0.5 up\npick 1 1 0\nclick ok");
+    EXPECT_EQ(groups(), (std::vector<std::string>{"3:FFFF00,FFFF00,FFFF00,", "1:00FF00,"}));
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"FFFF00", "00FF00"}));
+    EXPECT_EQ(swatches(), (std::vector<std::string>{"FFFF00", "00FF00"}));
+    EXPECT_EQ(root().name(), "4");
+    // The group keeps its one material, now yellow, and becomes current.
+    EXPECT_EQ(materialOf(root().child(0).child(2)), material);
+    expectColour(material->color(), {1, 1, 0, 1});
+    EXPECT_EQ(vm().currentMaterial, material);
+    EXPECT_EQ(currentGroup(), 0);
+    EXPECT_FALSE(vm().isColorFirstTime);
+    EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
+    ASSERT_EQ(vm().centerofParent.size(), 2u);
+    expectNear(vm().centerofParent[0], centres[0]);
+    expectNear(vm().centerofParent[1], centres[1]);
+    expectNear(GlobalValues::center, centre);
+
+    run("tap-cell 3.5 0.5");
+    EXPECT_EQ(groups()[0], "4:FFFF00,FFFF00,FFFF00,FFFF00,");
+}
+
+TEST_F(Palette, PickThenAnotherGroupsColourMergesIntoItReversed) {
+    drawIn("1 0 0", 0, 0);
+    run("tap-cell 1.5 0.5\nwait 0.2");
+    drawIn("0 1 0", 0, 3);
+    run("tap-cell 1.5 3.5\nwait 0.2");
+    drawIn("0 0 1", 4, 4);
+    const auto green = materialOf(root().child(1).child(0));
+    GameObject* a0 = &root().child(0).child(0);
+    GameObject* a1 = &root().child(0).child(1);
+    GameObject* b0 = &root().child(1).child(0);
+    GameObject* b1 = &root().child(1).child(1);
+
+    run("click colorPickerSelection\ntap-block 0.5 0 0.5 up\nclick selectColorButton#1\nclick ok");
+    ASSERT_EQ(root().childCount(), 2u);
+    GameObject& merged = root().child(0);
+    ASSERT_EQ(merged.childCount(), 4u);
+    // The chosen group's own blocks first, then the picked group's from last to first.
+    EXPECT_EQ(&merged.child(0), b0);
+    EXPECT_EQ(&merged.child(1), b1);
+    EXPECT_EQ(&merged.child(2), a1);
+    EXPECT_EQ(&merged.child(3), a0);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"4:00FF00,00FF00,00FF00,00FF00,", "1:0000FF,"}));
+    for (const auto& block : merged.children()) EXPECT_EQ(materialOf(*block), green);
+    EXPECT_EQ(root().name(), "5");
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"00FF00", "0000FF"}));
+    EXPECT_EQ(swatches(), (std::vector<std::string>{"00FF00", "0000FF"}));
+    ASSERT_EQ(vm().centerofParent.size(), 2u);
+    glm::vec3 sum(0.0f);
+    for (const auto& block : merged.children()) sum += block->transform().position();
+    expectNear(vm().centerofParent[0], sum / 4.0f);
+    expectNear(GlobalValues::center, (sum + root().child(1).child(0).transform().position()) / 5.0f);
+    EXPECT_EQ(currentGroup(), 0);
+    EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
+}
+
+TEST_F(Palette, OkAfterAPickWithTheSameColourOnlyShowsTheAlert) {
+    drawIn("1 0 0", 0, 0);
+    drawIn("0 1 0", 1, 0);
+    run("click colorPickerSelection\ntap-block 0.5 0 0.5 up\nclick ok");
+    EXPECT_EQ(alert(), kSameColour);
+    EXPECT_EQ(groups(), (std::vector<std::string>{"1:FF0000,", "1:00FF00,"}));
+    EXPECT_EQ(swatches(), (std::vector<std::string>{"FF0000", "00FF00"}));
+    EXPECT_EQ(currentGroup(), 0);
+    EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
+    run("wait 1.2");
+    EXPECT_EQ(alert(), "");
+}
+
+TEST_F(Palette, CancelAfterAPickMakesThePickedGroupCurrent) {
+    drawIn("1 0 0", 0, 0);
+    drawIn("0 1 0", 1, 0);
+    run("click colorPickerSelection\ntap-block 0.5 0 0.5 up\npick 0 0 1\nclick cancel");
+    expectColour(vm().currentColour(), kRed);
+    expectColour(paletteColour(), kRed);
+    EXPECT_EQ(currentGroup(), 0);
+    EXPECT_EQ(vm().currentMaterial, materialOf(root().child(0).child(0)));
+    EXPECT_FALSE(vm().isColorFirstTime);
+    EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
+    // A later plain OK recolours nothing.
+    run("click openColoringPanel\npick 0 1 0\nclick ok");
+    EXPECT_EQ(groups(), (std::vector<std::string>{"1:FF0000,", "1:00FF00,"}));
+    expectColour(vm().currentColour(), kGreen);
+}
