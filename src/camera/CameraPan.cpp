@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kDeadZone = 3.0f;           // pixels from the start, per axis, before a turn
+constexpr float kDeadZone = 3.0f;           // a turn needs more than this from the start, per axis (px)
 constexpr float kGestureThreshold = 20.0f;  // pixels from the start before a drag stops being a tap
 constexpr float kShortestDirection = 0.00001f;
 

@@ -115,7 +115,7 @@ public:
     // ---- Colour palette and picker (VoxelManagerPalette.cpp) ----
     // Handlers of the colouring panel, the swatches and the pick-colour tool. A scene field
     // they need that is missing stops the handler (the handler boundary logs it).
-    void openColoringPanel();
+    void openColoringPanel();  // does nothing while the panel is open
     void changeColor();  // the picker's change notification: its colour, rounded to tenths
     void ok();
     void cancel();
@@ -127,6 +127,9 @@ public:
     void changeColorofMultipleBlocks();  // recolours or merges p_parent; after a pick only
     bool pickToolActive() const;         // the tool's tag is "Selected"
     engine::GameObject& paletteButton() const;  // the parent of colorPalleteColor
+    // The colouring panel goes with its scene: isPanelOpen is lowered with it, or the next
+    // editor would start with its taps and camera held.
+    void onDestroy() override;
     // ---- Tool modes and editor menus (VoxelManagerTools.cpp) ----
     // Durations in seconds; hideText and oncompleteCloseMenu are also reached by name.
     void modeSelection();

@@ -35,6 +35,11 @@ GameObject& VoxelManager::paletteButton() const {
     return *button;
 }
 
+void VoxelManager::onDestroy() {
+    // Only this editor's panel raises the flag, and the panel may already be gone here.
+    GlobalValues::isPanelOpen = false;
+}
+
 bool VoxelManager::pickToolActive() const { return colorPickerObject->tag() == kSelected; }
 
 void VoxelManager::openColoringPanel() {

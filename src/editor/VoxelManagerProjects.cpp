@@ -3,14 +3,12 @@
 // grammar and the name list live in projects/; the messages go to the second toast.
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "capture/ToastTwo.h"
-#include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -18,8 +16,6 @@
 #include "platform/ui/UI.h"
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectNames.h"
-#include "projects/ProjectRecord.h"
-#include "projects/RecordReader.h"
 
 using engine::GameObject;
 
@@ -31,6 +27,26 @@ template <class T>
 T& need(const GameObject& obj, const char* what) {
     if (T* c = obj.getComponent<T>()) return *c;
     throw std::runtime_error("'" + obj.name() + "' has no " + what);
+}
+
+// Runs `writes` as one transaction of `store`: true once all of it is durable. A failed write,
+// a lock that cannot be had or an exception leaves the store as it was, with `failure` saying why.
+template <class F>
+bool inTransaction(engine::PrefStore& store, std::string& failure, F&& writes) {
+    engine::PrefStore::Transaction tx = store.begin();
+    if (!tx.active()) {
+        failure = "no transaction: " + store.lastError();
+        return false;
+    }
+    try {
+        writes();
+    } catch (const std::exception& e) {
+        failure = e.what();
+        return false;  // tx rolls back as it goes
+    }
+    if (tx.commit()) return true;
+    failure = store.lastError();
+    return false;
 }
 
 // A list entry's project name: the text on its child 0.
@@ -87,14 +103,12 @@ void VoxelManager::saveName() {
 
     // Record and name list in one transaction: a kill leaves both or neither.
     engine::PrefStore& store = world().get<engine::Storage>().prefs();
-    bool saved = false;
-    if (engine::PrefStore::Transaction tx = store.begin(); tx.active()) {
-        saveProgress(name);
-        library().appendName(name);
-        saved = tx.commit();
-    }
-    if (!saved) {
-        world().log().write("saveName on '" + gameObject().name() + "': " + store.lastError());
+    std::string failure;
+    if (!inTransaction(store, failure, [&] {
+            saveProgress(name);
+            library().appendName(name);
+        })) {
+        world().log().write("saveName on '" + gameObject().name() + "': " + failure);
         return showProjectToast("Project could not be saved");
     }
     showProjectToast("Project Saved");
@@ -119,15 +133,13 @@ void VoxelManager::delete_() {
     if (auto it = std::find(remaining.begin(), remaining.end(), name); it != remaining.end()) remaining.erase(it);
 
     engine::PrefStore& store = world().get<engine::Storage>().prefs();
-    bool deleted = false;
-    if (engine::PrefStore::Transaction tx = store.begin(); tx.active()) {
-        ProjectLibrary lib = library();
-        lib.eraseRecord(name);
-        lib.writeNames(remaining);
-        deleted = tx.commit();
-    }
-    if (!deleted) {
-        world().log().write("delete on '" + gameObject().name() + "': " + store.lastError());
+    std::string failure;
+    if (!inTransaction(store, failure, [&] {
+            ProjectLibrary lib = library();
+            lib.eraseRecord(name);
+            lib.writeNames(remaining);
+        })) {
+        world().log().write("delete on '" + gameObject().name() + "': " + failure);
         return showProjectToast("Project could not be deleted");
     }
     projectNames = std::move(remaining);

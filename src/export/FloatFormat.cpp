@@ -31,15 +31,7 @@ inline void pair(char* at, std::uint32_t v) { std::memcpy(at, kPairs + 2 * v, 2)
 
 inline void store(char* at, std::uint64_t v) { std::memcpy(at, &v, 8); }  // little-endian byte order
 
-// The eight decimal digits of v < 10^8, most significant in the lowest byte (little-endian
-// text order), each as 0..9: split into 4 + 4, then 2 + 2, then 1 + 1 digits per lane.
-inline std::uint64_t digitBytes(std::uint32_t v) {
-    const std::uint64_t x = (v / 10000u) | (static_cast<std::uint64_t>(v % 10000u) << 32);
-    const std::uint64_t hundreds = ((x * 10486u) >> 20) & 0x0000007f0000007full;
-    const std::uint64_t y = hundreds | ((x - hundreds * 100u) << 16);
-    const std::uint64_t tens = ((y * 103u) >> 10) & 0x000f000f000f000full;
-    return tens | ((y - tens * 10u) << 8);
-}
+using g7detail::digitBytes;
 
 // The scaled value carries at most a few double roundings (about 1e-9 at 10^7); a fraction
 // this close to one half might be a tie or on the wrong side of one.
@@ -76,7 +68,7 @@ char* writeG7(char* out, float v) {
             char* p = out;
             *p = '-';
             p += bits >> 31;
-            p = std::to_chars(p, p + 7, halves >> 1).ptr;
+            p = writeDecimal(p, halves >> 1);  // below 10^6: one word store, within the scratch
             if (halves & 1u) {
                 p[0] = '.';
                 p[1] = '5';

@@ -1,5 +1,7 @@
 #include "export/ModelExporter.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -17,23 +19,53 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
 
+// The texts of recently written numbers, by bit pattern. The corners of a block share their
+// coordinates (a cube's 24 vertices have 8 positions, on the lattice only 6 distinct values),
+// so most numbers of the "v" lines were just written for a neighbouring corner.
+class NumberMemo {
+public:
+    NumberMemo() {
+        for (Entry& e : entries_) e = {0u, 1, {'0'}};  // the text of +0: every entry starts valid
+    }
+    // Writes v as writeG7 does and returns the end; needs kG7MaxChars bytes of room.
+    char* write(char* p, float v) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        Entry& e = entries_[(bits * 0x9E3779B1u) >> (32 - kBits)];
+        if (e.bits != bits) {
+            e.bits = bits;
+            e.length = static_cast<std::uint8_t>(writeG7(e.text, v) - e.text);
+        }
+        std::memcpy(p, e.text, kG7MaxChars);
+        return p + e.length;
+    }
+
+private:
+    static constexpr int kBits = 6;
+    struct Entry {
+        std::uint32_t bits;
+        std::uint8_t length;
+        char text[kG7MaxChars];
+    };
+    std::array<Entry, 1u << kBits> entries_;
+};
+
 namespace {
 
 constexpr std::size_t kVectorLine = 48;  // "vn " + 3 numbers of at most 13 characters + separators
-constexpr std::size_t kFaceLine = 3 + 3 * 62;
+constexpr std::size_t kFaceLine = 3 + 3 * 70;  // three corners of ConstructOBJString
 
 char* copy(char* p, std::string_view s) {
     std::memcpy(p, s.data(), s.size());
     return p + s.size();
 }
 
-char* vectorLine(char* p, std::string_view prefix, const glm::vec3& v) {
+char* vectorLine(char* p, std::string_view prefix, const glm::vec3& v, NumberMemo& memo) {
     p = copy(p, prefix);
-    p = writeG7(p, -v.x);
+    p = memo.write(p, -v.x);
     *p++ = ' ';
-    p = writeG7(p, v.y);
+    p = memo.write(p, v.y);
     *p++ = ' ';
-    p = writeG7(p, v.z);
+    p = memo.write(p, v.z);
     *p++ = '\n';
     return p;
 }
@@ -97,10 +129,22 @@ void ModelExporter::onStart() {
                             error);
 }
 
-char* ModelExporter::ConstructOBJString(char* out, std::uint64_t index) {
+// Inline: it runs three times a triangle, millions of times in a large export.
+[[gnu::always_inline]] inline char* ModelExporter::ConstructOBJString(char* out, std::uint64_t index) {
+    if (index < 100000000u) {
+        // The digits stay in one register, stored three times over.
+        int n = 0;
+        const std::uint64_t word = decimalWord(static_cast<std::uint32_t>(index), &n);
+        std::memcpy(out, &word, 8);
+        out[n] = '/';
+        std::memcpy(out + n + 1, &word, 8);
+        out[2 * n + 1] = '/';
+        std::memcpy(out + 2 * n + 2, &word, 8);
+        return out + 3 * n + 2;
+    }
     char* end = std::to_chars(out, out + 20, index).ptr;
     const auto n = static_cast<std::size_t>(end - out);
-    *end = '/';
+    end[0] = '/';
     std::memcpy(end + 1, out, n);
     end[n + 1] = '/';
     std::memcpy(end + n + 2, out, n);
@@ -164,8 +208,8 @@ void ModelExporter::collectMaterials(std::string& mtl, const engine::Renderer& r
     }
 }
 
-void ModelExporter::writeMesh(ObjText& obj, std::string& mtl, const engine::Renderer& r, std::size_t i,
-                              std::uint64_t offset) {
+void ModelExporter::writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r,
+                              std::size_t i, std::uint64_t offset) {
     const engine::GameObject& owner = r.gameObject();
     const std::string& name = owner.name();
     if (splitObjects) {
@@ -190,34 +234,51 @@ void ModelExporter::writeMesh(ObjText& obj, std::string& mtl, const engine::Rend
     const glm::quat rotation = owner.transform().rotation();
     const glm::vec3 position = owner.transform().position();
     const glm::vec3 zero(0.0f);
+    // Turning by the identity or scaling by one changes no digit, so those steps can go.
+    const bool turn = applyRotation && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const bool grow = applyScale && scale != glm::vec3(1.0f);
 
     char* p = obj.room(mesh->vertices.size() * kVectorLine);
     for (glm::vec3 v : mesh->vertices) {
-        if (applyScale) v = MultiplyVec3s(v, scale);
-        if (applyRotation) v = RotateAroundPoint(v, zero, rotation);
+        if (grow) v = MultiplyVec3s(v, scale);
+        if (turn) v = RotateAroundPoint(v, zero, rotation);
         if (applyPosition) v += position;
-        p = vectorLine(p, "v ", v);
+        p = vectorLine(p, "v ", v, memo);
     }
     obj.setEnd(p);
 
+    // Normals and texture coordinates do not depend on the position: a mesh turned and scaled
+    // like the one before writes the same lines, so they are copied rather than formatted.
     const glm::vec3 direction = glm::normalize(scale);
-    p = obj.room(mesh->normals.size() * kVectorLine);
-    for (glm::vec3 n : mesh->normals) {
-        if (applyScale) n = MultiplyVec3s(n, direction);
-        if (applyRotation) n = RotateAroundPoint(n, zero, rotation);
-        p = vectorLine(p, "vn ", n);
+    if (!lastNormals_.matches(mesh, direction, rotation)) {
+        lastNormals_ = {mesh, direction, rotation, obj.size(), 0};
+        p = obj.room(mesh->normals.size() * kVectorLine);
+        for (glm::vec3 n : mesh->normals) {
+            if (applyScale) n = MultiplyVec3s(n, direction);  // not one even for a unit scale
+            if (turn) n = RotateAroundPoint(n, zero, rotation);
+            p = vectorLine(p, "vn ", n, memo);
+        }
+        obj.setEnd(p);
+        lastNormals_.length = obj.size() - lastNormals_.from;
+    } else {
+        obj.repeat(lastNormals_.from, lastNormals_.length);
     }
-    obj.setEnd(p);
 
-    p = obj.room(mesh->uv.size() * kVectorLine);
-    for (const glm::vec2& t : mesh->uv) {
-        p = copy(p, "vt ");
-        p = writeG7(p, t.x);
-        *p++ = ' ';
-        p = writeG7(p, t.y);
-        *p++ = '\n';
+    if (lastUvs_.mesh != mesh) {
+        lastUvs_ = {mesh, {}, {}, obj.size(), 0};
+        p = obj.room(mesh->uv.size() * kVectorLine);
+        for (const glm::vec2& t : mesh->uv) {
+            p = copy(p, "vt ");
+            p = writeG7(p, t.x);
+            *p++ = ' ';
+            p = writeG7(p, t.y);
+            *p++ = '\n';
+        }
+        obj.setEnd(p);
+        lastUvs_.length = obj.size() - lastUvs_.from;
+    } else {
+        obj.repeat(lastUvs_.from, lastUvs_.length);
     }
-    obj.setEnd(p);
 
     for (std::size_t j = 0; j < mesh->submeshes.size(); ++j) {
         const engine::Material* m = j < r.materialCount() ? r.material(j).get() : nullptr;
@@ -236,9 +297,9 @@ void ModelExporter::writeMesh(ObjText& obj, std::string& mtl, const engine::Rend
         const std::vector<std::uint32_t>& tris = mesh->submeshes[j];
         p = obj.room(tris.size() / 3 * kFaceLine);
         const std::uint64_t base = offset + 1;
+        const bool stored = faceOrder < 0;
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
             const std::uint64_t a = base + tris[t], b = base + tris[t + 1], c = base + tris[t + 2];
-            const bool stored = faceOrder < 0;
             *p++ = 'f';
             *p++ = ' ';
             p = ConstructOBJString(p, stored ? a : c);
@@ -261,8 +322,11 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     const std::string base = obj.stem().string();
     writtenNames_.clear();
     lastMaterial_ = nullptr;
+    lastNormals_ = {};
+    lastUvs_ = {};
 
     ObjText text;
+    NumberMemo memo;
     text.reserve(estimatedSize(sceneMeshes));
     std::string mtl;
     text.append("# Export of " + world().activeSceneName() + "\n");
@@ -271,7 +335,7 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
         const engine::Renderer* r = sceneMeshes[i];
         if (!r) continue;
-        writeMesh(text, mtl, *r, i, offset);
+        writeMesh(text, memo, mtl, *r, i, offset);
         if (r->mesh()) offset += r->mesh()->vertices.size();
     }
 
@@ -284,5 +348,6 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         if (!writeWholeFile(mtlPath, mtl, &error)) throw std::runtime_error("Export(): " + error);
     }
     writtenNames_.clear();
+    lastNormals_ = lastUvs_ = {};
     return objPath;
 }

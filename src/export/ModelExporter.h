@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -19,11 +20,13 @@
 
 namespace engine {
 class Material;
+struct Mesh;
 class Renderer;
 class Texture;
 class World;
 }  // namespace engine
 
+class NumberMemo;
 class ObjText;
 
 class ModelExporter : public engine::Cloneable<ModelExporter> {
@@ -60,10 +63,11 @@ private:
         return pivot + angle * (point - pivot);
     }
     // Writes the index in decimal three times, separated by "/" (one face corner), at out;
-    // returns the end. Needs 62 bytes of room.
+    // returns the end. Needs 70 bytes of room (text and scratch).
     static char* ConstructOBJString(char* out, std::uint64_t index);
     // Steps for one mesh: the "g" line, new material entries, v, vn, vt, usemtl and f lines.
-    void writeMesh(ObjText& obj, std::string& mtl, const engine::Renderer& r, std::size_t i, std::uint64_t offset);
+    void writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r, std::size_t i,
+                   std::uint64_t offset);
     void collectMaterials(std::string& mtl, const engine::Renderer& r);
 
     bool applyPosition = true;    // move vertices by the object's world position
@@ -78,4 +82,18 @@ private:
     // material met (blocks of a group share one, so most lookups stop there).
     std::unordered_set<std::string> writtenNames_;
     const engine::Material* lastMaterial_ = nullptr;
+    // Where the running export's last normal (or texture-coordinate) lines start in the OBJ
+    // text, and what they were made from; compared bit for bit.
+    struct Section {
+        const engine::Mesh* mesh = nullptr;
+        glm::vec3 direction{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::size_t from = 0;
+        std::size_t length = 0;
+        bool matches(const engine::Mesh* m, const glm::vec3& d, const glm::quat& q) const {
+            return mesh == m && std::memcmp(&direction, &d, sizeof d) == 0 && std::memcmp(&rotation, &q, sizeof q) == 0;
+        }
+    };
+    Section lastNormals_;
+    Section lastUvs_;
 };

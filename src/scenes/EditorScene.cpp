@@ -130,4 +130,5 @@ void buildEditorScene(World& w) {
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
+    lowerLooseControls(vm);
 }

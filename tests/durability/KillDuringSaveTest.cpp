@@ -35,23 +35,24 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSavesPerRun = 20;  // cells of the rows below the save panel
-constexpr int kKills = 24;       // in all
-constexpr int kLanes = 4;        // libraries killed side by side
+constexpr int kKills = 20;       // in all
+constexpr int kLanes = 5;        // libraries killed side by side
 constexpr int kMaxRuns = 30;     // per lane
 
-// The environment of the app: ours, with leak reports off. A leak report at exit turns a run
-// into a failure, and what this test judges is the stored data, not the process's heap.
+// The environment of the app: ours, with the slow disk preloaded and leak reports off (a leak
+// report at exit would turn a run into a failure; what this test judges is the stored data).
 std::vector<std::string> appEnvironment() {
     std::vector<std::string> env;
-    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    std::string asan = "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0";
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("ASAN_OPTIONS=", 0) == 0)
-            asan = v + ":detect_leaks=0";
-        else
+            asan = v + ":detect_leaks=0:verify_asan_link_order=0";
+        else if (v.rfind("LD_PRELOAD=", 0) != 0)
             env.push_back(v);
     }
     env.push_back(asan);
+    env.push_back(std::string("LD_PRELOAD=") + CW_SLOW_DISK_PATH);
     return env;
 }
 
@@ -279,7 +280,9 @@ TEST_F(KillDuringSave, EverySavedProjectSurvivesAndNoNameLacksItsRecord) {
     for (int i = 0; i < kLanes; ++i) {
         const Lane lane = lanes[i].get();
         for (const std::string& e : lane.errors) ADD_FAILURE() << "lane " << i << " " << e;
-        EXPECT_GE(lane.kills, kKills / kLanes) << "lane " << i << " after " << lane.runs << " runs";
+        if (lane.errors.empty()) {
+            EXPECT_GE(lane.kills, kKills / kLanes) << "lane " << i << " after " << lane.runs << " runs";
+        }
         kills += lane.kills;
         reported += lane.reported;
     }

@@ -293,3 +293,19 @@ TEST_F(Palette, CancelAfterAPickMakesThePickedGroupCurrent) {
     EXPECT_EQ(groups(), (std::vector<std::string>{"1:FF0000,", "1:00FF00,"}));
     expectColour(vm().currentColour(), kGreen);
 }
+
+TEST_F(Palette, ScriptPickNeedsTheShownPickerAndThreeOrFourChannels) {
+    EXPECT_FALSE(runner_->runText("pick 1 0 0\n", "test"));
+    EXPECT_NE(runner_->error().find("the colour picker is not shown"), std::string::npos) << runner_->error();
+    run("click openColoringPanel");
+    EXPECT_FALSE(runner_->runText("pick 1 0\n", "test"));
+    EXPECT_NE(runner_->error().find("usage: pick R G B [A]"), std::string::npos) << runner_->error();
+    expectColour(vm().currentColour(), kStart);
+}
+
+TEST_F(Palette, LeavingTheEditorWithThePanelOpenDoesNotHoldTheNextEditor) {
+    // The flag outlives scene loads; the panel does not, so it must not stay raised.
+    run("click openColoringPanel\nscene Cubewright\nframes 1\ntap-cell 0.5 0.5");
+    EXPECT_FALSE(GlobalValues::isPanelOpen);
+    EXPECT_EQ(root().name(), "1");
+}

@@ -94,6 +94,26 @@ TEST_F(LibrarySave, AFailedWriteShowsItsToastAndChangesNothing) {
     EXPECT_EQ(record("second"), recordNow());
 }
 
+TEST_F(LibrarySave, AStoreLockedByAnotherWriterRefusesTheSaveCleanly) {
+    addBlock(0);
+    save("first");
+    // Another process holds the write lock, longer than a save waits for it.
+    auto other = engine::PrefStore::open(world().get<engine::Storage>().appData().file("prefs.sqlite3"));
+    ASSERT_NE(other, nullptr);
+    engine::PrefStore::Transaction held = other->begin();
+    ASSERT_TRUE(held.active());
+    save("second");
+    EXPECT_EQ(toast(), "Project could not be saved");
+    EXPECT_EQ(listShown(), std::vector<std::string>{"first"});
+    held.rollback();
+    EXPECT_EQ(other->getString("projectNames"), "first");
+    EXPECT_FALSE(other->hasKey(ProjectLibrary::recordKey("second")));
+    run("wait 1.6");
+    save("second");
+    EXPECT_EQ(toast(), "Project Saved");
+    EXPECT_EQ(other->getString("projectNames"), "first,second");
+}
+
 TEST_F(LibrarySave, ProjectKeysStayApartFromSettings) {
     ASSERT_TRUE(prefs().setInt("gpcount", 5));
     ASSERT_TRUE(prefs().setInt("israted1", 1));

@@ -52,13 +52,14 @@ void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {
     window.setDrainEventsOnPresent(true);
 }
 
-void runWindowLoop(World& world, SdlWindow& window) {
+void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int)>& beforeFrame) {
     SdlInput translate(world);
     auto& input = world.get<Input>();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = kMinFrame;
-    while (!translate.quitRequested()) {
+    for (int frame = 0; !translate.quitRequested(); ++frame) {
+        if (beforeFrame && !beforeFrame(frame)) break;
         world.screen() = window.drawableSize();
         translate.setWindow(window.windowSize(), world.screen());
         input.beginFrame();

@@ -4,6 +4,7 @@
 // what is drawn. This header includes no SDL, GL or ImGui header.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -28,8 +29,10 @@ std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visi
 bool attachHeadless(World& world, std::string& error);
 
 // The interactive loop: SDL events to Input, one step per frame at real frame time (at most
-// 60 frames a second), the screen following the window's size. Returns when the window closes.
-void runWindowLoop(World& world, SdlWindow& window);
+// 60 frames a second), the screen following the window's size. Returns when the window closes
+// or when `beforeFrame` (called with the frame's number from 0, before its events are read)
+// returns false.
+void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int)>& beforeFrame = {});
 
 // For script runs in a window: the screen keeps `size`, the size the script was written for,
 // and the window only shows it, scaled; its events are dropped at each swap.

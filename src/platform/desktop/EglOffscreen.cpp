@@ -20,6 +20,9 @@ std::string eglError(const char* what) {
     return std::string(what) + " (EGL error 0x" + std::string(code, end) + ")";
 }
 
+// Every surfaceless context shares one EGL display; it is terminated with the last of them.
+int liveContexts = 0;
+
 EGLDisplay surfacelessDisplay() {
     // eglGetPlatformDisplay is EGL 1.5; the EXT entry point serves older loaders.
     auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -43,7 +46,7 @@ EGLContext makeContext(EGLDisplay display, bool gles) {
 
 }  // namespace
 
-std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error) {
+std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error, bool gles) {
     const DriverAllocations quiet;
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {
@@ -55,21 +58,21 @@ std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error) {
         error = eglError("EGL does not start");
         return nullptr;
     }
-    bool gles = false;
-    EGLContext context = makeContext(display, false);
-    if (context == EGL_NO_CONTEXT) {
+    ++liveContexts;  // each context keeps the shared display initialised
+    EGLContext context = makeContext(display, gles);
+    if (context == EGL_NO_CONTEXT && !gles) {
         gles = true;
         context = makeContext(display, true);
     }
     if (context == EGL_NO_CONTEXT) {
         error = eglError("no OpenGL 3.3 or OpenGL ES 3.0 context");
-        eglTerminate(display);
+        if (--liveContexts == 0) eglTerminate(display);
         return nullptr;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         error = eglError("the context cannot be made current without a surface");
         eglDestroyContext(display, context);
-        eglTerminate(display);
+        if (--liveContexts == 0) eglTerminate(display);
         return nullptr;
     }
     return std::unique_ptr<EglOffscreen>(new EglOffscreen(display, context, gles));
@@ -78,7 +81,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error) {
 EglOffscreen::~EglOffscreen() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    if (--liveContexts == 0) eglTerminate(display_);
 }
 
 bool EglOffscreen::makeCurrent() {

@@ -13,7 +13,8 @@ namespace engine {
 class EglOffscreen : public GlSurface {
 public:
     // nullptr, with the reason in `error`, when no EGL display or context can be had.
-    static std::unique_ptr<EglOffscreen> create(std::string& error);
+    // `gles` asks for OpenGL ES 3.0 straight away (to check what phones will run).
+    static std::unique_ptr<EglOffscreen> create(std::string& error, bool gles = false);
     ~EglOffscreen() override;
     EglOffscreen(const EglOffscreen&) = delete;
     EglOffscreen& operator=(const EglOffscreen&) = delete;

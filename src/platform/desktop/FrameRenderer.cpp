@@ -61,6 +61,10 @@ void FrameRenderer::drawFrame() {
     }
 }
 
+void FrameRenderer::finish() {
+    if (surface_->makeCurrent()) glFinish();
+}
+
 void FrameRenderer::present() {
     const ScreenSize drawable = surface_->drawableSize();
     if (drawable.width <= 0 || drawable.height <= 0 || !surface_->makeCurrent()) return;

@@ -28,6 +28,8 @@ public:
     void onPhase(Phase phase) override;
     // Draws and resolves one frame now, as the Render phase does (benchmarks, tests).
     void drawFrame();
+    // Waits until the GPU has finished every frame asked of it (timing).
+    void finish();
 
     const SceneRenderer& scene() const { return *scene_; }
     int uiDrawCalls() const { return ui_->drawCalls(); }

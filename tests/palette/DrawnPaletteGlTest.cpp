@@ -1,0 +1,168 @@
+// The colouring panel and the texture switch as drawn: the colour picker is driven by
+// pointer input on its drawn square (no `pick`), and the texture switch must change the
+// pixels of the blocks. Built twice: headless on EGL (no X server), and in a real window
+// (CW_TEST_IN_WINDOW, label gl).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/AppWorld.h"
+#include "app/EditorCommands.h"
+#include "app/ScriptRunner.h"
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using engine::Color;
+
+class DrawnPalette : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalValues::reset();
+        char pattern[] = "/tmp/cw_palette_XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        dir_ = pattern;
+        AppOptions options;
+        options.dataDir = dir_ / "data";
+        world_ = makeAppWorld(options);
+        std::string error;
+#if defined(CW_TEST_IN_WINDOW)
+        if (!engine::windowAvailable()) GTEST_SKIP() << "no display to open a window on";
+        window_ = engine::attachWindow(*world_, world_->screen(), true, error);
+        ASSERT_TRUE(window_) << error;
+        engine::holdScreenForScript(*world_, *window_, world_->screen());
+#else
+        if (!engine::attachHeadless(*world_, error)) GTEST_SKIP() << "no EGL offscreen context: " << error;
+#endif
+        world_->loadSceneNow("Cubewright");
+        runner_ = std::make_unique<ScriptRunner>(*world_, out_);
+        addEditorCommands(*runner_);
+        run("frames 1");
+    }
+    void TearDown() override {
+        runner_.reset();
+        world_.reset();
+        window_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        GlobalValues::reset();
+    }
+    void run(const std::string& script) { ASSERT_TRUE(runner_->runText(script + "\n", "test")) << runner_->error(); }
+
+    VoxelManager& vm() {
+        for (const auto& root : world_->roots())
+            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) return *v;
+        throw std::logic_error("no editor");
+    }
+
+    std::shared_ptr<engine::Texture> screenshot() {
+        const auto file = dir_ / ("shot" + std::to_string(shots_++) + ".png");
+        run("screenshot " + file.string());
+        return engine::Texture::loadPng(file);
+    }
+
+    // The picker's saturation/value square on screen (origin bottom-left). The widget is
+    // drawn as the square with the hue and alpha bars to its right, centred in its rect,
+    // each bar 44 reference pixels wide after a 10 pixel gap.
+    engine::Rect pickerSquare() {
+        const engine::Rect r = world_->get<engine::UI>().screenRect(vm().colorPicker->gameObject());
+        const glm::vec2 size = r.size();
+        const float side = std::min(size.y, size.x - 2.0f * (44.0f + 10.0f));
+        const float used = side + 2.0f * (44.0f + 10.0f);
+        const glm::vec2 min{r.min.x + (size.x - used) * 0.5f, r.min.y + (size.y - side) * 0.5f};
+        return {min, min + glm::vec2(side)};
+    }
+    glm::vec2 inSquare(float saturation, float value) {
+        const engine::Rect sq = pickerSquare();
+        return sq.min + sq.size() * glm::vec2(saturation, value);
+    }
+
+    // Sum of absolute channel differences over the pixels of the blocks' top faces.
+    long long topFaceDifference(const engine::Texture& a, const engine::Texture& b) {
+        const engine::Camera& cam = *engine::Camera::main(*world_);
+        long long diff = 0;
+        for (const auto& group : vm().character->children())
+            for (const auto& block : group->children())
+                for (float u = -0.4f; u <= 0.41f; u += 0.05f)
+                    for (float v = -0.4f; v <= 0.41f; v += 0.05f) {
+                        const glm::vec3 p = block->transform().position() + glm::vec3(u, 0.5f, v);
+                        const glm::vec3 s = cam.worldToScreenPoint(p);
+                        const int x = static_cast<int>(s.x), y = a.height() - 1 - static_cast<int>(s.y);
+                        const std::size_t i =
+                            (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width()) +
+                             static_cast<std::size_t>(x)) * static_cast<std::size_t>(a.channels());
+                        for (int c = 0; c < 3; ++c) diff += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
+                    }
+        return diff;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::World> world_;
+    std::shared_ptr<engine::SdlWindow> window_;
+    std::ostringstream out_;
+    std::unique_ptr<ScriptRunner> runner_;
+    int shots_ = 0;
+};
+
+bool onTenths(float x) { return std::abs(x * 10.0f - std::round(x * 10.0f)) < 1e-4f; }
+
+}  // namespace
+
+TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
+    run("click openColoringPanel\nframes 2");
+    ASSERT_TRUE(vm().coloringPanel->activeSelf());
+
+    // Pressing inside the square picks that saturation and value of the shown hue; the
+    // widget holds the raw colour, the current colour and the palette button its tenths.
+    const glm::vec2 p = inSquare(0.37f, 0.63f);
+    runner_->drag(p, p, 2);
+    const Color raw = vm().colorPicker->color();
+    const Color current = vm().currentColour();
+    EXPECT_FALSE(onTenths(raw.r) && onTenths(raw.g) && onTenths(raw.b)) << "the drawn pick landed on the lattice";
+    EXPECT_TRUE(sameColor(current, round1(raw)));
+    EXPECT_TRUE(sameColor(vm().colorPalleteColor->color, current));
+    EXPECT_FALSE(sameColor(current, Color{0.2f, 0.6f, 1.0f, 1.0f}));
+
+    // A drag from inside to past the top-right corner ends at full saturation and value of
+    // the starting hue (210 degrees): (0, 0.5, 1).
+    run("click showDefaultColor\nframes 2");
+    runner_->drag(inSquare(0.5f, 0.5f), inSquare(1.2f, 1.1f), 10);
+    EXPECT_TRUE(sameColor(vm().currentColour(), Color{0.0f, 0.5f, 1.0f, 1.0f}))
+        << colorName(vm().currentColour());
+
+    run("click ok\ntap-cell 0.5 0.5");
+    EXPECT_EQ(vm().character->child(0).child(0).name(), "0080FF");
+    screenshot();  // the panel after OK, for a look by hand when the test is run with a window
+}
+
+TEST_F(DrawnPalette, TextureSwitchChangesTheBlocksPixelsAndWrapsAfterEight) {
+    run("tap-cell 0.5 0.5\ntap-cell 1.5 0.5\ntap-cell 0.5 -0.5\n"
+        "click openColoringPanel\npick 1 0.5 0\nclick ok\ntap-cell -1.5 0.5\ntap-cell -1.5 1.5\nwait 0.3");
+    auto first = screenshot();
+    ASSERT_TRUE(first);
+    auto previous = first;
+    for (int press = 1; press <= 8; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        run("click changeTexture\nframes 2");
+        auto shot = screenshot();
+        ASSERT_TRUE(shot);
+        if (press < 8) {
+            EXPECT_GT(topFaceDifference(*previous, *shot), 2000) << "the texture did not change the blocks";
+        } else {
+            EXPECT_EQ(topFaceDifference(*first, *shot), 0) << "eight presses did not bring back the first look";
+        }
+        previous = shot;
+    }
+}
