@@ -6,6 +6,7 @@
 
 #include "camera/CameraPan.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 
 using engine::GameObject;
@@ -42,6 +43,8 @@ CameraPan& addEditorCameraRig(engine::World& w) {
     pan.cameraZoomBounds = {kFovLowest, kFovHighest};
 
     // Above the alert line, right of centre; the corner to its right stays for the snapshot.
-    ui::button(w, canvas, ui::at({1, 0}, {-120, 172}, {96, 56}), pan, "Reset", "Reset");
+    engine::Button& reset = ui::button(w, canvas, ui::at({1, 0}, {-120, 172}, {96, 56}), pan, "Reset", "Reset");
+    // First among the canvas's children, so the menu and the panels draw and catch presses over it.
+    reset.gameObject().setSiblingIndex(0);
     return pan;
 }

@@ -1,12 +1,16 @@
 #include "scenes/EditorPaletteUi.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "editor/VoxelManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
 
 using engine::GameObject;
@@ -14,6 +18,39 @@ using engine::GameObject;
 namespace {
 
 const glm::vec2 kButtonSize{150.0f, 64.0f};
+constexpr int kSwatchColumns = 7;  // 7 x 56 + 6 x 10 = 452 of the 484 reference pixels
+
+// Keeps the swatch grid as tall as its rows, so that the list around it scrolls once a model
+// has more colours than the two rows in view and no swatch ends up out of reach.
+class SwatchRowFit : public engine::Cloneable<SwatchRowFit> {
+public:
+    bool hasUpdate() const override { return true; }
+    void onUpdate() override {
+        const auto* grid = gameObject().getComponent<engine::GridLayout>();
+        auto* place = gameObject().getComponent<engine::RectLayout>();
+        if (!grid || !place) return;
+        int shown = 0;
+        for (const auto& swatch : gameObject().children()) shown += swatch->activeSelf() ? 1 : 0;
+        const int columns = std::max(1, grid->columns);
+        const int rows = (shown + columns - 1) / columns;
+        place->size.y = rows == 0 ? 0.0f
+                                  : grid->padding.y + static_cast<float>(rows) * grid->cellSize.y +
+                                        static_cast<float>(rows - 1) * grid->spacing.y;
+    }
+};
+
+// gridLayoutParent moves into a scrolling list that takes its place in the panel.
+void makeSwatchesScroll(engine::World& w, GameObject& panel, GameObject& swatches) {
+    auto* place = swatches.getComponent<engine::RectLayout>();
+    auto* grid = swatches.getComponent<engine::GridLayout>();
+    if (!place || !grid) throw std::logic_error("buildEditorPaletteUi: gridLayoutParent has no grid layout");
+    GameObject& row = ui::element(w, panel, "swatchRow", *place);
+    row.addComponent<engine::VerticalList>();
+    swatches.setParent(&row, false);
+    place->size.y = 0.0f;
+    grid->columns = kSwatchColumns;
+    swatches.addComponent<SwatchRowFit>();
+}
 
 }  // namespace
 
@@ -26,6 +63,8 @@ void buildEditorPaletteUi(engine::World& w, VoxelManager& vm) {
     palette.addComponent<engine::Button>().addClickHandler(vm, "openColoringPanel");
 
     GameObject& panel = *vm.coloringPanel;
+    if (!vm.gridLayoutParent) throw std::logic_error("buildEditorPaletteUi: no gridLayoutParent");
+    makeSwatchesScroll(w, panel, *vm.gridLayoutParent);
     ui::label(w, panel, "title", ui::at({0, 1}, {16, -16}, {240, 56}), "Colour", 26.0f).alignment =
         engine::TextAlign::Left;
 

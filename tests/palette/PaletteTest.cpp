@@ -4,6 +4,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -308,4 +309,22 @@ TEST_F(Palette, LeavingTheEditorWithThePanelOpenDoesNotHoldTheNextEditor) {
     run("click openColoringPanel\nscene Cubewright\nframes 1\ntap-cell 0.5 0.5");
     EXPECT_FALSE(GlobalValues::isPanelOpen);
     EXPECT_EQ(root().name(), "1");
+}
+
+TEST_F(Palette, SwatchesBeyondTheTwoRowsInViewScrollIntoReach) {
+    // 16 colours: seven swatches a row, two rows in view, the 15th and 16th below them.
+    for (int i = 0; i < 16; ++i)
+        drawIn(std::to_string((i % 8) / 10.0) + " " + std::to_string(0.1 + (i / 8) / 10.0) + " 0.5", i % 8 - 4,
+               i / 8);
+    ASSERT_EQ(swatches().size(), 16u);
+    run("click openColoringPanel\nframes 1");
+    EXPECT_FALSE(runner_->runText("click selectColorButton#15\n", "test")) << "the last swatch is in view";
+
+    const engine::Rect row = world().get<engine::UI>().screenRect(*vm().gridLayoutParent->parent());
+    const glm::vec2 from{row.center().x, row.min.y + 10.0f};
+    runner_->drag(from, from + glm::vec2(0.0f, 120.0f), 12);
+    run("click selectColorButton#15");
+    expectColour(vm().colorPicker->color(), vm().colorList[15]);
+    run("click ok");
+    EXPECT_EQ(currentGroup(), 15);
 }

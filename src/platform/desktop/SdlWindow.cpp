@@ -11,6 +11,11 @@ bool initVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if !defined(__ANDROID__)
+    // Only drivers that show a window; SDL would otherwise fall back to its offscreen one
+    // when the display does not answer, and the reason would be lost. SDL_VIDEODRIVER wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return false;
