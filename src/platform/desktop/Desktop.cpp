@@ -32,8 +32,7 @@ bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error
 
 bool windowAvailable() { return SdlWindow::available(); }
 
-std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
-                                                std::string& error) {
+std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible, std::string& error) {
     std::shared_ptr<SdlWindow> window = SdlWindow::open("Cubewright", size, visible, error);
     if (!window) return nullptr;
     window->setVsync(true);

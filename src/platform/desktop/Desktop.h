@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "platform/core/World.h"
@@ -20,8 +19,7 @@ bool windowAvailable();
 
 // Opens a window of `size` points (hidden when `visible` is false) and attaches the renderer,
 // drawing at the window's pixel size. nullptr, with the reason in `error`, when that fails.
-std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
-                                                std::string& error);
+std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible, std::string& error);
 
 // Attaches the renderer on an offscreen EGL context at the world's screen size. False, with
 // the reason in `error`, when no EGL context can be had: the world then draws nothing and
