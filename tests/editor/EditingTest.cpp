@@ -22,25 +22,8 @@ const char* const kOutsideGrid = "Note :- <size=13> Blocks creation outside the 
 const char* const kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
-void expectNear(glm::vec3 a, glm::vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
-
 class Editing : public EditorFixture {
 protected:
-    // Makes c the current colour the way confirming it in the colouring panel does.
-    void useColour(const Color& c) {
-        VoxelManager& v = vm();
-        v.currentImage->color = c;
-        const int i = indexOfColor(v.colorList, c);
-        v.isColorFirstTime = i < 0;
-        if (i >= 0) {
-            v.currentParent = root().child(static_cast<std::size_t>(i)).ref();
-            v.currentMaterial = root().child(static_cast<std::size_t>(i)).child(0).getComponent<engine::Renderer>()->material();
-        }
-    }
     std::vector<std::string> groupNames() {
         std::vector<std::string> out;
         for (const auto& g : root().children()) out.push_back(g->name() + ":" + g->child(0).name());

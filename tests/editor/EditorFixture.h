@@ -10,9 +10,18 @@
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
 #include "app/ScriptRunner.h"
+#include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+
+inline void expectNear(glm::vec3 a, glm::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -22,13 +31,17 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                (std::string("cw-editor-") + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
+        startApp();
+    }
+    // A run of the app on dir_, through its first frame (start-up).
+    void startApp() {
         AppOptions options;
         options.dataDir = dir_;
         world_ = makeAppWorld(options);
         world_->loadSceneNow("Cubewright");
         runner_ = std::make_unique<ScriptRunner>(*world_, out_);
         addEditorCommands(*runner_);
-        run("frames 1");  // start-up
+        run("frames 1");
     }
     void TearDown() override {
         runner_.reset();
@@ -49,6 +62,18 @@ protected:
         throw std::logic_error("no editor");
     }
     engine::GameObject& root() { return *vm().character; }
+    // Makes c the current colour the way confirming it in the colouring panel does.
+    void useColour(const engine::Color& c) {
+        VoxelManager& v = vm();
+        v.currentImage->color = c;
+        const int i = indexOfColor(v.colorList, c);
+        v.isColorFirstTime = i < 0;
+        if (i >= 0) {
+            engine::GameObject& group = root().child(static_cast<std::size_t>(i));
+            v.currentParent = group.ref();
+            v.currentMaterial = group.child(0).getComponent<engine::Renderer>()->material();
+        }
+    }
     engine::World& world() { return *world_; }
 
     std::filesystem::path dir_;

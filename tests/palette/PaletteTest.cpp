@@ -24,11 +24,6 @@ void expectColour(const Color& got, const Color& want) {
                                       << want.a << ")";
 }
 
-void expectNear(glm::vec3 a, glm::vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 
 class Palette : public PaletteFixture {
 protected:

@@ -36,13 +36,7 @@ protected:
         runner_.reset();
         world_.reset();
         GlobalValues::reset();
-        AppOptions options;
-        options.dataDir = dir_;
-        world_ = makeAppWorld(options);
-        world_->loadSceneNow("Cubewright");
-        runner_ = std::make_unique<ScriptRunner>(*world_, out_);
-        addEditorCommands(*runner_);
-        run("frames 1");
+        startApp();
     }
 
     // An empty data folder, as at the first run.
