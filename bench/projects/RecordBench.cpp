@@ -2,14 +2,19 @@
 //   save: the record of the live model written and stored (saveProgress in one committed
 //         transaction, as saveName does it);
 //   open: the record parsed and rebuilt into a freshly started editor (loadSelectedProject).
-// Neither step may grow worse than linearly with the blocks.
+// Neither step may grow worse than linearly with the blocks. Every run starts with cold
+// caches, as a save after frames of other work does: otherwise the 10,000-block model stays
+// in the processor's cache between runs and the 100,000-block one cannot, and the ratio
+// would measure the cache size rather than the work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/AppWorld.h"
 #include "common/GlobalValues.h"
@@ -21,17 +26,22 @@
 
 namespace {
 
-// Ten groups of slabs on the lattice, a layer of 100 x 100 cells per 10,000 blocks.
+// Ten groups in a box of 100 x 10 x 100 cells. The smaller model takes every tenth cell of
+// the larger one, so both spread their numbers over the same values (formatting 0.00 is
+// cheaper than 7.00, and a model of one layer would be cheap for that alone).
 std::string recordOf(int blocks) {
     ProjectData data;
     data.textureIdentifier = 2;
     const char* names[] = {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF",
                            "FF00FF", "80801A", "1A80E6", "4C4C4C", "FFFFFF"};
     for (int g = 0; g < 10; ++g) data.groups.push_back({names[g], {}, {}});
+    const int stride = 100000 / blocks;
     for (int i = 0; i < blocks; ++i) {
-        const int cell = i % 10000;
-        data.groups[static_cast<std::size_t>(i % 10)].blocks.push_back(
-            {static_cast<float>(cell % 100 - 50) + 0.5f, static_cast<float>(i / 10000), static_cast<float>(cell / 100 - 50) + 0.5f});
+        const int cell = i * stride;
+        const int column = cell % 10000;
+        data.groups[static_cast<std::size_t>(i % 10)].blocks.push_back({static_cast<float>(column % 100 - 50) + 0.5f,
+                                                                         static_cast<float>(cell / 10000),
+                                                                         static_cast<float>(column / 100 - 50) + 0.5f});
     }
     return writeProjectRecord(data);
 }
@@ -66,62 +76,92 @@ struct Editor {
     }
 };
 
-std::map<std::pair<char, int>, double> results;  // mean seconds per run
+// Writes over twice the size of the last-level cache, so what the next run reads comes from memory.
+void evictCaches() {
+    static std::vector<char> sweep(64u << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+    benchmark::DoNotOptimize(sweep.data());
+    benchmark::ClobberMemory();
+}
 
-void finish(benchmark::State& state, char kind, int blocks, double total, std::int64_t n) {
-    results[{kind, blocks}] = total / static_cast<double>(n ? n : 1);
-    state.counters["blocks"] = blocks;
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The two sizes run by turns within each iteration, so a burst of other work on the machine
+// falls on both alike; the medians per size give the ratio.
+constexpr int kSizes[2] = {10000, 100000};
+std::map<std::pair<char, int>, double> results;  // median seconds per size
+
+void finish(benchmark::State& state, char kind, std::vector<double> (&times)[2]) {
+    for (int k = 0; k < 2; ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        const double median = times[k].empty() ? 0.0 : times[k][times[k].size() / 2];
+        results[{kind, kSizes[k]}] = median;
+        state.counters[k == 0 ? "ms_10k" : "ms_100k"] = median * 1e3;
+    }
+}
+
+bool save(VoxelManager& vm, engine::PrefStore& prefs) {
+    engine::PrefStore::Transaction tx = prefs.begin();
+    if (!tx.active()) return false;
+    vm.saveProgress("bench");
+    return tx.commit();
 }
 
 void BM_SaveProject(benchmark::State& state) {
-    const int blocks = static_cast<int>(state.range(0));
-    Editor e(blocks);
-    VoxelManager& vm = e.restart();
-    vm.buildProject(readProjectRecord(recordOf(blocks)).project);
-    engine::PrefStore& prefs = e.world->get<engine::Storage>().prefs();
-    double total = 0.0;
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        bool saved = false;
-        if (engine::PrefStore::Transaction tx = prefs.begin(); tx.active()) {
-            vm.saveProgress("bench");
-            saved = tx.commit();
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!saved) state.SkipWithError("the save did not commit");
-        const double t = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(t);
-        total += t;
-        ++n;
+    std::unique_ptr<Editor> editors[2];
+    for (int k = 0; k < 2; ++k) {
+        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        editors[k]->restart().buildProject(readProjectRecord(recordOf(kSizes[k])).project);
     }
-    finish(state, 's', blocks, total, n);
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double both = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            engine::PrefStore& prefs = editors[k]->world->get<engine::Storage>().prefs();
+            evictCaches();
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool saved = save(*editors[k]->vm, prefs);
+            const double t = seconds(t0);
+            if (!saved) state.SkipWithError("the save did not commit");
+            times[k].push_back(t);
+            both += t;
+        }
+        state.SetIterationTime(both);
+    }
+    finish(state, 's', times);
 }
 
 void BM_OpenProject(benchmark::State& state) {
-    const int blocks = static_cast<int>(state.range(0));
-    Editor e(blocks);
-    const std::string record = recordOf(blocks);
-    double total = 0.0;
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        VoxelManager& vm = e.restart();  // untimed: tearing down the last model, a new scene
-        GlobalValues::isopenProject = true;
-        GlobalValues::values = record;
-        const auto t0 = std::chrono::steady_clock::now();
-        vm.loadSelectedProject();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (vm.character->name() != std::to_string(blocks)) state.SkipWithError("the open did not build the model");
-        const double t = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(t);
-        total += t;
-        ++n;
+    std::unique_ptr<Editor> editors[2];
+    std::string records[2];
+    for (int k = 0; k < 2; ++k) {
+        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        records[k] = recordOf(kSizes[k]);
     }
-    finish(state, 'o', blocks, total, n);
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double both = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            VoxelManager& vm = editors[k]->restart();  // untimed: tearing down the last model, a new scene
+            GlobalValues::isopenProject = true;
+            GlobalValues::values = records[k];
+            evictCaches();
+            const auto t0 = std::chrono::steady_clock::now();
+            vm.loadSelectedProject();
+            const double t = seconds(t0);
+            if (vm.character->name() != std::to_string(kSizes[k])) state.SkipWithError("the open did not build the model");
+            times[k].push_back(t);
+            both += t;
+        }
+        state.SetIterationTime(both);
+    }
+    finish(state, 'o', times);
 }
 
-BENCHMARK(BM_SaveProject)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProject)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 double ratio(char kind) {
     const double small = results[{kind, 10000}];

@@ -51,7 +51,9 @@ std::string readGroup(std::string_view text, std::size_t g, ProjectGroup& out) {
     if (blocks.find('/') != npos) return groupAt(g) + ": more than one \"/\"";
     bool hex = name.size() == 6;
     for (char c : name) hex = hex && isUpperHex(c);
-    const auto colour = hex ? parseHtmlColor("#" + std::string(name)) : std::nullopt;
+    std::string html = "#";
+    html += name;
+    const auto colour = hex ? parseHtmlColor(html) : std::nullopt;
     if (!colour) return groupAt(g) + ": colour name '" + std::string(name) + "' is not six upper-case hex digits";
     out.colourName = std::string(name);
     out.colour = round1(*colour);

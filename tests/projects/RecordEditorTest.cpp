@@ -22,17 +22,6 @@ const char* const kExample = "FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1
 
 class Record : public LibraryFixture {
 protected:
-    // Makes c the current colour the way confirming it in the colouring panel does.
-    void useColour(const Color& c) {
-        VoxelManager& v = vm();
-        v.currentImage->color = c;
-        const int i = indexOfColor(v.colorList, c);
-        v.isColorFirstTime = i < 0;
-        if (i >= 0) {
-            v.currentParent = root().child(static_cast<std::size_t>(i)).ref();
-            v.currentMaterial = root().child(static_cast<std::size_t>(i)).child(0).getComponent<engine::Renderer>()->material();
-        }
-    }
     void pressTexture(int times) {
         for (int i = 0; i < times; ++i) run("click changeTexture");
     }
