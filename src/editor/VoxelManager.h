@@ -163,6 +163,8 @@ private:
     void addOnFace(engine::GameObject& hitBlock, int triangle);
     void addOnGrid(const glm::vec3& hitPoint);
     engine::GameObject& newBlock();
+    // Names, counts and centres a block just put in place, then grows it in over growSeconds.
+    void placeNewBlock(engine::GameObject& block, float growSeconds);
     void erase();
     void paint();
     // Pick points A and B of the pick-colour tool: true when the tool took the tap.

@@ -84,13 +84,7 @@ void VoxelManager::addOnFace(GameObject& hitBlock, int triangle) {
     const glm::vec3 cell = calculateVoxelPosition(hitBlock, triangle);
     GameObject& block = newBlock();
     block.transform().setLocalPosition(cell);
-    block.setName(colorName(currentColour()));
-    countUp(*currentParent);
-    countUp(*character);
-    centerCalculationOfParent(*currentParent);
-    centerCalculation();
-    block.transform().setLocalScale(glm::vec3(0.0f));
-    world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), 0.15f);
+    placeNewBlock(block, 0.15f);
 }
 
 void VoxelManager::addOnGrid(const glm::vec3& hitPoint) {
@@ -99,13 +93,17 @@ void VoxelManager::addOnGrid(const glm::vec3& hitPoint) {
     const glm::vec3 local = block.transform().localPosition();
     // Snapping in the group's own frame keeps blocks on the lattice while the view is turned.
     block.transform().setLocalPosition({std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f});
+    placeNewBlock(block, 0.12f);
+}
+
+void VoxelManager::placeNewBlock(GameObject& block, float growSeconds) {
     block.setName(colorName(currentColour()));
     countUp(*currentParent);
     countUp(*character);
     centerCalculationOfParent(*currentParent);
     centerCalculation();
     block.transform().setLocalScale(glm::vec3(0.0f));
-    world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), 0.12f);
+    world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), growSeconds);
 }
 
 void VoxelManager::erase() {

@@ -130,5 +130,4 @@ void buildEditorScene(World& w) {
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
-    lowerLooseControls(vm);
 }

@@ -142,14 +142,3 @@ void buildEditorToolsUi(World& w, VoxelManager& vm) {
     buildMenuItems(w, vm);
     buildInstructionPanel(w, vm, canvas);
 }
-
-void lowerLooseControls(VoxelManager& vm) {
-    if (!vm.canvasOne || !vm.coloringPanel || vm.coloringPanel->parent() != vm.canvasOne.get())
-        throw std::logic_error("lowerLooseControls: the colouring panel is not on the canvas");
-    GameObject& canvas = *vm.canvasOne;
-    std::vector<GameObject*> loose;
-    for (std::size_t i = static_cast<std::size_t>(vm.coloringPanel->siblingIndex()) + 1; i < canvas.childCount(); ++i)
-        if (canvas.child(i).getComponent<engine::Button>()) loose.push_back(&canvas.child(i));
-    // Each goes right before the colouring panel, so they keep their order among themselves.
-    for (GameObject* c : loose) c->setSiblingIndex(vm.coloringPanel->siblingIndex());
-}

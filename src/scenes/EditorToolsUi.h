@@ -13,7 +13,3 @@ class VoxelManager;
 
 void buildEditorToolsUi(engine::World& world, VoxelManager& vm);
 
-// Moves the buttons that builders put straight on the canvas after the colouring panel (the
-// camera's reset) to just before it, so the panels and the menu draw and catch presses over
-// them. Call once every builder has run; throws std::logic_error without the panel.
-void lowerLooseControls(VoxelManager& vm);

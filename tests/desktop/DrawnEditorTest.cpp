@@ -25,6 +25,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/UI.h"
 #include "scenes/SceneRegistry.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ using engine::ScreenSize;
 
 struct Pixel {
     float r, g, b;
-};
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cw_drawn_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 class DrawnEditor : public ::testing::TestWithParam<ScreenSize> {
@@ -133,7 +118,7 @@ protected:
             "tap-cell 3.5 -1.5\nwait 0.3\ntap-cell -6.5 -2.5\nwait 0.3\nframes 1");
     }
 
-    TempFolder folder_;
+    engine::test::TempDir folder_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<engine::SdlWindow> window_;
     std::ostringstream out_;

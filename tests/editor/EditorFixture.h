@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
@@ -28,9 +31,11 @@ protected:
     void SetUp() override {
         GlobalValues::reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("cw-editor-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir_);
+        // Unique per run: a test of the same name may run at once in another test program.
+        std::string pattern = (std::filesystem::temp_directory_path() /
+                               (std::string("cw-editor-") + info->test_suite_name() + "-XXXXXX")).string();
+        ASSERT_TRUE(mkdtemp(pattern.data())) << "no temporary folder";
+        dir_ = pattern;
         startApp();
     }
     // A run of the app on dir_, through its first frame (start-up).
@@ -38,11 +43,15 @@ protected:
         AppOptions options;
         options.dataDir = dir_;
         world_ = makeAppWorld(options);
+        attachScreen(*world_);
+        if (HasFatalFailure() || IsSkipped()) return;
         world_->loadSceneNow("Cubewright");
         runner_ = std::make_unique<ScriptRunner>(*world_, out_);
         addEditorCommands(*runner_);
         run("frames 1");
     }
+    // Where fixtures that draw attach a renderer, before the scene loads; it may skip the test.
+    virtual void attachScreen(engine::World&) {}
     void TearDown() override {
         runner_.reset();
         world_.reset();

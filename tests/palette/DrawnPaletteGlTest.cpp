@@ -2,20 +2,12 @@
 // pointer input on its drawn square (no `pick`), and the texture switch must change the
 // pixels of the blocks. Built twice: headless on EGL (no X server), and in a real window
 // (CW_TEST_IN_WINDOW, label gl).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "app/AppWorld.h"
-#include "app/EditorCommands.h"
-#include "app/ScriptRunner.h"
-#include "common/ColorNames.h"
-#include "common/GlobalValues.h"
-#include "editor/VoxelManager.h"
+#include "EditorFixture.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
@@ -27,44 +19,22 @@ namespace {
 
 using engine::Color;
 
-class DrawnPalette : public ::testing::Test {
+class DrawnPalette : public EditorFixture {
 protected:
-    void SetUp() override {
-        GlobalValues::reset();
-        char pattern[] = "/tmp/cw_palette_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        dir_ = pattern;
-        AppOptions options;
-        options.dataDir = dir_ / "data";
-        world_ = makeAppWorld(options);
+    void attachScreen(engine::World& w) override {
         std::string error;
 #if defined(CW_TEST_IN_WINDOW)
         if (!engine::windowAvailable()) GTEST_SKIP() << "no display to open a window on";
-        window_ = engine::attachWindow(*world_, world_->screen(), true, error);
+        window_ = engine::attachWindow(w, w.screen(), true, error);
         ASSERT_TRUE(window_) << error;
-        engine::holdScreenForScript(*world_, *window_, world_->screen());
+        engine::holdScreenForScript(w, *window_, w.screen());
 #else
-        if (!engine::attachHeadless(*world_, error)) GTEST_SKIP() << "no EGL offscreen context: " << error;
+        if (!engine::attachHeadless(w, error)) GTEST_SKIP() << "no EGL offscreen context: " << error;
 #endif
-        world_->loadSceneNow("Cubewright");
-        runner_ = std::make_unique<ScriptRunner>(*world_, out_);
-        addEditorCommands(*runner_);
-        run("frames 1");
     }
     void TearDown() override {
-        runner_.reset();
-        world_.reset();
-        window_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        GlobalValues::reset();
-    }
-    void run(const std::string& script) { ASSERT_TRUE(runner_->runText(script + "\n", "test")) << runner_->error(); }
-
-    VoxelManager& vm() {
-        for (const auto& root : world_->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) return *v;
-        throw std::logic_error("no editor");
+        EditorFixture::TearDown();
+        window_.reset();  // after the world that draws into it
     }
 
     std::shared_ptr<engine::Texture> screenshot() {
@@ -108,11 +78,7 @@ protected:
         return diff;
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::World> world_;
     std::shared_ptr<engine::SdlWindow> window_;
-    std::ostringstream out_;
-    std::unique_ptr<ScriptRunner> runner_;
     int shots_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // instruction panel, the grid switch and the texture switch, through the real controls.
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "PaletteFixture.h"
 #include "platform/render/Texture.h"
@@ -119,6 +120,29 @@ TEST_F(Tools, MenuGrowsOpenAndShrinksShutThenTurnsInactive) {
     run("click openandCloseMenu\nwait 0.3\nclick openandCloseMenu\nwait 0.3");
     EXPECT_FALSE(menu().activeSelf());
     EXPECT_EQ(menu().transform().localScale(), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+// The camera's Reset lies under the open menu and the open colouring panel: a press there
+// belongs to the panel, and Reset is pressable again once they are shut.
+TEST_F(Tools, OpenPanelsCoverTheResetControl) {
+    auto& ui = world().get<engine::UI>();
+    GameObject* reset = ui.findControl("Reset");
+    ASSERT_TRUE(reset);
+    const glm::vec2 at = ui.screenRect(*reset).center();
+    EXPECT_TRUE(ui.isHittableAt(*reset, at));
+    const std::pair<const char*, const char*> panels[] = {
+        {"click openandCloseMenu\nwait 0.3", "click closeMenu\nwait 0.3"},
+        {"click openColoringPanel\nframes 2", "click cancel\nframes 2"},
+    };
+    for (const auto& [open, shut] : panels) {
+        SCOPED_TRACE(open);
+        run(open);
+        GameObject* hit = ui.hitTest(at);
+        ASSERT_TRUE(hit);
+        EXPECT_NE(hit, reset);
+        run(shut);
+        EXPECT_TRUE(ui.isHittableAt(*reset, at));
+    }
 }
 
 TEST_F(Tools, OperationsReachedByNameAreInTheTable) {

@@ -10,7 +10,7 @@ namespace engine::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cw_store_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cw_test_XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
