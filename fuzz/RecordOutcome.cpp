@@ -26,24 +26,30 @@ VoxelManager* findEditor(engine::World& world) {
 
 std::string checkBuilt(const VoxelManager& vm, const ProjectData& parsed) {
     const engine::GameObject& root = *vm.character;
-    if (root.childCount() != parsed.groups.size()) return "group count differs from the parsed record";
-    if (vm.colorList.size() != parsed.groups.size() || vm.centerofParent.size() != parsed.groups.size() ||
+    if (root.childCount() != parsed.groups.size())
+        return "group count differs from the parsed record";
+    if (vm.colorList.size() != parsed.groups.size() ||
+        vm.centerofParent.size() != parsed.groups.size() ||
         vm.gridLayoutParent->childCount() != parsed.groups.size())
         return "colour list, centres and swatches do not run parallel to the groups";
     long long total = 0;
     for (std::size_t i = 0; i < parsed.groups.size(); ++i) {
         const ProjectGroup& g = parsed.groups[i];
         const engine::GameObject& group = root.child(i);
-        if (group.name() != std::to_string(g.blocks.size())) return "group " + std::to_string(i) + " counter is wrong";
-        if (!sameColor(vm.colorList[i], g.colour)) return "group " + std::to_string(i) + " colour is wrong";
+        if (group.name() != std::to_string(g.blocks.size()))
+            return "group " + std::to_string(i) + " counter is wrong";
+        if (!sameColor(vm.colorList[i], g.colour))
+            return "group " + std::to_string(i) + " colour is wrong";
         for (const auto& block : group.children())
-            if (block->name() != g.colourName) return "group " + std::to_string(i) + " has a misnamed block";
+            if (block->name() != g.colourName)
+                return "group " + std::to_string(i) + " has a misnamed block";
         total += static_cast<long long>(g.blocks.size());
     }
     if (root.name() != std::to_string(total)) return "root counter is wrong";
     if (vm.textureIdentifier != parsed.textureIdentifier) return "texture number is wrong";
     const int current = indexOfColor(vm.colorList, vm.currentColour());
-    if (vm.isColorFirstTime != (current < 0)) return "isColorFirstTime disagrees with the colour list";
+    if (vm.isColorFirstTime != (current < 0))
+        return "isColorFirstTime disagrees with the colour list";
     if (current >= 0 && vm.currentParent.get() != &root.child(static_cast<std::size_t>(current)))
         return "the current group is not the group of the current colour";
     if (writeProjectRecord(root, vm.textureIdentifier) != writeProjectRecord(parsed))
@@ -52,12 +58,16 @@ std::string checkBuilt(const VoxelManager& vm, const ProjectData& parsed) {
 }
 
 std::string checkEmpty(engine::World& world, const VoxelManager& vm, std::string_view stored) {
-    if (vm.character->name() != "0" || vm.character->childCount() != 0) return "a failed load built part of a model";
-    if (!vm.colorList.empty() || !vm.centerofParent.empty() || vm.gridLayoutParent->childCount() != 0)
+    if (vm.character->name() != "0" || vm.character->childCount() != 0)
+        return "a failed load built part of a model";
+    if (!vm.colorList.empty() || !vm.centerofParent.empty() ||
+        vm.gridLayoutParent->childCount() != 0)
         return "a failed load left colours, centres or swatches";
-    if (!vm.isColorFirstTime || vm.textureIdentifier != 0) return "a failed load changed the current group or texture";
+    if (!vm.isColorFirstTime || vm.textureIdentifier != 0)
+        return "a failed load changed the current group or texture";
     const ToastTwo* toast = ToastTwo::current.get();
-    if (!toast || !toast->shown() || !toast->toast_Text || toast->toast_Text->text() != "Project could not be opened")
+    if (!toast || !toast->shown() || !toast->toast_Text ||
+        toast->toast_Text->text() != "Project could not be opened")
         return "a failed load did not show \"Project could not be opened\"";
     if (ProjectLibrary(world.get<engine::Storage>().prefs()).record("fuzzed") != stored)
         return "a failed load changed the stored record";
@@ -70,7 +80,8 @@ engine::World& recordOutcomeWorld() {
     // Never destroyed: the engine's own statics may be gone by the time this one would be.
     static engine::World* world = [] {
         AppOptions options;
-        options.dataDir = std::filesystem::temp_directory_path() / ("cw-record-outcome-" + std::to_string(getpid()));
+        options.dataDir = std::filesystem::temp_directory_path() /
+                          ("cw-record-outcome-" + std::to_string(getpid()));
         std::filesystem::create_directories(options.dataDir);
         return makeAppWorld(options).release();
     }();
@@ -90,6 +101,7 @@ std::string checkRecordOutcome(engine::World& world, std::string_view record) {
     const VoxelManager* vm = findEditor(world);
     if (!vm) return "no editor in the scene";
     const RecordReadResult parsed = readProjectRecord(stored);
-    if (parsed.ok() == parsed.project.groups.empty()) return "the reader's result and its model disagree";
+    if (parsed.ok() == parsed.project.groups.empty())
+        return "the reader's result and its model disagree";
     return parsed.ok() ? checkBuilt(*vm, parsed.project) : checkEmpty(world, *vm, stored);
 }

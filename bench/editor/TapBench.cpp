@@ -29,10 +29,13 @@ struct Model {
     int next = 0;
 };
 
-engine::Color colourOf(int g) { return {static_cast<float>(g) / 10.0f, 0.5f, 1.0f - static_cast<float>(g) / 10.0f, 1.0f}; }
+engine::Color colourOf(int g) {
+    return {static_cast<float>(g) / 10.0f, 0.5f, 1.0f - static_cast<float>(g) / 10.0f, 1.0f};
+}
 
 void addBlock(VoxelManager& vm, glm::vec3 local) {
-    GameObject& b = vm.world().instantiate(*vm.voxel, vm.currentParent.get(), engine::Pose::KeepLocal);
+    GameObject& b =
+        vm.world().instantiate(*vm.voxel, vm.currentParent.get(), engine::Pose::KeepLocal);
     b.getComponent<engine::Renderer>()->setMaterial(vm.currentMaterial);
     b.transform().setLocalPosition(local);
     b.setName("BLOCK1");
@@ -51,7 +54,8 @@ Model& model(int blocks) {
     Model& m = cache[blocks];
     GlobalValues::reset();
     AppOptions options;
-    options.dataDir = std::filesystem::temp_directory_path() / ("cw-bench-tap-" + std::to_string(blocks));
+    options.dataDir =
+        std::filesystem::temp_directory_path() / ("cw-bench-tap-" + std::to_string(blocks));
     m.world = makeAppWorld(options);
     m.world->loadSceneNow("Cubewright");
     m.world->get<engine::Input>().beginFrame();
@@ -67,7 +71,8 @@ Model& model(int blocks) {
     for (int g = 0; g < 10; ++g) {
         vm.createColourGroup(colourOf(g));
         if (g < 2)
-            for (int i = 0; i < 100; ++i) addBlock(vm, {i % 10 - 9.5f + 10.0f * g, 1.0f, i / 10 - 4.5f});
+            for (int i = 0; i < 100; ++i)
+                addBlock(vm, {i % 10 - 9.5f + 10.0f * g, 1.0f, i / 10 - 4.5f});
         if (g == 0) continue;
         const int rest = slab - (tenth - 100);
         const int count = g == 1 ? tenth - 100 : rest / 8 + (g == 9 ? rest % 8 : 0);
@@ -138,8 +143,20 @@ void run(benchmark::State& state, char kind) {
 void BM_TapAddOnSmallGroup(benchmark::State& state) { run(state, 'b'); }
 void BM_TapAddOnTenthGroup(benchmark::State& state) { run(state, 'c'); }
 
-BENCHMARK(BM_TapAddOnSmallGroup)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TapAddOnTenthGroup)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapAddOnSmallGroup)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapAddOnTenthGroup)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -148,8 +165,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double b1 = results[{'b', 1000}], b100 = results[{'b', 100000}];
-    std::printf("tap into a group of a tenth of the model: %.1f us at 1k, %.1f us at 10k, %.1f us at 100k\n",
-                results[{'c', 1000}] * 1e6, results[{'c', 10000}] * 1e6, results[{'c', 100000}] * 1e6);
+    std::printf("tap into a group of a tenth of the model: %.1f us at 1k, %.1f us at 10k, %.1f us "
+                "at 100k\n",
+                results[{'c', 1000}] * 1e6, results[{'c', 10000}] * 1e6,
+                results[{'c', 100000}] * 1e6);
     cache.clear();  // worlds end before the engine's static tables do
     std::printf("target tap_ratio_100k_1k: %.2f (goal: <= 3)\n", b1 > 0 ? b100 / b1 : 0.0);
     return 0;

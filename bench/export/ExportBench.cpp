@@ -51,7 +51,9 @@ struct Model {
 };
 
 // Blocks on a slab 100 cells wide, stacked in layers; group g holds every tenth block.
-glm::vec3 cell(int i) { return {i % 100 - 49.5f, static_cast<float>(i / 10000), (i / 100) % 100 - 49.5f}; }
+glm::vec3 cell(int i) {
+    return {i % 100 - 49.5f, static_cast<float>(i / 10000), (i / 100) % 100 - 49.5f};
+}
 
 std::unique_ptr<aiScene> assimpScene(const Model& m) {
     auto scene = std::make_unique<aiScene>();
@@ -61,7 +63,8 @@ std::unique_ptr<aiScene> assimpScene(const Model& m) {
     scene->mMaterials = new aiMaterial*[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         auto* mat = new aiMaterial();
-        const engine::Material& ours = *m.meshes[static_cast<std::size_t>(g) * (n / kGroups)]->material();
+        const engine::Material& ours =
+            *m.meshes[static_cast<std::size_t>(g) * (n / kGroups)]->material();
         aiString name(ours.name());
         mat->AddProperty(&name, AI_MATKEY_NAME);
         aiColor3D kd(ours.color().r, ours.color().g, ours.color().b);
@@ -91,7 +94,8 @@ std::unique_ptr<aiScene> assimpScene(const Model& m) {
         mesh->mFaces = new aiFace[mesh->mNumFaces];
         for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
             mesh->mFaces[f].mNumIndices = 3;
-            mesh->mFaces[f].mIndices = new unsigned[3]{tris[3 * f], tris[3 * f + 1], tris[3 * f + 2]};
+            mesh->mFaces[f].mIndices =
+                new unsigned[3]{tris[3 * f], tris[3 * f + 1], tris[3 * f + 2]};
         }
         mesh->mMaterialIndex = i / (n / kGroups);
         mesh->mName = m.meshes[i]->gameObject().name();
@@ -140,12 +144,14 @@ Model& model(int blocks) {
     for (int g = 0; g < kGroups; ++g) {
         groups.push_back(&m.world->create("0", &root));
         auto mat = std::make_shared<engine::Material>(
-            "Group_" + std::to_string(g + 1), engine::Color{g / 10.0f, 0.5f, 1.0f - g / 10.0f, 1.0f});
+            "Group_" + std::to_string(g + 1),
+            engine::Color{g / 10.0f, 0.5f, 1.0f - g / 10.0f, 1.0f});
         mat->setMainTexture(texture);
         materials.push_back(mat);
     }
     for (int i = 0; i < blocks; ++i) {
-        engine::GameObject& b = m.world->create("80FF33", groups[static_cast<std::size_t>(i % kGroups)]);
+        engine::GameObject& b =
+            m.world->create("80FF33", groups[static_cast<std::size_t>(i % kGroups)]);
         b.transform().setLocalPosition(cell(i));
         b.addComponent<engine::Renderer>(engine::Mesh::cube(), materials[i % kGroups]);
     }
@@ -236,9 +242,17 @@ void BM_PlainWrite(benchmark::State& state) {
     record(state, 'w', best);
 }
 
-BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Assimp)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2.0)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_Assimp)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -249,14 +263,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (int n : {1000, 10000, 100000}) {
         if (!results.contains({'o', n})) continue;
-        std::printf("export %6d blocks, fastest run: ours %.2f ms, assimp %.2f ms, plain write %.2f ms (%zu bytes)\n", n,
-                    1e3 * results[{'o', n}], 1e3 * results[{'a', n}], 1e3 * results[{'w', n}], writtenBytes[n].size());
+        std::printf("export %6d blocks, fastest run: ours %.2f ms, assimp %.2f ms, plain write "
+                    "%.2f ms (%zu bytes)\n",
+                    n, 1e3 * results[{'o', n}], 1e3 * results[{'a', n}], 1e3 * results[{'w', n}],
+                    writtenBytes[n].size());
     }
     const int big = 100000;
     if (results.contains({'o', big}) && results.contains({'a', big}))
-        std::printf("target export_assimp_over_ours_100k: %.2f (goal: >= 4)\n", results[{'a', big}] / results[{'o', big}]);
+        std::printf("target export_assimp_over_ours_100k: %.2f (goal: >= 4)\n",
+                    results[{'a', big}] / results[{'o', big}]);
     if (results.contains({'o', big}) && results.contains({'w', big}))
-        std::printf("target export_ours_over_write_100k: %.2f (goal: <= 4)\n", results[{'o', big}] / results[{'w', big}]);
+        std::printf("target export_ours_over_write_100k: %.2f (goal: <= 4)\n",
+                    results[{'o', big}] / results[{'w', big}]);
     cache.clear();
     fs::remove_all(dataDir());
     return 0;

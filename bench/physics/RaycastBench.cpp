@@ -32,10 +32,14 @@ struct Dims {
 
 Dims dimsFor(int blocks) {
     switch (blocks) {
-        case 1000: return {10, 10, 10};
-        case 10000: return {25, 16, 25};
-        case 100000: return {50, 40, 50};
-        default: return {blocks, 1, 1};
+        case 1000:
+            return {10, 10, 10};
+        case 10000:
+            return {25, 16, 25};
+        case 100000:
+            return {50, 40, 50};
+        default:
+            return {blocks, 1, 1};
     }
 }
 
@@ -53,7 +57,8 @@ struct Scene {
         const Dims d = dimsFor(blocks);
         top = &world.create("grid");
         GameObject& root = world.create("0", top);
-        static const char* const names[] = {"1A80E6", "E6331A", "33E61A", "E6E61A", "1AE6E6", "801AE6", "FFFFFF", "333333"};
+        static const char* const names[] = {"1A80E6", "E6331A", "33E61A", "E6E61A",
+                                            "1AE6E6", "801AE6", "FFFFFF", "333333"};
         auto mesh = Mesh::cube();
         std::vector<GameObject*> groups;
         std::vector<std::shared_ptr<Material>> materials;
@@ -66,7 +71,8 @@ struct Scene {
                 for (int z = 0; z < d.z; ++z) {
                     const std::size_t g = static_cast<std::size_t>((x / 3 + y / 2 + z / 4) % 8);
                     GameObject& b = world.create(names[g], groups[g]);
-                    b.transform().setLocalPosition({x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f});
+                    b.transform().setLocalPosition(
+                        {x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f});
                     b.addComponent<MeshCollider>(mesh);
                     b.addComponent<Renderer>(mesh, materials[g]);
                 }
@@ -84,7 +90,8 @@ struct Scene {
         std::mt19937 rng(2024);
         std::uniform_real_distribution<float> screen(-0.55f, 0.55f);
         for (int i = 0; i < 4096; ++i)
-            rays.push_back({eye, fwd + right * (screen(rng) * tanHalf * aspect) + up * (screen(rng) * tanHalf)});
+            rays.push_back({eye, fwd + right * (screen(rng) * tanHalf * aspect) +
+                                     up * (screen(rng) * tanHalf)});
     }
 
     // One cast as a tap does it, the model turned a little since the last one.
@@ -117,7 +124,12 @@ void castBench(benchmark::State& state) {
 }
 
 BENCHMARK(castBench<false>)->Name("raycast")->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(castBench<true>)->Name("raycast_naive")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(castBench<true>)
+    ->Name("raycast_naive")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 long residentBytes() {
     long pages = 0, resident = 0;
@@ -165,10 +177,12 @@ int main(int argc, char** argv) {
     big.world.step(1.0f / 60.0f);  // a running app has started its new components by now
     const long after = residentBytes();
     const double bytesPerBlock = double(after - before) / 100000.0;
-    std::printf("memory: %.1f bytes per block (GameObject %zu, MeshCollider %zu, Renderer %zu, tree %zu bytes, "
+    std::printf("memory: %.1f bytes per block (GameObject %zu, MeshCollider %zu, Renderer %zu, "
+                "tree %zu bytes, "
                 "tree height %d)\n",
                 bytesPerBlock, sizeof(GameObject), sizeof(MeshCollider), sizeof(Renderer),
-                big.physics.treeOf(*big.top)->memoryBytes(), big.physics.treeOf(*big.top)->height());
+                big.physics.treeOf(*big.top)->memoryBytes(),
+                big.physics.treeOf(*big.top)->height());
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -176,8 +190,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const SideBySide t = sideBySide(scene(1000), big);
-    std::printf("fastest batches: cast 1k %.3f us, cast 100k %.3f us, naive 100k %.1f us\n", t.cast1k * 1e6,
-                t.cast100k * 1e6, t.naive100k * 1e6);
+    std::printf("fastest batches: cast 1k %.3f us, cast 100k %.3f us, naive 100k %.1f us\n",
+                t.cast1k * 1e6, t.cast100k * 1e6, t.naive100k * 1e6);
     std::printf("target cast_ratio_100k_1k: %.2f (goal: <= 3)\n", t.cast100k / t.cast1k);
     std::printf("target naive_over_bvh_100k: %.0f (goal: >= 300)\n", t.naive100k / t.cast100k);
     std::printf("target bytes_per_block_100k: %.0f (goal: <= 512)\n", bytesPerBlock);

@@ -39,9 +39,9 @@ std::string recordOf(int blocks) {
     for (int i = 0; i < blocks; ++i) {
         const int cell = i * stride;
         const int column = cell % 10000;
-        data.groups[static_cast<std::size_t>(i % 10)].blocks.push_back({static_cast<float>(column % 100 - 50) + 0.5f,
-                                                                         static_cast<float>(cell / 10000),
-                                                                         static_cast<float>(column / 100 - 50) + 0.5f});
+        data.groups[static_cast<std::size_t>(i % 10)].blocks.push_back(
+            {static_cast<float>(column % 100 - 50) + 0.5f, static_cast<float>(cell / 10000),
+             static_cast<float>(column / 100 - 50) + 0.5f});
     }
     return writeProjectRecord(data);
 }
@@ -54,7 +54,8 @@ struct Editor {
     explicit Editor(int blocks) {
         GlobalValues::reset();
         AppOptions options;
-        dir = std::filesystem::temp_directory_path() / ("cw-bench-record-" + std::to_string(blocks));
+        dir =
+            std::filesystem::temp_directory_path() / ("cw-bench-record-" + std::to_string(blocks));
         std::filesystem::remove_all(dir);
         options.dataDir = dir;
         world = makeAppWorld(options);
@@ -144,14 +145,16 @@ void BM_OpenProject(benchmark::State& state) {
     for (auto _ : state) {
         double both = 0.0;
         for (int k = 0; k < 2; ++k) {
-            VoxelManager& vm = editors[k]->restart();  // untimed: tearing down the last model, a new scene
+            VoxelManager& vm =
+                editors[k]->restart();  // untimed: tearing down the last model, a new scene
             GlobalValues::isopenProject = true;
             GlobalValues::values = records[k];
             evictCaches();
             const auto t0 = std::chrono::steady_clock::now();
             vm.loadSelectedProject();
             const double t = seconds(t0);
-            if (vm.character->name() != std::to_string(kSizes[k])) state.SkipWithError("the open did not build the model");
+            if (vm.character->name() != std::to_string(kSizes[k]))
+                state.SkipWithError("the open did not build the model");
             times[k].push_back(t);
             both += t;
         }
@@ -174,7 +177,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("sanity open_100k_seconds: %.3f (expected: < 1, not asserted)\n", results[{'o', 100000}]);
+    std::printf("sanity open_100k_seconds: %.3f (expected: < 1, not asserted)\n",
+                results[{'o', 100000}]);
     std::printf("target save_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('s'));
     std::printf("target open_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('o'));
     return 0;

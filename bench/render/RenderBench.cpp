@@ -54,7 +54,8 @@ struct Scene {
         std::shared_ptr<Material> materials[kGroups];
         GameObject* groups[kGroups];
         for (int g = 0; g < kGroups; ++g) {
-            materials[g] = std::make_shared<Material>("group", Color{0.1f * g, 1.0f - 0.1f * g, 0.5f, 1.0f});
+            materials[g] =
+                std::make_shared<Material>("group", Color{0.1f * g, 1.0f - 0.1f * g, 0.5f, 1.0f});
             groups[g] = &world.create(std::to_string(g), &root);
         }
         for (int i = 0; i < blocks; ++i) {
@@ -74,7 +75,8 @@ struct Scene {
         long n = 0;
         const auto bg = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
         for (std::size_t i = 0; i < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - bg(kBackground.r)) > 8 || std::abs(rgba[i + 1] - bg(kBackground.g)) > 8 ||
+            if (std::abs(rgba[i] - bg(kBackground.r)) > 8 ||
+                std::abs(rgba[i + 1] - bg(kBackground.g)) > 8 ||
                 std::abs(rgba[i + 2] - bg(kBackground.b)) > 8)
                 ++n;
         return n;
@@ -108,10 +110,17 @@ void frame(benchmark::State& state) {
     }
     const int calls = s.renderer->scene().drawCalls();
     state.counters["draw_calls"] = calls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     measured[static_cast<int>(state.range(0))].drawCalls = calls;
 }
-BENCHMARK(frame)->Name("render_frame")->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(frame)
+    ->Name("render_frame")
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Frames per second, the best of a few short runs, so other work on the machine drops out.
 double bestFps(Scene& s) {
@@ -143,13 +152,16 @@ int main(int argc, char** argv) {
     Scene& small = scene(10000);
     Scene& big = scene(100000);
     const double fps0 = bestFps(empty), fps10k = bestFps(small), fps100k = bestFps(big);
-    const int calls0 = empty.renderer->scene().drawCalls(), calls10k = small.renderer->scene().drawCalls(),
+    const int calls0 = empty.renderer->scene().drawCalls(),
+              calls10k = small.renderer->scene().drawCalls(),
               calls100k = big.renderer->scene().drawCalls();
     const long drawn = big.drawnPixels();
-    std::printf("frames per second: empty %.0f, 10k %.1f, 100k %.1f (100k at %.2f of the empty scene's rate)\n",
+    std::printf("frames per second: empty %.0f, 10k %.1f, 100k %.1f (100k at %.2f of the empty "
+                "scene's rate)\n",
                 fps0, fps10k, fps100k, fps100k / fps0);
-    std::printf("draw calls per frame: empty %d, 10k %d, 100k %d; 100k frame: %ld pixels not background\n", calls0,
-                calls10k, calls100k, drawn);
+    std::printf(
+        "draw calls per frame: empty %d, 10k %d, 100k %d; 100k frame: %ld pixels not background\n",
+        calls0, calls10k, calls100k, drawn);
     std::printf("target draw_calls_100k_minus_10k: %d (goal: <= 0)\n", calls100k - calls10k);
     std::printf("target draw_calls_10k: %d (goal: <= %d)\n", calls10k, kGroups);
     std::printf("target drawn_pixels_100k: %ld (goal: >= 50000)\n", drawn);

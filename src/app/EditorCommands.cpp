@@ -51,7 +51,9 @@ Json number(float v) {
     return d;
 }
 Json vec(glm::vec3 v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
-Json colour(const engine::Color& c) { return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}); }
+Json colour(const engine::Color& c) {
+    return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
+}
 
 // The point of the grid's surface under (x, z) of the model root's frame, in world space.
 glm::vec3 gridSurfacePoint(VoxelManager& vm, float x, float z) {
@@ -66,7 +68,8 @@ glm::vec2 onScreen(engine::World& world, const glm::vec3& p) {
     const glm::vec3 s = camera(world).worldToScreenPoint(p);
     if (s.z <= 0.0f) throw ScriptError("the point is behind the camera");
     const auto& screen = world.screen();
-    if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(screen.width) || s.y >= static_cast<float>(screen.height))
+    if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(screen.width) ||
+        s.y >= static_cast<float>(screen.height))
         throw ScriptError("the point is off screen");
     return {s.x, s.y};
 }
@@ -78,7 +81,8 @@ int faceIndex(const std::string& name) {
     throw ScriptError("unknown face '" + name + "' (forward, up, back, down, left, right)");
 }
 
-const glm::vec3 kFaceNormals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+const glm::vec3 kFaceNormals[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
+                                   {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
 
 GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
     for (const auto& group : vm.character->children())
@@ -125,23 +129,27 @@ Json stateOf(engine::World& world) {
     s["modeCaption"] = caption.activeSelf() && captionText ? Json(captionText->text()) : Json();
     s["pickTool"] = vm.colorPickerObject->tag();
     s["paletteButtonScale"] = vec(vm.paletteButton().transform().localScale());
-    s["menu"] = {{"active", vm.menuPanel->activeSelf()}, {"scale", vec(vm.menuPanel->transform().localScale())}};
+    s["menu"] = {{"active", vm.menuPanel->activeSelf()},
+                 {"scale", vec(vm.menuPanel->transform().localScale())}};
     s["textureIdentifier"] = vm.textureIdentifier;
     s["alert"] = vm.alertMessage->text();
     Json toasts = Json::array();
-    for (const Toast* t : {static_cast<Toast*>(ToastOne::current.get()), static_cast<Toast*>(ToastTwo::current.get())})
+    for (const Toast* t : {static_cast<Toast*>(ToastOne::current.get()),
+                           static_cast<Toast*>(ToastTwo::current.get())})
         if (t && t->shown() && t->toast_Text) toasts.push_back(t->toast_Text->text());
     s["toasts"] = toasts;
     Json panels = Json::array();
-    for (const engine::ObjectRef& p : {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
-                                       vm.saveProjectPanel, vm.instructionPanel})
+    for (const engine::ObjectRef& p :
+         {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
+          vm.saveProjectPanel, vm.instructionPanel})
         if (p && p->activeInHierarchy()) panels.push_back(p->name());
     s["panels"] = panels;
     Json projectList = Json::array();
     if (vm.projects)
         for (const auto& entry : vm.projects->children()) {
-            const auto* text = entry->activeSelf() && entry->childCount() ? entry->child(0).getComponent<engine::Text>()
-                                                                           : nullptr;
+            const auto* text = entry->activeSelf() && entry->childCount()
+                                   ? entry->child(0).getComponent<engine::Text>()
+                                   : nullptr;
             if (text) projectList.push_back(text->text());
         }
     s["projectList"] = projectList;
@@ -179,11 +187,14 @@ void addEditorCommands(ScriptRunner& runner) {
         const glm::vec3 local(ScriptRunner::number(l.args[0]), ScriptRunner::number(l.args[1]),
                               ScriptRunner::number(l.args[2]));
         GameObject* block = blockAt(vm, local);
-        if (!block) throw ScriptError("no block at " + l.args[0] + " " + l.args[1] + " " + l.args[2]);
+        if (!block)
+            throw ScriptError("no block at " + l.args[0] + " " + l.args[1] + " " + l.args[2]);
         const int face = faceIndex(l.args[3]);
         GameObject& group = *block->parent();
-        const glm::vec3 centre = group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
-        const glm::vec3 normal = glm::normalize(group.transform().transformDirection(kFaceNormals[face]));
+        const glm::vec3 centre =
+            group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
+        const glm::vec3 normal =
+            glm::normalize(group.transform().transformDirection(kFaceNormals[face]));
         if (glm::dot(normal, centre - camera(world).transform().position()) >= 0.0f)
             throw ScriptError("face " + l.args[3] + " turns away from the camera");
         runner.tap(onScreen(world, centre));

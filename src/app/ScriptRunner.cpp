@@ -51,12 +51,15 @@ double ScriptRunner::decimal(const std::string& text) {
 int ScriptRunner::integer(const std::string& text) {
     int v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) throw ScriptError("not an integer: '" + text + "'");
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw ScriptError("not an integer: '" + text + "'");
     return v;
 }
 
 ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(world), out_(out) {
-    auto vec = [](const Line& l, std::size_t i) { return glm::vec2(number(l.args[i]), number(l.args[i + 1])); };
+    auto vec = [](const Line& l, std::size_t i) {
+        return glm::vec2(number(l.args[i]), number(l.args[i + 1]));
+    };
     addCommand("tap", [=, this](const Line& l) {
         need(l, 2, "tap X Y");
         tap(vec(l, 0));
@@ -81,7 +84,8 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
     addCommand("type", [this](const Line& l) {
         if (l.args.empty()) throw ScriptError("usage: type NAME TEXT");
         const std::string& name = l.args[0];
-        const std::string text = l.rest.size() > name.size() ? l.rest.substr(name.size() + 1) : std::string();
+        const std::string text =
+            l.rest.size() > name.size() ? l.rest.substr(name.size() + 1) : std::string();
         engine::GameObject& c = control(name);
         auto* input = c.getComponent<engine::TextInput>();
         if (!input) throw ScriptError("'" + name + "' is not a text input");
@@ -107,8 +111,9 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
     });
     addCommand("print", [this](const Line& l) {
         if (l.args.empty()) throw ScriptError("usage: print WHAT");
-        execute("print " + l.args[0], Line{{l.args.begin() + 1, l.args.end()},
-                                           l.rest.size() > l.args[0].size() ? l.rest.substr(l.args[0].size() + 1) : ""});
+        execute("print " + l.args[0],
+                Line{{l.args.begin() + 1, l.args.end()},
+                     l.rest.size() > l.args[0].size() ? l.rest.substr(l.args[0].size() + 1) : ""});
     });
     addCommand("print log", [this](const Line&) {
         for (const std::string& s : world_.log().takeNew()) out_ << s << '\n';
@@ -127,11 +132,14 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
         need(l, 1, "screenshot FILE");
         auto* capture = world_.subsystem<engine::ScreenCaptureService>();
         if (!capture) throw ScriptError("no screen to capture");
-        if (!capture->capture().captureToFile(l.args[0])) throw ScriptError("could not write '" + l.args[0] + "'");
+        if (!capture->capture().captureToFile(l.args[0]))
+            throw ScriptError("could not write '" + l.args[0] + "'");
     });
 }
 
-void ScriptRunner::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+void ScriptRunner::addCommand(std::string name, Command command) {
+    commands_[std::move(name)] = std::move(command);
+}
 
 void ScriptRunner::execute(const std::string& command, const Line& line) {
     auto it = commands_.find(command);
@@ -199,7 +207,8 @@ void ScriptRunner::drag(glm::vec2 from, glm::vec2 to, int frames) {
     world_.step(kFrame);
     for (int i = 1; i <= frames; ++i) {
         input.beginFrame();
-        input.touchMove(kFingerA, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        input.touchMove(kFingerA,
+                        from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
         world_.step(kFrame);
     }
     input.beginFrame();
@@ -256,6 +265,7 @@ engine::GameObject& ScriptRunner::control(std::string_view nameWithIndex) {
     if (!c) throw ScriptError("no active control '" + std::string(nameWithIndex) + "'");
     const glm::vec2 centre = ui.screenRect(*c).center();
     if (!ui.isHittableAt(*c, centre))
-        throw ScriptError("control '" + std::string(nameWithIndex) + "' is covered, flat or off screen");
+        throw ScriptError("control '" + std::string(nameWithIndex) +
+                          "' is covered, flat or off screen");
     return *c;
 }

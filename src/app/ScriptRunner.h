@@ -18,7 +18,7 @@
 namespace engine {
 class World;
 class GameObject;
-}
+}  // namespace engine
 
 // Thrown by a command whose line cannot be carried out; the runner adds FILE:LINE.
 struct ScriptError : std::runtime_error {

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     std::shared_ptr<engine::SdlWindow> window;
     if (headless) {
         if (!engine::attachHeadless(*world, error))
-            std::cerr << "cubewright: no offscreen OpenGL (" << error << "); running without drawing\n";
+            std::cerr << "cubewright: no offscreen OpenGL (" << error
+                      << "); running without drawing\n";
     } else {
         window = engine::attachWindow(*world, size, true, error);
         if (!window) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kDeadZone = 3.0f;           // a turn needs more than this from the start, per axis (px)
+constexpr float kDeadZone = 3.0f;  // a turn needs more than this from the start, per axis (px)
 constexpr float kGestureThreshold = 20.0f;  // pixels from the start before a drag stops being a tap
 constexpr float kShortestDirection = 0.00001f;
 
@@ -144,8 +144,9 @@ void CameraPan::zoomingAndPanning() {
 void CameraPan::ZoomCamera(float offset, float speed) {
     engine::Camera& c = *cam;
     const float f = c.fieldOfView;
-    c.fieldOfView = clampTo(f + (offset * speed * f) / -60.0f, static_cast<float>(cameraZoomBounds[0]),
-                            static_cast<float>(cameraZoomBounds[1]));
+    c.fieldOfView =
+        clampTo(f + (offset * speed * f) / -60.0f, static_cast<float>(cameraZoomBounds[0]),
+                static_cast<float>(cameraZoomBounds[1]));
 }
 
 void CameraPan::panning(glm::vec2 directionVector) {

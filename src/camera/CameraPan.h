@@ -26,25 +26,26 @@ class CameraPan : public engine::Cloneable<CameraPan> {
 public:
     // Fields in the documented order. "scene": set by the scene builder, never written here;
     // "start-up": filled once by onStart.
-    engine::ObjectRef grid;                       // scene: turned by drags and by Reset
-    engine::Ref<engine::Camera> cam;              // start-up: the camera on this object
-    engine::Ref<engine::Renderer> gridRenderer;   // start-up: the grid's; enabled = grid shown
-    int percsionFactor = 0;                       // two-finger frames that disagree with the mode
-    bool isPanning = false;                       // two-finger mode: false zoom, true pan
-    float panSpeed = 0.0f;                        // scene: gain of the pan
+    engine::ObjectRef grid;                         // scene: turned by drags and by Reset
+    engine::Ref<engine::Camera> cam;                // start-up: the camera on this object
+    engine::Ref<engine::Renderer> gridRenderer;     // start-up: the grid's; enabled = grid shown
+    int percsionFactor = 0;                         // two-finger frames that disagree with the mode
+    bool isPanning = false;                         // two-finger mode: false zoom, true pan
+    float panSpeed = 0.0f;                          // scene: gain of the pan
     std::array<int, 2> cameraPositionBounds{0, 0};  // scene: |x| <= [0], |z| <= [1], world units
-    float zoomSpeedTouch = 0.0f;                  // scene: gain of the pinch
-    std::array<int, 2> cameraZoomBounds{0, 0};    // scene: lowest, highest field of view, degrees
-    bool isRotating = false;                      // a one-finger drag has its start point
-    std::optional<std::array<glm::vec2, 2>> perviousZoomPositions;  // touch 0 and 1, last two-finger frame
-    float rotationSpeed = 0.0f;                   // scene: degrees per pixel
+    float zoomSpeedTouch = 0.0f;                    // scene: gain of the pinch
+    std::array<int, 2> cameraZoomBounds{0, 0};      // scene: lowest, highest field of view, degrees
+    bool isRotating = false;                        // a one-finger drag has its start point
+    std::optional<std::array<glm::vec2, 2>>
+        perviousZoomPositions;   // touch 0 and 1, last two-finger frame
+    float rotationSpeed = 0.0f;  // scene: degrees per pixel
     glm::vec2 currentTouch{0.0f};
     glm::vec2 startTouch{0.0f};
     glm::vec2 perviousTouch{0.0f};
-    glm::vec3 initialPosition{0.0f};              // start-up: the camera's world position
-    float initialfieldofView = 0.0f;              // start-up
-    glm::vec3 initialEulerAngles{0.0f};           // start-up: the grid's world Euler angles
-    bool canReset = true;                         // false while a reset animation runs
+    glm::vec3 initialPosition{0.0f};     // start-up: the camera's world position
+    float initialfieldofView = 0.0f;     // start-up
+    glm::vec3 initialEulerAngles{0.0f};  // start-up: the grid's world Euler angles
+    bool canReset = true;                // false while a reset animation runs
 
     void onStart() override;
     void onUpdate() override;

@@ -29,7 +29,9 @@ void Toast::Show(const std::string& message, float hideDelay) {
     invoke("Hide", hideDelay);
 }
 
-bool Toast::shown() const { return gameObject().childCount() > 0 && gameObject().child(0).activeInHierarchy(); }
+bool Toast::shown() const {
+    return gameObject().childCount() > 0 && gameObject().child(0).activeInHierarchy();
+}
 
 void Toast::Hide() { gameObject().child(0).setActive(false); }
 

@@ -38,12 +38,17 @@ std::string colorName(const engine::Color& c) {
     return out;
 }
 
-float round1(float x) { return static_cast<float>(std::nearbyint(static_cast<double>(x) * 10.0) / 10.0); }
+float round1(float x) {
+    return static_cast<float>(std::nearbyint(static_cast<double>(x) * 10.0) / 10.0);
+}
 
-engine::Color round1(const engine::Color& c) { return engine::Color{round1(c.r), round1(c.g), round1(c.b), c.a}; }
+engine::Color round1(const engine::Color& c) {
+    return engine::Color{round1(c.r), round1(c.g), round1(c.b), c.a};
+}
 
 bool sameColor(const engine::Color& a, const engine::Color& b) {
-    return sameChannel(a.r, b.r) && sameChannel(a.g, b.g) && sameChannel(a.b, b.b) && sameChannel(a.a, b.a);
+    return sameChannel(a.r, b.r) && sameChannel(a.g, b.g) && sameChannel(a.b, b.b) &&
+           sameChannel(a.a, b.a);
 }
 
 int indexOfColor(const std::vector<engine::Color>& list, const engine::Color& c) {

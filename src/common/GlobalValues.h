@@ -12,18 +12,18 @@ class GlobalValues {
 public:
     GlobalValues() = delete;
 
-    static glm::vec3 center;           // model centre, world units: the camera's pivot with the grid hidden
-    static bool isopenProject;         // the editor start-up rebuilds `values` into the model
-    static bool isPanelOpen;           // the colouring panel is open: camera and tap handler stay still
-    static bool isUserUsingGesture;    // a camera gesture is in progress: the tap handler stays still
+    static glm::vec3 center;  // model centre, world units: the camera's pivot with the grid hidden
+    static bool isopenProject;  // the editor start-up rebuilds `values` into the model
+    static bool isPanelOpen;    // the colouring panel is open: camera and tap handler stay still
+    static bool isUserUsingGesture;  // a camera gesture is in progress: the tap handler stays still
     static std::optional<std::string> values;  // record text of the project being opened
-    static bool isMusicActive;         // the music object exists in this run
-    static bool adsActive;             // the ad object exists in this run
-    static int removeAds;              // stays 0 for the whole run
-    static std::string bannerID1;      // ad unit identifier A
-    static std::string bannerID2;      // ad unit identifier A again
-    static std::string interstitialID; // ad unit identifier B
-    static std::string videoID;        // empty
+    static bool isMusicActive;                 // the music object exists in this run
+    static bool adsActive;                     // the ad object exists in this run
+    static int removeAds;                      // stays 0 for the whole run
+    static std::string bannerID1;              // ad unit identifier A
+    static std::string bannerID2;              // ad unit identifier A again
+    static std::string interstitialID;         // ad unit identifier B
+    static std::string videoID;                // empty
 
     // Back to the initial values (tests only; nothing in the app calls it).
     static void reset();

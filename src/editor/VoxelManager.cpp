@@ -17,10 +17,14 @@ using engine::GameObject;
 
 const char* modeName(Modes m) {
     switch (m) {
-        case Modes::Draw: return "Draw";
-        case Modes::Erase: return "Erase";
-        case Modes::singleBlockColor: return "singleBlockColor";
-        case Modes::multipleColor: return "multipleColor";
+        case Modes::Draw:
+            return "Draw";
+        case Modes::Erase:
+            return "Erase";
+        case Modes::singleBlockColor:
+            return "singleBlockColor";
+        case Modes::multipleColor:
+            return "multipleColor";
     }
     return "?";
 }
@@ -96,14 +100,17 @@ void VoxelManager::onStart() {
     colorList.clear();
     // 5. The snapshot texture, the size of the screen, RGB without alpha.
     const auto& screen = world().screen();
-    texture = std::make_shared<engine::Texture>(screen.width, screen.height, engine::PixelFormat::RGB8);
+    texture =
+        std::make_shared<engine::Texture>(screen.width, screen.height, engine::PixelFormat::RGB8);
     // 6. The project being opened, rebuilt into the empty model.
     if (GlobalValues::isopenProject) loadSelectedProject();
 }
 
 void VoxelManager::addSwatch(const engine::Color& c) {
-    GameObject& swatch = world().instantiate(*colorButton, gridLayoutParent.get(), engine::Pose::KeepLocal);
-    if (auto* button = swatch.getComponent<engine::Button>()) button->addClickHandler(*this, "selectColorButton");
+    GameObject& swatch =
+        world().instantiate(*colorButton, gridLayoutParent.get(), engine::Pose::KeepLocal);
+    if (auto* button = swatch.getComponent<engine::Button>())
+        button->addClickHandler(*this, "selectColorButton");
     if (auto* image = swatch.getComponent<engine::Image>()) image->color = c;
 }
 

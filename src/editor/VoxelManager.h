@@ -36,45 +36,45 @@ class VoxelManager : public engine::Cloneable<VoxelManager, AdsCalling> {
 public:
     // Fields, in the order the editor documents them. "scene" fields are set by the scene
     // builder and never assigned by the code.
-    engine::Ref<ModelExporter> modelExporter;       // scene
-    engine::ObjectRef voxel;                        // scene: block template
-    engine::ObjectRef character;                    // scene: model root
-    engine::Ref<engine::ColorPicker> colorPicker;   // scene
-    engine::ObjectRef coloringPanel;                // scene
-    engine::Ref<engine::Image> currentImage;        // scene: its colour is the current colour
-    engine::Ref<engine::Image> perviousImage;       // scene
-    engine::Ref<engine::Image> colorPalleteColor;   // scene: its parent is the palette button
+    engine::Ref<ModelExporter> modelExporter;         // scene
+    engine::ObjectRef voxel;                          // scene: block template
+    engine::ObjectRef character;                      // scene: model root
+    engine::Ref<engine::ColorPicker> colorPicker;     // scene
+    engine::ObjectRef coloringPanel;                  // scene
+    engine::Ref<engine::Image> currentImage;          // scene: its colour is the current colour
+    engine::Ref<engine::Image> perviousImage;         // scene
+    engine::Ref<engine::Image> colorPalleteColor;     // scene: its parent is the palette button
     std::shared_ptr<engine::Material> colorMaterial;  // scene: template of every group material
-    engine::ObjectRef parent;                       // scene: colour group template
-    engine::ObjectRef listofIcons;                  // scene (unused)
-    engine::ObjectRef colorButton;                  // scene: swatch template
-    engine::ObjectRef gridLayoutParent;             // scene: swatch container
-    engine::Ref<engine::Renderer> grid;             // scene: its enabled flag is the grid's visibility
-    engine::ObjectRef currentModeObject;            // scene (unused)
-    engine::ObjectRef selectedModeObject;           // scene: child 0 icon, child 1 caption
-    engine::Ref<engine::Text> alertMessage;         // scene
-    engine::ObjectRef menuPanel;                    // scene
+    engine::ObjectRef parent;                         // scene: colour group template
+    engine::ObjectRef listofIcons;                    // scene (unused)
+    engine::ObjectRef colorButton;                    // scene: swatch template
+    engine::ObjectRef gridLayoutParent;               // scene: swatch container
+    engine::Ref<engine::Renderer> grid;      // scene: its enabled flag is the grid's visibility
+    engine::ObjectRef currentModeObject;     // scene (unused)
+    engine::ObjectRef selectedModeObject;    // scene: child 0 icon, child 1 caption
+    engine::Ref<engine::Text> alertMessage;  // scene
+    engine::ObjectRef menuPanel;             // scene
     Modes currentMode = Modes::Draw;
     std::vector<engine::Color> colorList;
-    std::vector<glm::vec3> centerofParent;          // world positions
+    std::vector<glm::vec3> centerofParent;  // world positions
     glm::vec3 weightedAverage{0.0f};
     engine::RaycastHit hitInfo;
     bool isColorFirstTime = true;
     engine::ObjectRef currentParent;
     std::shared_ptr<engine::Material> currentMaterial;
-    std::shared_ptr<engine::Texture> texture;       // start-up: the snapshot texture
-    engine::Ref<engine::Image> eye;                 // scene
-    engine::ObjectRef canvasOne;                    // scene
-    engine::ObjectRef screenshotPanel;              // scene
-    engine::ObjectRef newProjectPanel;              // scene
-    engine::ObjectRef saveProjectPanel;             // scene
-    engine::ObjectRef instructionPanel;             // scene
-    engine::Ref<engine::TextInput> inputField;      // scene
-    engine::ObjectRef project;                      // scene: project list entry template
-    engine::ObjectRef colorPickerObject;            // scene: the pick-colour tool
-    engine::ObjectRef projects;                     // scene: project list container
+    std::shared_ptr<engine::Texture> texture;   // start-up: the snapshot texture
+    engine::Ref<engine::Image> eye;             // scene
+    engine::ObjectRef canvasOne;                // scene
+    engine::ObjectRef screenshotPanel;          // scene
+    engine::ObjectRef newProjectPanel;          // scene
+    engine::ObjectRef saveProjectPanel;         // scene
+    engine::ObjectRef instructionPanel;         // scene
+    engine::Ref<engine::TextInput> inputField;  // scene
+    engine::ObjectRef project;                  // scene: project list entry template
+    engine::ObjectRef colorPickerObject;        // scene: the pick-colour tool
+    engine::ObjectRef projects;                 // scene: project list container
     std::vector<std::string> projectNames;
-    std::vector<std::string> messages;              // scene: mode captions by mode index
+    std::vector<std::string> messages;                        // scene: mode captions by mode index
     std::vector<std::shared_ptr<engine::Texture>> iconArray;  // scene: mode icons by mode index
     int iconIdentifer = 1;
     int textureIdentifier = 0;
@@ -116,7 +116,7 @@ public:
     // Handlers of the colouring panel, the swatches and the pick-colour tool. A scene field
     // they need that is missing stops the handler (the handler boundary logs it).
     void openColoringPanel();  // does nothing while the panel is open
-    void changeColor();  // the picker's change notification: its colour, rounded to tenths
+    void changeColor();        // the picker's change notification: its colour, rounded to tenths
     void ok();
     void cancel();
     void showDefaultColor();
@@ -124,8 +124,8 @@ public:
     void colorPickerSelection();
     void selectColorPicker();
     void unSelectColorPicker();
-    void changeColorofMultipleBlocks();  // recolours or merges p_parent; after a pick only
-    bool pickToolActive() const;         // the tool's tag is "Selected"
+    void changeColorofMultipleBlocks();         // recolours or merges p_parent; after a pick only
+    bool pickToolActive() const;                // the tool's tag is "Selected"
     engine::GameObject& paletteButton() const;  // the parent of colorPalleteColor
     // The colouring panel goes with its scene: isPanelOpen is lowered with it, or the next
     // editor would start with its taps and camera held.

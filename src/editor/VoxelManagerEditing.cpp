@@ -22,12 +22,14 @@ namespace {
 constexpr std::uint32_t kBlockLayerMask = 1u << 0;
 constexpr std::uint32_t kGridLayerMask = 1u << 8;
 
-const char* const kOutsideGrid = "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
+const char* const kOutsideGrid =
+    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
 const char* const kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
 // Neighbour directions by face, in the cube mesh's triangle order (two triangles a face).
-const glm::vec3 kFaceDirections[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+const glm::vec3 kFaceDirections[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
+                                      {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
 
 }  // namespace
 
@@ -54,10 +56,17 @@ void VoxelManager::mouseDetection() {
         p_parent = child->parent();
         if (pickPointA()) return;
         switch (currentMode) {
-            case Modes::singleBlockColor: paint(); break;
-            case Modes::Erase: erase(); break;
-            case Modes::Draw: addOnFace(*child, hit->triangleIndex); break;
-            case Modes::multipleColor: break;
+            case Modes::singleBlockColor:
+                paint();
+                break;
+            case Modes::Erase:
+                erase();
+                break;
+            case Modes::Draw:
+                addOnFace(*child, hit->triangleIndex);
+                break;
+            case Modes::multipleColor:
+                break;
         }
         return;
     }
@@ -92,7 +101,8 @@ void VoxelManager::addOnGrid(const glm::vec3& hitPoint) {
     block.transform().setPosition(hitPoint);
     const glm::vec3 local = block.transform().localPosition();
     // Snapping in the group's own frame keeps blocks on the lattice while the view is turned.
-    block.transform().setLocalPosition({std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f});
+    block.transform().setLocalPosition(
+        {std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f});
     placeNewBlock(block, 0.12f);
 }
 

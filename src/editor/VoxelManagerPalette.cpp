@@ -19,7 +19,8 @@ namespace {
 
 const char* const kSelected = "Selected";
 const char* const kUnSelected = "UnSelected";
-const char* const kClickAtVoxel = "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
+const char* const kClickAtVoxel =
+    "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
 const char* const kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
@@ -117,13 +118,15 @@ void VoxelManager::colorPickerSelection() {
 
 void VoxelManager::selectColorPicker() {
     colorPickerObject->transform().setLocalScale(glm::vec3(0.8f));
-    if (auto* outline = colorPickerObject->getComponent<engine::Outline>()) outline->setEnabled(true);
+    if (auto* outline = colorPickerObject->getComponent<engine::Outline>())
+        outline->setEnabled(true);
     colorPickerObject->setTag(kSelected);
 }
 
 void VoxelManager::unSelectColorPicker() {
     colorPickerObject->transform().setLocalScale(glm::vec3(1.0f));
-    if (auto* outline = colorPickerObject->getComponent<engine::Outline>()) outline->setEnabled(false);
+    if (auto* outline = colorPickerObject->getComponent<engine::Outline>())
+        outline->setEnabled(false);
     colorPickerObject->setTag(kUnSelected);
 }
 

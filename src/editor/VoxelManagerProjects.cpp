@@ -50,11 +50,15 @@ bool inTransaction(engine::PrefStore& store, std::string& failure, F&& writes) {
 }
 
 // A list entry's project name: the text on its child 0.
-const std::string& entryName(const GameObject& entry) { return need<engine::Text>(entry.child(0), "text").text(); }
+const std::string& entryName(const GameObject& entry) {
+    return need<engine::Text>(entry.child(0), "text").text();
+}
 
 }  // namespace
 
-ProjectLibrary VoxelManager::library() const { return ProjectLibrary(world().get<engine::Storage>().prefs()); }
+ProjectLibrary VoxelManager::library() const {
+    return ProjectLibrary(world().get<engine::Storage>().prefs());
+}
 
 void VoxelManager::showProjectToast(const std::string& message) {
     if (ToastTwo* toast = ToastTwo::current.get())
@@ -130,7 +134,8 @@ void VoxelManager::delete_() {
     if (!entry) throw std::runtime_error("the pressed delete button is not in a list entry");
     const std::string name = entryName(*entry);
     std::vector<std::string> remaining = projectNames;
-    if (auto it = std::find(remaining.begin(), remaining.end(), name); it != remaining.end()) remaining.erase(it);
+    if (auto it = std::find(remaining.begin(), remaining.end(), name); it != remaining.end())
+        remaining.erase(it);
 
     engine::PrefStore& store = world().get<engine::Storage>().prefs();
     std::string failure;

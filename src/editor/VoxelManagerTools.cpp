@@ -44,12 +44,14 @@ void VoxelManager::modeSelection() {
             currentMode = Modes::Draw;
             tweens.cancel(button);
             break;
-        default: throw std::out_of_range("iconIdentifer " + std::to_string(k) + " is not a mode index");
+        default:
+            throw std::out_of_range("iconIdentifer " + std::to_string(k) + " is not a mode index");
     }
     GameObject& caption = selectedModeObject->child(1);
     caption.setActive(true);
     caption.getComponent<engine::Text>()->setText(messages.at(static_cast<std::size_t>(k)));
-    selectedModeObject->child(0).getComponent<engine::Image>()->sprite = iconArray.at(static_cast<std::size_t>(k));
+    selectedModeObject->child(0).getComponent<engine::Image>()->sprite =
+        iconArray.at(static_cast<std::size_t>(k));
     iconIdentifer = (k + 1) % kModeCount;
     invoke("hideText", kCaptionSeconds);
 }
@@ -66,7 +68,8 @@ void VoxelManager::openandCloseMenu() {
 }
 
 void VoxelManager::closeMenu() {
-    world().get<engine::Tweens>()
+    world()
+        .get<engine::Tweens>()
         .scaleTo(*menuPanel, kMenuClosed, kMenuSeconds)
         .setOnComplete(gameObject(), "oncompleteCloseMenu");
 }
@@ -90,7 +93,8 @@ void VoxelManager::gridVisibility() {
 void VoxelManager::changeTexture() {
     // Widened, so a texture number read from a record at the top of the range wraps instead of
     // overflowing; the signed remainder is the same.
-    textureIdentifier = static_cast<int>((static_cast<long long>(textureIdentifier) + 1) % kTextureCount);
+    textureIdentifier =
+        static_cast<int>((static_cast<long long>(textureIdentifier) + 1) % kTextureCount);
     // A group's blocks share its material, so its first block stands for all of them.
     for (const auto& group : character->children()) {
         engine::Material& material = *group->child(0).getComponent<engine::Renderer>()->material();

@@ -29,7 +29,9 @@ constexpr char kPairs[] =
 
 inline void pair(char* at, std::uint32_t v) { std::memcpy(at, kPairs + 2 * v, 2); }
 
-inline void store(char* at, std::uint64_t v) { std::memcpy(at, &v, 8); }  // little-endian byte order
+inline void store(char* at, std::uint64_t v) {
+    std::memcpy(at, &v, 8);
+}  // little-endian byte order
 
 using g7detail::digitBytes;
 
@@ -45,7 +47,8 @@ char* writeG7Exact(char* out, float v) {
         return out + 1;
     }
     // to_chars with a precision is specified to give printf's digits, in the C locale.
-    const auto res = std::to_chars(out, out + kG7MaxChars, static_cast<double>(v), std::chars_format::general, 7);
+    const auto res = std::to_chars(out, out + kG7MaxChars, static_cast<double>(v),
+                                   std::chars_format::general, 7);
     for (char* p = out; p != res.ptr; ++p)
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     return res.ptr;
@@ -98,7 +101,7 @@ char* writeG7(char* out, float v) {
 
     // Digits in a register (SWAR), stored with whole-word writes: no byte loop, and no load
     // that straddles small stores.
-    const std::uint64_t raw = digitBytes(n * 10u);  // d0..d6 then a 0, one digit a byte
+    const std::uint64_t raw = digitBytes(n * 10u);     // d0..d6 then a 0, one digit a byte
     const int len = 8 - (std::countl_zero(raw) >> 3);  // digits left after trailing zeros go
     const std::uint64_t text = raw + 0x3030303030303030ull;
 
@@ -124,7 +127,7 @@ char* writeG7(char* out, float v) {
         return p + len + 1;
     }
     store(p, 0x3030303030302e30ull);  // "0.000000"
-    p += 1 - k;                        // "0." and -k - 1 zeros
+    p += 1 - k;                       // "0." and -k - 1 zeros
     store(p, text);
     return p + len;
 }

@@ -41,7 +41,8 @@ inline std::uint64_t digitBytes(std::uint32_t v) {
 // The decimal text of v < 10^8 in one word, first character in the lowest byte, and its
 // length in *length: callers store the word wherever the digits go, without reloading them.
 inline std::uint64_t decimalWord(std::uint32_t v, int* length) {
-    static_assert(std::endian::native == std::endian::little, "digit words are stored little-endian");
+    static_assert(std::endian::native == std::endian::little,
+                  "digit words are stored little-endian");
     const std::uint64_t raw = g7detail::digitBytes(v);
     const int lead = raw ? std::countr_zero(raw) >> 3 : 7;  // leading zero digits
     *length = 8 - lead;

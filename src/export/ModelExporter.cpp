@@ -89,7 +89,8 @@ void appendColour(std::string& s, std::string_view prefix, const engine::Color& 
 // its -1, which the face order needs).
 glm::vec3 composedScale(const engine::GameObject& obj) {
     glm::vec3 s = obj.transform().localScale();
-    for (const engine::GameObject* p = obj.parent(); p; p = p->parent()) s *= p->transform().localScale();
+    for (const engine::GameObject* p = obj.parent(); p; p = p->parent())
+        s *= p->transform().localScale();
     return s;
 }
 
@@ -125,12 +126,13 @@ void ModelExporter::onStart() {
     const auto* storage = world().subsystem<engine::Storage>();
     std::string error = "no app data folder";
     if (!storage || !storage->appData().ok() || storage->appData().folder("Models", &error).empty())
-        world().log().write("ModelExporter.onStart on '" + gameObject().name() + "': cannot create the folder Models: " +
-                            error);
+        world().log().write("ModelExporter.onStart on '" + gameObject().name() +
+                            "': cannot create the folder Models: " + error);
 }
 
 // Inline: it runs three times a triangle, millions of times in a large export.
-[[gnu::always_inline]] inline char* ModelExporter::ConstructOBJString(char* out, std::uint64_t index) {
+[[gnu::always_inline]] inline char* ModelExporter::ConstructOBJString(char* out,
+                                                                      std::uint64_t index) {
     if (index < 100000000u) {
         // The digits stay in one register, stored three times over.
         int n = 0;
@@ -161,12 +163,14 @@ std::string ModelExporter::ExportTexture(const engine::Texture& t) {
             throw std::runtime_error(error);
         return file;
     } catch (const std::exception& e) {
-        world().log().write("Could not export texture : " + t.name() + ". is it readable?\nException: " + e.what());
+        world().log().write("Could not export texture : " + t.name() +
+                            ". is it readable?\nException: " + e.what());
         return "null";
     }
 }
 
-std::string ModelExporter::TryExportTexture(const std::string& propertyName, const engine::Material& m) {
+std::string ModelExporter::TryExportTexture(const std::string& propertyName,
+                                            const engine::Material& m) {
     if (!m.hasProperty(propertyName)) return "false";
     const std::shared_ptr<engine::Texture> t = m.getTexture(propertyName);
     return t ? ExportTexture(*t) : "false";
@@ -187,7 +191,8 @@ std::string ModelExporter::MaterialToString(const engine::Material& m) {
     }
     if (m.hasProperty("_SpecColor")) appendColour(s, "Ks ", m.getColor("_SpecColor"));
     if (exportTextures) {
-        static const char* const maps[][2] = {{"_MainTex", "map_Kd "}, {"_SpecMap", "map_Ks "}, {"_BumpMap", "map_Bump "}};
+        static const char* const maps[][2] = {
+            {"_MainTex", "map_Kd "}, {"_SpecMap", "map_Ks "}, {"_BumpMap", "map_Bump "}};
         for (const auto& [property, prefix] : maps) {
             const std::string path = TryExportTexture(property, m);
             if (path != "false") s += prefix + path + "\n";
@@ -208,8 +213,8 @@ void ModelExporter::collectMaterials(std::string& mtl, const engine::Renderer& r
     }
 }
 
-void ModelExporter::writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r,
-                              std::size_t i, std::uint64_t offset) {
+void ModelExporter::writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl,
+                              const engine::Renderer& r, std::size_t i, std::uint64_t offset) {
     const engine::GameObject& owner = r.gameObject();
     const std::string& name = owner.name();
     if (splitObjects) {
@@ -313,9 +318,12 @@ void ModelExporter::writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, 
     }
 }
 
-std::string ModelExporter::Export(std::span<const engine::Renderer* const> sceneMeshes, const std::string& pathName) {
+std::string ModelExporter::Export(std::span<const engine::Renderer* const> sceneMeshes,
+                                  const std::string& pathName) {
     const std::string folder = modelSavePath(world());
-    if (folder.empty()) throw std::runtime_error("Export(): no app data folder to write '" + pathName + ".obj' into");
+    if (folder.empty())
+        throw std::runtime_error("Export(): no app data folder to write '" + pathName +
+                                 ".obj' into");
     const std::string objPath = folder + pathName + ".obj";
     const std::filesystem::path obj(objPath);
     lastExportFolder = obj.parent_path().string();
@@ -340,7 +348,8 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     }
 
     std::string error;
-    if (!writeWholeFile(objPath, text.bytes(), &error)) throw std::runtime_error("Export(): " + error);
+    if (!writeWholeFile(objPath, text.bytes(), &error))
+        throw std::runtime_error("Export(): " + error);
     if (generateMaterials) {
         // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
         // away from the OBJ file that names it.

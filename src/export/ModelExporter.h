@@ -48,7 +48,8 @@ public:
     // materials); a renderer without a mesh contributes no geometry. Replaces files of the
     // same name. Throws std::runtime_error naming the file when the folder is missing or a
     // file cannot be written; an existing file of that name is then left as it was.
-    std::string Export(std::span<const engine::Renderer* const> sceneMeshes, const std::string& pathName);
+    std::string Export(std::span<const engine::Renderer* const> sceneMeshes,
+                       const std::string& pathName);
 
 private:
     // Entry of material m: "newmtl", colour lines, map lines, "illum 2" (no empty line after).
@@ -59,22 +60,23 @@ private:
     // Writes t as an RGBA PNG into lastExportFolder; its path, or "null" (logged) on failure.
     std::string ExportTexture(const engine::Texture& t);
     static glm::vec3 MultiplyVec3s(const glm::vec3& a, const glm::vec3& b) { return a * b; }
-    static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& pivot, const glm::quat& angle) {
+    static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& pivot,
+                                       const glm::quat& angle) {
         return pivot + angle * (point - pivot);
     }
     // Writes the index in decimal three times, separated by "/" (one face corner), at out;
     // returns the end. Needs 70 bytes of room (text and scratch).
     static char* ConstructOBJString(char* out, std::uint64_t index);
     // Steps for one mesh: the "g" line, new material entries, v, vn, vt, usemtl and f lines.
-    void writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r, std::size_t i,
-                   std::uint64_t offset);
+    void writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r,
+                   std::size_t i, std::uint64_t offset);
     void collectMaterials(std::string& mtl, const engine::Renderer& r);
 
-    bool applyPosition = true;    // move vertices by the object's world position
-    bool applyRotation = true;    // turn vertices and normals by the world rotation
-    bool applyScale = true;       // scale vertices by the world scale, normals by its direction
+    bool applyPosition = true;     // move vertices by the object's world position
+    bool applyRotation = true;     // turn vertices and normals by the world rotation
+    bool applyScale = true;        // scale vertices by the world scale, normals by its direction
     bool objNameAddIdNum = false;  // append "_" + mesh index to group names
-    bool exportTextures = true;   // write texture maps as PNG and reference them
+    bool exportTextures = true;    // write texture maps as PNG and reference them
 
     // Folder of the current export's OBJ file, without a trailing separator.
     std::string lastExportFolder;
@@ -91,7 +93,8 @@ private:
         std::size_t from = 0;
         std::size_t length = 0;
         bool matches(const engine::Mesh* m, const glm::vec3& d, const glm::quat& q) const {
-            return mesh == m && std::memcmp(&direction, &d, sizeof d) == 0 && std::memcmp(&rotation, &q, sizeof q) == 0;
+            return mesh == m && std::memcmp(&direction, &d, sizeof d) == 0 &&
+                   std::memcmp(&rotation, &q, sizeof q) == 0;
         }
     };
     Section lastNormals_;

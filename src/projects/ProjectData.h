@@ -11,12 +11,12 @@
 #include "platform/render/Color.h"
 
 struct ProjectGroup {
-    std::string colourName;          // as stored: six upper-case hex digits, RRGGBB
-    engine::Color colour;            // the stored colour with r, g, b rounded to tenths, alpha 1
-    std::vector<glm::vec3> blocks;   // positions in world units, in record order; never empty
+    std::string colourName;         // as stored: six upper-case hex digits, RRGGBB
+    engine::Color colour;           // the stored colour with r, g, b rounded to tenths, alpha 1
+    std::vector<glm::vec3> blocks;  // positions in world units, in record order; never empty
 };
 
 struct ProjectData {
     std::vector<ProjectGroup> groups;  // never empty once read from a record
-    int textureIdentifier = 0;         // not limited to 0..7: a missing texture is the caller's case
+    int textureIdentifier = 0;  // not limited to 0..7: a missing texture is the caller's case
 };

@@ -8,7 +8,8 @@ std::vector<std::string> splitProjectNames(std::string_view stored) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = stored.find(',', start);
-        names.emplace_back(stored.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        names.emplace_back(
+            stored.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (comma == std::string_view::npos) return names;
         start = comma + 1;
     }
@@ -36,7 +37,8 @@ namespace {
 // the code point itself for anything else.
 char32_t lower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1, less the multiplication sign
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;  // Latin-1, less the multiplication sign
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A pairs capital/small: even/odd, except the runs that pair odd/even.
         if (c == 0x130) return U'i';  // dotted capital I
@@ -55,7 +57,11 @@ char32_t lower(char32_t c) {
 // Decodes one UTF-8 sequence at s[i]; 0 bytes taken when it is not well formed.
 std::size_t decode(std::string_view s, std::size_t i, char32_t& out) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    std::size_t n = b0 < 0x80         ? 1
+                    : (b0 >> 5) == 6  ? 2
+                    : (b0 >> 4) == 14 ? 3
+                    : (b0 >> 3) == 30 ? 4
+                                      : 0;
     if (n == 0 || i + n > s.size()) return 0;
     char32_t c = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     for (std::size_t k = 1; k < n; ++k) {

@@ -31,7 +31,8 @@ std::string finish(std::string out, int textureIdentifier) {
 void appendFixed2(std::string& out, float v) {
     char buf[64];  // FLT_MAX has 39 digits before the point
     // to_chars is locale-independent, so "." is the point whatever the user's language.
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     if (text == "-0.00") text = "0.00";
     out.append(text);
@@ -43,10 +44,12 @@ std::string writeProjectRecord(const engine::GameObject& character, int textureI
     std::string out;
     out.reserve(16 + character.childCount() * 8 + blocks * 20);
     for (const auto& group : character.children()) {
-        if (group->childCount() == 0) continue;  // groups never stay empty; skip rather than break the grammar
+        if (group->childCount() == 0)
+            continue;  // groups never stay empty; skip rather than break the grammar
         out += group->child(0).name();
         out += '/';
-        for (const auto& block : group->children()) appendBlock(out, block->transform().localPosition());
+        for (const auto& block : group->children())
+            appendBlock(out, block->transform().localPosition());
         out.back() = '^';
     }
     return finish(std::move(out), textureIdentifier);

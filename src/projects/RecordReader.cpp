@@ -11,7 +11,9 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 std::string groupAt(std::size_t g) { return "group " + std::to_string(g); }
-std::string blockAt(std::size_t g, std::size_t b) { return groupAt(g) + " block " + std::to_string(b); }
+std::string blockAt(std::size_t g, std::size_t b) {
+    return groupAt(g) + " block " + std::to_string(b);
+}
 
 // The piece of `text` from `start` up to the next `sep` (or the end); `next` is where the
 // piece after it starts, npos when this was the last one.
@@ -36,7 +38,8 @@ std::string readBlock(std::string_view text, std::size_t g, std::size_t b, glm::
     for (int i = 0; i < 3; ++i) {
         if (next == npos) return blockAt(g, b) + ": fewer than three numbers";
         const std::string_view number = piece(text, next, ',', next);
-        if (!readNumber(number, out[i])) return blockAt(g, b) + ": '" + std::string(number) + "' is not a number";
+        if (!readNumber(number, out[i]))
+            return blockAt(g, b) + ": '" + std::string(number) + "' is not a number";
     }
     if (next != npos) return blockAt(g, b) + ": more than three numbers";
     return {};
@@ -54,13 +57,16 @@ std::string readGroup(std::string_view text, std::size_t g, ProjectGroup& out) {
     std::string html = "#";
     html += name;
     const auto colour = hex ? parseHtmlColor(html) : std::nullopt;
-    if (!colour) return groupAt(g) + ": colour name '" + std::string(name) + "' is not six upper-case hex digits";
+    if (!colour)
+        return groupAt(g) + ": colour name '" + std::string(name) +
+               "' is not six upper-case hex digits";
     out.colourName = std::string(name);
     out.colour = round1(*colour);
     std::size_t next = 0;
     for (std::size_t b = 0; next != npos; ++b) {
         glm::vec3 p;
-        if (std::string e = readBlock(piece(blocks, next, ':', next), g, b, p); !e.empty()) return e;
+        if (std::string e = readBlock(piece(blocks, next, ':', next), g, b, p); !e.empty())
+            return e;
         out.blocks.push_back(p);
     }
     return {};

@@ -16,7 +16,7 @@ namespace {
 // Speeds for the 540-pixel-wide reference screen (README, "Camera gestures").
 constexpr float kRotationSpeed = 1.0f / 3.0f;  // a full-width drag turns half a turn
 constexpr float kZoomSpeedTouch = 0.15f;       // a pinch from 200 to 400 px: field of view x ~0.6
-constexpr float kPanSpeed = 0.025f;            // a full-width two-finger drag: 27 units at 60 degrees
+constexpr float kPanSpeed = 0.025f;  // a full-width two-finger drag: 27 units at 60 degrees
 // The camera starts at z = -28, so the z bound must reach past it or the first pan would jump.
 constexpr int kBoundX = 12;
 constexpr int kBoundZ = 40;
@@ -43,7 +43,8 @@ CameraPan& addEditorCameraRig(engine::World& w) {
     pan.cameraZoomBounds = {kFovLowest, kFovHighest};
 
     // Above the alert line, right of centre; the corner to its right stays for the snapshot.
-    engine::Button& reset = ui::button(w, canvas, ui::at({1, 0}, {-120, 172}, {96, 56}), pan, "Reset", "Reset");
+    engine::Button& reset =
+        ui::button(w, canvas, ui::at({1, 0}, {-120, 172}, {96, 56}), pan, "Reset", "Reset");
     // First among the canvas's children, so the menu and the panels draw and catch presses over it.
     reset.gameObject().setSiblingIndex(0);
     return pan;

@@ -43,7 +43,8 @@ public:
 void makeSwatchesScroll(engine::World& w, GameObject& panel, GameObject& swatches) {
     auto* place = swatches.getComponent<engine::RectLayout>();
     auto* grid = swatches.getComponent<engine::GridLayout>();
-    if (!place || !grid) throw std::logic_error("buildEditorPaletteUi: gridLayoutParent has no grid layout");
+    if (!place || !grid)
+        throw std::logic_error("buildEditorPaletteUi: gridLayoutParent has no grid layout");
     GameObject& row = ui::element(w, panel, "swatchRow", *place);
     row.addComponent<engine::VerticalList>();
     swatches.setParent(&row, false);
@@ -55,7 +56,8 @@ void makeSwatchesScroll(engine::World& w, GameObject& panel, GameObject& swatche
 }  // namespace
 
 void buildEditorPaletteUi(engine::World& w, VoxelManager& vm) {
-    if (!vm.coloringPanel || !vm.colorPalleteColor) throw std::logic_error("buildEditorPaletteUi: no colouring panel");
+    if (!vm.coloringPanel || !vm.colorPalleteColor)
+        throw std::logic_error("buildEditorPaletteUi: no colouring panel");
 
     // The palette button is the parent of the colour it shows; it keeps that colour as its face.
     GameObject& palette = vm.paletteButton();
@@ -69,7 +71,8 @@ void buildEditorPaletteUi(engine::World& w, VoxelManager& vm) {
         engine::TextAlign::Left;
 
     // Drawn by the window; every change, by the user or by show(), reaches changeColor.
-    GameObject& picker = ui::element(w, panel, "colorPicker", ui::at({0.5f, 1}, {0, -88}, {484, 292}));
+    GameObject& picker =
+        ui::element(w, panel, "colorPicker", ui::at({0.5f, 1}, {0, -88}, {484, 292}));
     auto& widget = picker.addComponent<engine::ColorPicker>();
     widget.addChangeHandler(vm, "changeColor");
     vm.colorPicker = widget;

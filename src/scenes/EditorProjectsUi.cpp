@@ -31,12 +31,13 @@ constexpr float kEntryHeight = 64.0f;
 
 GameObject& childNamed(const GameObject& parent, const char* name) {
     if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("buildEditorProjectsUi(): '" + parent.name() + "' has no child '" + name + "'");
+    throw std::logic_error("buildEditorProjectsUi(): '" + parent.name() + "' has no child '" +
+                           name + "'");
 }
 
 // A rounded button for a template: no click handler, since loadProjects wires the copies.
-GameObject& bareButton(World& w, GameObject& parent, const char* name, const engine::RectLayout& layout,
-                       engine::Color color, const char* caption) {
+GameObject& bareButton(World& w, GameObject& parent, const char* name,
+                       const engine::RectLayout& layout, engine::Color color, const char* caption) {
     GameObject& o = ui::box(w, parent, name, layout, color, false, 12.0f);
     o.addComponent<engine::Button>();
     engine::Text& t = ui::label(w, o, "caption", ui::stretch({0, 0}, {1, 1}), caption, 18.0f);
@@ -51,11 +52,13 @@ void buildEntryTemplate(World& w, VoxelManager& vm) {
     entry.addComponent<engine::RectLayout>(ui::at({0, 1}, {0, 0}, {388, kEntryHeight}));
     entry.addComponent<engine::Image>(kCard).cornerRadius = 12.0f;
     entry.addComponent<engine::Button>();
-    engine::Text& name = ui::label(w, entry, "name", ui::stretch({0, 0}, {1, 1}, {-46, 0}, {-124, 0}), "", 22.0f);
+    engine::Text& name =
+        ui::label(w, entry, "name", ui::stretch({0, 0}, {1, 1}, {-46, 0}, {-124, 0}), "", 22.0f);
     name.alignment = engine::TextAlign::Left;
     name.wrap = false;
     name.setRichText(false);  // a name is shown as typed, markup and all
-    ui::box(w, entry, "stripe", ui::stretch({0, 0}, {0, 1}, {6, 0}, {6, -20}), ui::kAccent, false, 3.0f);
+    ui::box(w, entry, "stripe", ui::stretch({0, 0}, {0, 1}, {6, 0}, {6, -20}), ui::kAccent, false,
+            3.0f);
     bareButton(w, entry, "delete", ui::at({1, 0.5f}, {-8, 0}, {84, 48}), kDanger, "Delete");
     vm.project = entry.ref();
 }
@@ -65,10 +68,11 @@ void buildMenuItems(World& w, VoxelManager& vm, GameObject& menu) {
     ui::button(w, menu, ui::at({0, 1}, {16, -kRowTop}, row), vm, "openSavePanel", "Save");
     ui::button(w, menu, ui::at({0, 1}, {150, -kRowTop}, row), vm, "openNewProjectPanel", "New");
     // {284, -kRowTop} with the same size is left for "exportModel".
-    engine::Text& heading = ui::label(w, menu, "projectsHeading", ui::at({0, 1}, {16, -256}, {388, 32}),
-                                      "Projects", 22.0f);
+    engine::Text& heading = ui::label(w, menu, "projectsHeading",
+                                      ui::at({0, 1}, {16, -256}, {388, 32}), "Projects", 22.0f);
     heading.alignment = engine::TextAlign::Left;
-    GameObject& list = ui::element(w, menu, "projects", ui::at({0, 1}, {16, -kListTop}, {388, 720 - kListTop - 16}));
+    GameObject& list = ui::element(w, menu, "projects",
+                                   ui::at({0, 1}, {16, -kListTop}, {388, 720 - kListTop - 16}));
     auto& layout = list.addComponent<engine::VerticalList>();
     layout.spacing = 8.0f;
     layout.padding = {0.0f, 4.0f};
@@ -76,7 +80,8 @@ void buildMenuItems(World& w, VoxelManager& vm, GameObject& menu) {
 }
 
 GameObject& panel(World& w, GameObject& canvas, const char* name, float height) {
-    GameObject& p = ui::box(w, canvas, name, ui::at({0.5f, 0.5f}, {0, 80}, {460, height}), ui::kPanel, true, 20.0f);
+    GameObject& p = ui::box(w, canvas, name, ui::at({0.5f, 0.5f}, {0, 80}, {460, height}),
+                            ui::kPanel, true, 20.0f);
     p.setActive(false);
     return p;
 }
@@ -84,7 +89,8 @@ GameObject& panel(World& w, GameObject& canvas, const char* name, float height) 
 void buildSavePanel(World& w, VoxelManager& vm, GameObject& canvas) {
     GameObject& p = panel(w, canvas, "saveProjectPanel", 280);
     ui::label(w, p, "title", ui::at({0.5f, 1}, {0, -20}, {420, 40}), "Save project", 26.0f);
-    GameObject& field = ui::box(w, p, "inputField", ui::at({0.5f, 1}, {0, -76}, {420, 64}), kCard, false, 12.0f);
+    GameObject& field =
+        ui::box(w, p, "inputField", ui::at({0.5f, 1}, {0, -76}, {420, 64}), kCard, false, 12.0f);
     auto& input = field.addComponent<engine::TextInput>();
     input.placeholder = "Project name";
     input.fontSize = 24.0f;
@@ -99,7 +105,8 @@ void buildNewProjectPanel(World& w, VoxelManager& vm, GameObject& canvas) {
     ui::label(w, p, "question", ui::at({0.5f, 1}, {0, -20}, {420, 120}),
               "Start a new project?\n<size=18>Changes that are not saved are lost.</size>", 26.0f);
     ui::button(w, p, ui::at({1, 0}, {-20, 20}, {200, 64}), vm, "startNewProjectOk", "Start new");
-    ui::button(w, p, ui::at({0, 0}, {20, 20}, {200, 64}), vm, "startNewProjectCancel", "Cancel", kQuiet);
+    ui::button(w, p, ui::at({0, 0}, {20, 20}, {200, 64}), vm, "startNewProjectCancel", "Cancel",
+               kQuiet);
     vm.newProjectPanel = p.ref();
 }
 
@@ -108,8 +115,10 @@ void buildNewProjectPanel(World& w, VoxelManager& vm, GameObject& canvas) {
 template <class T>
 void buildToast(World& w, GameObject& canvas, const char* name, float y) {
     GameObject& toast = ui::element(w, canvas, name, ui::at({0.5f, 0}, {0, y}, {440, 56}));
-    GameObject& shown = ui::box(w, toast, "toast", ui::stretch({0, 0}, {1, 1}), kToast, false, 28.0f);
-    engine::Text& text = ui::label(w, shown, "toast_Text", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-24, 0}), "", 20.0f);
+    GameObject& shown =
+        ui::box(w, toast, "toast", ui::stretch({0, 0}, {1, 1}), kToast, false, 28.0f);
+    engine::Text& text =
+        ui::label(w, shown, "toast_Text", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-24, 0}), "", 20.0f);
     text.color = engine::Color{1, 1, 1, 1};
     toast.addComponent<T>();
 }
@@ -118,7 +127,8 @@ void buildToast(World& w, GameObject& canvas, const char* name, float y) {
 
 void buildEditorProjectsUi(World& w, VoxelManager& vm) {
     GameObject& canvas = *vm.canvasOne;
-    ui::button(w, childNamed(canvas, "topBar"), ui::at({0, 0.5f}, {12, 0}, {88, ui::kTouch}), vm, "back", "Back");
+    ui::button(w, childNamed(canvas, "topBar"), ui::at({0, 0.5f}, {12, 0}, {88, ui::kTouch}), vm,
+               "back", "Back");
     buildEntryTemplate(w, vm);
     buildMenuItems(w, vm, *vm.menuPanel);
     buildSavePanel(w, vm, canvas);

@@ -44,7 +44,8 @@ void buildWorld(World& w, VoxelManager& vm) {
     // The plane lies half a block down, so blocks at y = 0 stand on it while the grid's
     // origin stays the pivot the camera turns about.
     std::shared_ptr<const engine::Mesh> plane = engine::Mesh::plane(kGridCells, -0.5f);
-    auto gridMaterial = std::make_shared<engine::Material>("Grid", engine::Color{0.75f, 0.8f, 0.88f, 1.0f});
+    auto gridMaterial =
+        std::make_shared<engine::Material>("Grid", engine::Color{0.75f, 0.8f, 0.88f, 1.0f});
     gridMaterial->setFloat("_GridCells", kGridCells);
     vm.grid = grid.addComponent<engine::Renderer>(plane, gridMaterial);
     grid.addComponent<engine::MeshCollider>(plane);
@@ -75,30 +76,35 @@ void buildCanvas(World& w, VoxelManager& vm) {
     vm.canvasOne = canvas.ref();
 
     // The alert line, above the toolbar.
-    engine::Text& alert = ui::label(w, canvas, "alertMessage", ui::stretch({0, 0}, {1, 0}, {0, 130}, {-24, 56}), "",
-                                    18.0f);
+    engine::Text& alert = ui::label(w, canvas, "alertMessage",
+                                    ui::stretch({0, 0}, {1, 0}, {0, 130}, {-24, 56}), "", 18.0f);
     alert.color = engine::Color{0.75f, 0.1f, 0.1f, 1.0f};
     vm.alertMessage = alert;
 
     // The toolbar along the bottom: the palette button shows the current colour.
-    GameObject& bar = ui::box(w, canvas, "toolbar", ui::stretch({0, 0}, {1, 0}, {0, 48}, {-16, 84}), ui::kBar, true,
-                              20.0f);
-    GameObject& palette = ui::element(w, bar, "paletteButton", ui::at({0, 0.5f}, {16, 0}, {ui::kTouch, ui::kTouch}));
-    GameObject& paletteColour = ui::box(w, palette, "colorPalleteColor", ui::stretch({0, 0}, {1, 1}),
-                                        kStartColour, false, 32.0f);
+    GameObject& bar = ui::box(w, canvas, "toolbar", ui::stretch({0, 0}, {1, 0}, {0, 48}, {-16, 84}),
+                              ui::kBar, true, 20.0f);
+    GameObject& palette =
+        ui::element(w, bar, "paletteButton", ui::at({0, 0.5f}, {16, 0}, {ui::kTouch, ui::kTouch}));
+    GameObject& paletteColour = ui::box(w, palette, "colorPalleteColor",
+                                        ui::stretch({0, 0}, {1, 1}), kStartColour, false, 32.0f);
     vm.colorPalleteColor = *paletteColour.getComponent<engine::Image>();
 
     // The colouring panel holds the colour picker, the swatches (one per colour group, two rows
     // in view) and its buttons (EditorPaletteUi); hidden at start.
-    GameObject& panel = ui::box(w, canvas, "coloringPanel", ui::stretch({0, 0}, {1, 0}, {0, 410}, {-24, 620}),
-                                ui::kPanel, true, 20.0f);
+    GameObject& panel =
+        ui::box(w, canvas, "coloringPanel", ui::stretch({0, 0}, {1, 0}, {0, 410}, {-24, 620}),
+                ui::kPanel, true, 20.0f);
     panel.setActive(false);
     vm.coloringPanel = panel.ref();
-    GameObject& current = ui::box(w, panel, "currentImage", ui::at({1, 1}, {-16, -16}, {56, 56}), kStartColour);
+    GameObject& current =
+        ui::box(w, panel, "currentImage", ui::at({1, 1}, {-16, -16}, {56, 56}), kStartColour);
     vm.currentImage = *current.getComponent<engine::Image>();
-    GameObject& previous = ui::box(w, panel, "perviousImage", ui::at({1, 1}, {-80, -16}, {56, 56}), kStartColour);
+    GameObject& previous =
+        ui::box(w, panel, "perviousImage", ui::at({1, 1}, {-80, -16}, {56, 56}), kStartColour);
     vm.perviousImage = *previous.getComponent<engine::Image>();
-    GameObject& swatches = ui::element(w, panel, "gridLayoutParent", ui::stretch({0, 0}, {1, 0}, {0, 162}, {-32, 132}));
+    GameObject& swatches = ui::element(w, panel, "gridLayoutParent",
+                                       ui::stretch({0, 0}, {1, 0}, {0, 162}, {-32, 132}));
     auto& grid = swatches.addComponent<engine::GridLayout>();
     grid.cellSize = {56, 56};
     grid.spacing = {10, 10};
@@ -106,14 +112,15 @@ void buildCanvas(World& w, VoxelManager& vm) {
 
     // The editor menu, opened from the top bar; the controls of each subsystem go into it.
     // Closed: inactive and flat (scale (1, 0, 0)), as the menu's animation leaves it.
-    GameObject& menu = ui::box(w, canvas, "menuPanel", ui::at({1, 1}, {-12, -96}, {420, 720}), ui::kPanel, true,
-                               20.0f);
+    GameObject& menu = ui::box(w, canvas, "menuPanel", ui::at({1, 1}, {-12, -96}, {420, 720}),
+                               ui::kPanel, true, 20.0f);
     menu.transform().setLocalScale({1.0f, 0.0f, 0.0f});
     menu.setActive(false);
     vm.menuPanel = menu.ref();
 
     // The top bar: back on the left, the mode indicator in the middle, the menu on the right.
-    ui::box(w, canvas, "topBar", ui::stretch({0, 1}, {1, 1}, {0, -46}, {-16, 76}), ui::kBar, true, 20.0f);
+    ui::box(w, canvas, "topBar", ui::stretch({0, 1}, {1, 1}, {0, -46}, {-16, 76}), ui::kBar, true,
+            20.0f);
 }
 
 }  // namespace

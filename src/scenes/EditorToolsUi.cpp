@@ -22,7 +22,8 @@ constexpr float kSlotStep = 107.0f;  // five 64 px buttons spread over the toolb
 
 const char* const kInstructions =
     "<size=22>Building</size>\n"
-    "Tap the grid to add a block of the current colour. Tap the face of a block to add one next to it.\n"
+    "Tap the grid to add a block of the current colour. Tap the face of a block to add one next to "
+    "it.\n"
     "<size=22>Moving the view</size>\n"
     "One finger (or drag with the left mouse button): turn the model.\n"
     "Pinch (or the mouse wheel): zoom.\n"
@@ -42,28 +43,33 @@ std::shared_ptr<engine::Texture> icon(World& w, const std::string& name) {
 
 // An icon image filling `parent` inside a margin; nothing when the icon is missing, so the
 // button keeps its plain face.
-void addIcon(World& w, GameObject& parent, const std::string& name, float margin, engine::Color tint = kWhite) {
+void addIcon(World& w, GameObject& parent, const std::string& name, float margin,
+             engine::Color tint = kWhite) {
     auto sprite = icon(w, name);
     if (!sprite) return;
-    GameObject& o = ui::element(w, parent, "icon", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-2 * margin, -2 * margin}));
+    GameObject& o = ui::element(w, parent, "icon",
+                                ui::stretch({0, 0}, {1, 1}, {0, 0}, {-2 * margin, -2 * margin}));
     auto& image = o.addComponent<engine::Image>(tint);
     image.sprite = std::move(sprite);
 }
 
-GameObject& iconButton(World& w, GameObject& parent, const engine::RectLayout& layout, VoxelManager& vm,
-                       const std::string& operation, const std::string& iconName) {
+GameObject& iconButton(World& w, GameObject& parent, const engine::RectLayout& layout,
+                       VoxelManager& vm, const std::string& operation,
+                       const std::string& iconName) {
     GameObject& o = ui::button(w, parent, layout, vm, operation, "").gameObject();
     addIcon(w, o, iconName, 8.0f);
     return o;
 }
 
 engine::RectLayout toolbarSlot(int i) {
-    return ui::at({0, 0.5f}, {16.0f + kSlotStep * static_cast<float>(i), 0}, {ui::kTouch, ui::kTouch});
+    return ui::at({0, 0.5f}, {16.0f + kSlotStep * static_cast<float>(i), 0},
+                  {ui::kTouch, ui::kTouch});
 }
 
 GameObject& child(const GameObject& parent, std::string_view name) {
     if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("buildEditorToolsUi: no '" + std::string(name) + "' under '" + parent.name() + "'");
+    throw std::logic_error("buildEditorToolsUi: no '" + std::string(name) + "' under '" +
+                           parent.name() + "'");
 }
 
 void buildToolbar(World& w, VoxelManager& vm, GameObject& bar) {
@@ -81,7 +87,8 @@ void buildToolbar(World& w, VoxelManager& vm, GameObject& bar) {
     // the grid is hidden, draws over the icon. It fills the accent face below it.
     GameObject& face = ui::box(w, bar, "gridSwitch", toolbarSlot(3), ui::kAccent, false, 14.0f);
     GameObject& gridSwitch = ui::element(w, face, "gridVisibility", ui::stretch({0, 0}, {1, 1}));
-    if (auto sprite = icon(w, "grid")) gridSwitch.addComponent<engine::Image>(kWhite).sprite = std::move(sprite);
+    if (auto sprite = icon(w, "grid"))
+        gridSwitch.addComponent<engine::Image>(kWhite).sprite = std::move(sprite);
     gridSwitch.addComponent<engine::Button>().addClickHandler(vm, "gridVisibility");
     GameObject& mark = ui::element(w, gridSwitch, "gridHidden", ui::stretch({0, 0}, {1, 1}));
     auto& markImage = mark.addComponent<engine::Image>(kMark);
@@ -93,19 +100,22 @@ void buildToolbar(World& w, VoxelManager& vm, GameObject& bar) {
 }
 
 void buildTopBar(World& w, VoxelManager& vm, GameObject& bar) {
-    vm.messages = {"Draw: tap to add blocks", "Erase: tap a block to remove it", "Paint: tap a block to recolour it"};
+    vm.messages = {"Draw: tap to add blocks", "Erase: tap a block to remove it",
+                   "Paint: tap a block to recolour it"};
     vm.iconArray = {icon(w, "draw"), icon(w, "erase"), icon(w, "paint")};
 
     // Child 0 the mode icon, child 1 the caption: a pill under the top bar that the tool
     // button shows for a moment. Neither catches presses.
-    GameObject& indicator = ui::element(w, bar, "selectedModeObject", ui::at({0.5f, 0.5f}, {0, 0}, {56, 56}));
+    GameObject& indicator =
+        ui::element(w, bar, "selectedModeObject", ui::at({0.5f, 0.5f}, {0, 0}, {56, 56}));
     GameObject& modeIcon = ui::element(w, indicator, "modeIcon", ui::stretch({0, 0}, {1, 1}));
     auto& iconImage = modeIcon.addComponent<engine::Image>(ui::kAccent);
     iconImage.sprite = vm.iconArray[0];
     if (!iconImage.sprite) iconImage.color.a = 0.0f;
-    GameObject& caption = ui::box(w, indicator, "modeCaption",
-                                  engine::RectLayout({0.5f, 0}, {0.5f, 0}, {0, -24}, {400, 48}, {0.5f, 1}),
-                                  engine::Color{0.13f, 0.15f, 0.2f, 0.85f}, false, 24.0f);
+    GameObject& caption =
+        ui::box(w, indicator, "modeCaption",
+                engine::RectLayout({0.5f, 0}, {0.5f, 0}, {0, -24}, {400, 48}, {0.5f, 1}),
+                engine::Color{0.13f, 0.15f, 0.2f, 0.85f}, false, 24.0f);
     auto& text = caption.addComponent<engine::Text>("", 20.0f);
     text.color = kWhite;
     caption.setActive(false);
@@ -116,18 +126,23 @@ void buildTopBar(World& w, VoxelManager& vm, GameObject& bar) {
 
 void buildMenuItems(World& w, VoxelManager& vm) {
     GameObject& menu = *vm.menuPanel;
-    ui::button(w, menu, ui::at({0, 1}, {16, -16}, {308, ui::kTouch}), vm, "openInstructionPanel", "How to use");
-    iconButton(w, menu, ui::at({1, 1}, {-16, -16}, {ui::kTouch, ui::kTouch}), vm, "closeMenu", "close");
+    ui::button(w, menu, ui::at({0, 1}, {16, -16}, {308, ui::kTouch}), vm, "openInstructionPanel",
+               "How to use");
+    iconButton(w, menu, ui::at({1, 1}, {-16, -16}, {ui::kTouch, ui::kTouch}), vm, "closeMenu",
+               "close");
 }
 
 void buildInstructionPanel(World& w, VoxelManager& vm, GameObject& canvas) {
-    GameObject& panel = ui::box(w, canvas, "instructionPanel", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-48, -220}),
-                                ui::kPanel, true, 20.0f);
-    ui::label(w, panel, "title", ui::stretch({0, 1}, {1, 1}, {0, -44}, {-40, 56}), "How to use Cubewright", 28.0f);
-    engine::Text& body =
-        ui::label(w, panel, "text", ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}), kInstructions, 17.0f);
+    GameObject& panel =
+        ui::box(w, canvas, "instructionPanel", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-48, -220}),
+                ui::kPanel, true, 20.0f);
+    ui::label(w, panel, "title", ui::stretch({0, 1}, {1, 1}, {0, -44}, {-40, 56}),
+              "How to use Cubewright", 28.0f);
+    engine::Text& body = ui::label(
+        w, panel, "text", ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}), kInstructions, 17.0f);
     body.alignment = engine::TextAlign::TopLeft;
-    ui::button(w, panel, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeInstructionPanel", "Got it");
+    ui::button(w, panel, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeInstructionPanel",
+               "Got it");
     panel.setActive(false);
     vm.instructionPanel = panel.ref();
 }
@@ -135,7 +150,8 @@ void buildInstructionPanel(World& w, VoxelManager& vm, GameObject& canvas) {
 }  // namespace
 
 void buildEditorToolsUi(World& w, VoxelManager& vm) {
-    if (!vm.canvasOne || !vm.menuPanel) throw std::logic_error("buildEditorToolsUi: no canvas or menu");
+    if (!vm.canvasOne || !vm.menuPanel)
+        throw std::logic_error("buildEditorToolsUi: no canvas or menu");
     GameObject& canvas = *vm.canvasOne;
     buildToolbar(w, vm, child(canvas, "toolbar"));
     buildTopBar(w, vm, child(canvas, "topBar"));

@@ -12,4 +12,3 @@ class World;
 class VoxelManager;
 
 void buildEditorToolsUi(engine::World& world, VoxelManager& vm);
-

@@ -10,7 +10,8 @@ engine::RectLayout at(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     return engine::RectLayout(anchor, anchor, offset, size, anchor);
 }
 
-engine::RectLayout stretch(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset, glm::vec2 size) {
+engine::RectLayout stretch(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset,
+                           glm::vec2 size) {
     return engine::RectLayout(anchorMin, anchorMax, offset, size, glm::vec2(0.5f));
 }
 
@@ -22,7 +23,8 @@ engine::GameObject& element(engine::World& w, engine::GameObject& parent, std::s
 }
 
 engine::GameObject& box(engine::World& w, engine::GameObject& parent, std::string name,
-                        const engine::RectLayout& layout, engine::Color color, bool panel, float radius) {
+                        const engine::RectLayout& layout, engine::Color color, bool panel,
+                        float radius) {
     engine::GameObject& o = element(w, parent, std::move(name), layout);
     auto& image = o.addComponent<engine::Image>(color, panel);
     image.cornerRadius = radius;
@@ -37,8 +39,9 @@ engine::Text& label(engine::World& w, engine::GameObject& parent, std::string na
     return t;
 }
 
-engine::Button& button(engine::World& w, engine::GameObject& parent, const engine::RectLayout& layout,
-                       engine::Component& target, const std::string& operation, const std::string& caption,
+engine::Button& button(engine::World& w, engine::GameObject& parent,
+                       const engine::RectLayout& layout, engine::Component& target,
+                       const std::string& operation, const std::string& caption,
                        engine::Color color) {
     engine::GameObject& o = box(w, parent, operation, layout, color, false, 14.0f);
     auto& b = o.addComponent<engine::Button>();

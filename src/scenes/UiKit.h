@@ -39,8 +39,9 @@ engine::GameObject& box(engine::World& w, engine::GameObject& parent, std::strin
 engine::Text& label(engine::World& w, engine::GameObject& parent, std::string name,
                     const engine::RectLayout& layout, std::string text, float size = 24.0f);
 // A rounded button whose click calls `operation` on `target`, named after the operation.
-engine::Button& button(engine::World& w, engine::GameObject& parent, const engine::RectLayout& layout,
-                       engine::Component& target, const std::string& operation, const std::string& caption,
+engine::Button& button(engine::World& w, engine::GameObject& parent,
+                       const engine::RectLayout& layout, engine::Component& target,
+                       const std::string& operation, const std::string& caption,
                        engine::Color color = kAccent);
 
 }  // namespace ui

@@ -32,7 +32,8 @@ struct FakeAds : engine::Cloneable<FakeAds> {
         if (fail) throw std::runtime_error("no ad loaded");
     }
     const engine::MethodTableBase* methods() const override {
-        static const engine::MethodTable<FakeAds> table{{"Show_Interstitial_Ads", &FakeAds::Show_Interstitial_Ads}};
+        static const engine::MethodTable<FakeAds> table{
+            {"Show_Interstitial_Ads", &FakeAds::Show_Interstitial_Ads}};
         return &table;
     }
 };
@@ -47,7 +48,9 @@ protected:
         screen = &world.create("Home").addComponent<Screen>();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    FakeAds& makeAds(const char* name = "Ads") { return world.create(name).addComponent<FakeAds>(); }
+    FakeAds& makeAds(const char* name = "Ads") {
+        return world.create(name).addComponent<FakeAds>();
+    }
 
     std::filesystem::path dir_;
     engine::World world;
@@ -72,9 +75,8 @@ TEST_F(Trigger, TheAdObjectShowsOneInterstitialPerCall) {
 }
 
 TEST_F(Trigger, APersistentAdObjectIsFoundAfterASceneLoad) {
-    world.registerScene("Cubewright", [](engine::World& w) {
-        w.create("VoxelManager").addComponent<Screen>();
-    });
+    world.registerScene("Cubewright",
+                        [](engine::World& w) { w.create("VoxelManager").addComponent<Screen>(); });
     FakeAds& ads = makeAds();
     world.makePersistent(ads.gameObject());
     world.loadSceneNow("Cubewright");

@@ -30,7 +30,8 @@ struct Counter : Cloneable<Counter> {
         world().log().write("pressed " + std::to_string(clicks));
     }
     void onUpdate() override {
-        if (world().get<Input>().releasedThisFrame()) releaseFrames.push_back(static_cast<int>(world().frameCount()));
+        if (world().get<Input>().releasedThisFrame())
+            releaseFrames.push_back(static_cast<int>(world().frameCount()));
     }
     bool hasUpdate() const override { return true; }
     const MethodTableBase* methods() const override {
@@ -61,8 +62,8 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("cw-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("cw-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         AppOptions options;
         options.dataDir = dir_;
@@ -88,7 +89,8 @@ protected:
 }  // namespace
 
 TEST_F(ScriptRunnerTest, TapAndClickGoThroughTheHitTest) {
-    ASSERT_TRUE(run("# a comment\n\ntap 270 480\nclick press\ntap 10 10\nprint prefs clicks\nprint log\n"))
+    ASSERT_TRUE(
+        run("# a comment\n\ntap 270 480\nclick press\ntap 10 10\nprint prefs clicks\nprint log\n"))
         << runner_->error();
     EXPECT_EQ(counter().clicks, 2);
     EXPECT_EQ(out_.str(), "2\npressed 1\npressed 2\n");
@@ -152,6 +154,7 @@ TEST_F(ScriptRunnerTest, PrintPrefsTellsIntegersFromTexts) {
     prefs.setInt("n", 0);
     prefs.setString("s", "chair,table");
     prefs.setString("empty", "");
-    ASSERT_TRUE(run("print prefs n\nprint prefs s\nprint prefs empty\nprint prefs missing\n")) << runner_->error();
+    ASSERT_TRUE(run("print prefs n\nprint prefs s\nprint prefs empty\nprint prefs missing\n"))
+        << runner_->error();
     EXPECT_EQ(out_.str(), "0\nchair,table\n\n\n");
 }

@@ -17,7 +17,8 @@ TEST(CameraSceneValues, FullWidthDragTurnsHalfATurn) {
     EditorSession s;
     s.run("drag 0 480 540 480 30\n");
     EXPECT_NEAR(turnedDegrees(s.grid().transform().rotation()), 180.0f, 0.01f);
-    EXPECT_LT(glm::length(s.grid().transform().position()), 1e-4f) << "the shown grid turns in place";
+    EXPECT_LT(glm::length(s.grid().transform().position()), 1e-4f)
+        << "the shown grid turns in place";
 }
 
 TEST(CameraSceneValues, PinchToTwiceTheDistanceZoomsToAboutSixTenths) {
@@ -28,7 +29,8 @@ TEST(CameraSceneValues, PinchToTwiceTheDistanceZoomsToAboutSixTenths) {
     s.run("pinch 270 480 400 200 10\n");
     // The step is proportional to the field of view, so the way back, 1.05 a frame, ends a
     // little short of the start.
-    EXPECT_NEAR(s.camera().fieldOfView, 60.0f * std::pow(0.95f, 10.0f) * std::pow(1.05f, 10.0f), 1e-3f);
+    EXPECT_NEAR(s.camera().fieldOfView, 60.0f * std::pow(0.95f, 10.0f) * std::pow(1.05f, 10.0f),
+                1e-3f);
 }
 
 TEST(CameraSceneValues, FullWidthTwoFingerDragPans27Units) {

@@ -64,8 +64,8 @@ TEST_P(CameraTapInterplay, OnlyReleasesThatWereNoGestureEdit) {
              s.frame([](Input&) {});
          },
          1},
-        {"a 15 px drag turns the view and still edits", [&](EditorSession& s) { s.runner().drag(p, p + glm::vec2(15, 0), 5); },
-         1},
+        {"a 15 px drag turns the view and still edits",
+         [&](EditorSession& s) { s.runner().drag(p, p + glm::vec2(15, 0), 5); }, 1},
         {"a 25 px drag", [&](EditorSession& s) { s.runner().drag(p, p + glm::vec2(25, 0), 5); }, 0},
         {"a pinch", [&](EditorSession& s) { s.runner().pinch(p, 40, 80, 4); }, 0},
         {"two fingers lifting one after the other",
@@ -89,12 +89,17 @@ TEST_P(CameraTapInterplay, OnlyReleasesThatWereNoGestureEdit) {
         expected += c.blocks;
         EXPECT_EQ(session.blocks(), expected);
         EXPECT_FALSE(GlobalValues::isUserUsingGesture) << "cleared after the frame with no touch";
-        session.run("wait 0.2\nclick Reset\nwait 0.7\n");  // the next case starts from the first view
+        session.run(
+            "wait 0.2\nclick Reset\nwait 0.7\n");  // the next case starts from the first view
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothUpdateOrders, CameraTapInterplay, ::testing::Values(Order::EditorFirst, Order::CameraFirst),
-                         [](const auto& param) { return param.param == Order::EditorFirst ? "EditorFirst" : "CameraFirst"; });
+INSTANTIATE_TEST_SUITE_P(BothUpdateOrders, CameraTapInterplay,
+                         ::testing::Values(Order::EditorFirst, Order::CameraFirst),
+                         [](const auto& param) {
+                             return param.param == Order::EditorFirst ? "EditorFirst"
+                                                                      : "CameraFirst";
+                         });
 
 }  // namespace
 }  // namespace cameratest

@@ -34,8 +34,15 @@ struct DragCase {
 TEST_F(CameraTurn, DeadZoneAndGestureThreshold) {
     const DragCase cases[] = {
         {"15 px right, the first 3 px inside the dead zone",
-         {{3, 0}, {6, 0}, {9, 0}, {12, 0}, {15, 0}}, 12, 0, false},
-        {"back inside the dead zone: that frame is not made up later", {{5, 0}, {2, 0}, {6, 0}}, 5 + 4, 0, false},
+         {{3, 0}, {6, 0}, {9, 0}, {12, 0}, {15, 0}},
+         12,
+         0,
+         false},
+        {"back inside the dead zone: that frame is not made up later",
+         {{5, 0}, {2, 0}, {6, 0}},
+         5 + 4,
+         0,
+         false},
         {"exactly 20 px is still a tap", {{5, 0}, {10, 0}, {15, 0}, {20, 0}}, 20, 0, false},
         {"25 px right", {{5, 0}, {10, 0}, {15, 0}, {20, 0}, {25, 0}}, 25, 0, true},
         {"25 px left in one frame", {{-25, 0}}, -25, 0, true},
@@ -48,7 +55,8 @@ TEST_F(CameraTurn, DeadZoneAndGestureThreshold) {
         dragThrough({270, 480}, c.offsets);
         const glm::quat expected = turn(-c.vertical, -camRight()) * turn(-c.horizontal, camUp());
         EXPECT_LT(degreesApart(grid.transform().rotation(), expected), 1e-3f);
-        EXPECT_LT(glm::length(grid.transform().position()), 1e-5f) << "the shown grid turns in place";
+        EXPECT_LT(glm::length(grid.transform().position()), 1e-5f)
+            << "the shown grid turns in place";
         lift(glm::vec2(270, 480) + c.offsets.back());
         EXPECT_EQ(GlobalValues::isUserUsingGesture, c.gesture) << "in the release frame";
         blank();
@@ -126,7 +134,8 @@ TEST_F(CameraTurn, SelectedControlStopsTurnAndZoomButNotTheFlag) {
     GameObject& canvas = world.create("canvas");
     canvas.addComponent<Canvas>();
     GameObject& button = world.create("button", &canvas);
-    button.addComponent<RectLayout>(glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(200, 200), glm::vec2(0));
+    button.addComponent<RectLayout>(glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(200, 200),
+                                    glm::vec2(0));
     button.addComponent<Image>();
     button.addComponent<Button>();
 

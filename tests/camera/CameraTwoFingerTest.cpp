@@ -125,7 +125,8 @@ TEST_F(CameraTwoFingers, StillFingerDoesNothingButMovesTheReference) {
     EXPECT_EQ(camera.fieldOfView, 60.0f);
     EXPECT_EQ((*pan.perviousZoomPositions)[1], b0 + glm::vec2(30, 0));
     step({-10, 0}, {10, 0});
-    EXPECT_FLOAT_EQ(camera.fieldOfView, 50.0f) << "the gap grew by 20 px since the still frame, not 50";
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 50.0f)
+        << "the gap grew by 20 px since the still frame, not 50";
 }
 
 // Only the directions of the two frame movements count, however small the movements are.
@@ -174,9 +175,9 @@ TEST_F(CameraTwoFingers, PanStopsAtTheBoundOfOneAxisWhileTheOtherMoves) {
     struct Case {
         const char* name;
         float fov;
-        glm::vec2 move;    // of each finger, per frame
-        float x;           // after the first frame: the bound
-        float zPerFrame;   // -(2 * move.y) * 0.5 * fov / 60
+        glm::vec2 move;   // of each finger, per frame
+        float x;          // after the first frame: the bound
+        float zPerFrame;  // -(2 * move.y) * 0.5 * fov / 60
     };
     const Case cases[] = {
         {"right and up", 60, {30, 4}, -10, -4},

@@ -39,9 +39,10 @@ TEST(ColorNames, RoundToTenthsHalvesToEven) {
     };
     // As floats 0.35, 0.45, 0.65 and 0.95 lie just below the half, 0.15, 0.55 and 0.85 just
     // above; 0.25 and 0.75 are exact halves.
-    const Case cases[] = {{0.35f, 0.3f},  {0.45f, 0.4f},  {0.65f, 0.6f}, {0.95f, 0.9f}, {0.15f, 0.2f},
-                          {0.55f, 0.6f},  {0.85f, 0.9f},  {0.25f, 0.2f}, {0.75f, 0.8f}, {0.349f, 0.3f},
-                          {0.651f, 0.7f}, {0.049f, 0.0f}, {1.0f, 1.0f},  {0.0f, 0.0f}};
+    const Case cases[] = {{0.35f, 0.3f}, {0.45f, 0.4f},  {0.65f, 0.6f},  {0.95f, 0.9f},
+                          {0.15f, 0.2f}, {0.55f, 0.6f},  {0.85f, 0.9f},  {0.25f, 0.2f},
+                          {0.75f, 0.8f}, {0.349f, 0.3f}, {0.651f, 0.7f}, {0.049f, 0.0f},
+                          {1.0f, 1.0f},  {0.0f, 0.0f}};
     for (const Case& c : cases) EXPECT_EQ(round1(c.in), c.out) << c.in;
     const Color r = round1(Color{0.25f, 0.75f, 0.5f, 0.37f});
     EXPECT_TRUE(sameColor(r, Color{0.2f, 0.8f, 0.5f, 0.37f})) << "alpha stays as it is";
@@ -54,7 +55,8 @@ TEST(ColorNames, ExactEqualityAndFirstIndex) {
     EXPECT_EQ(indexOfColor(list, {0.1f, 0.2f, 0.3f, 1}), 0) << "the first equal entry wins";
     EXPECT_EQ(indexOfColor(list, {nan, 0, 0, 1}), 1) << "NaN equals NaN";
     EXPECT_EQ(indexOfColor(list, {0.1f, 0.2f, 0.3f, 0.999f}), -1) << "alpha takes part";
-    EXPECT_EQ(indexOfColor(list, {std::nextafter(0.1f, 1.0f), 0.2f, 0.3f, 1}), -1) << "no tolerance";
+    EXPECT_EQ(indexOfColor(list, {std::nextafter(0.1f, 1.0f), 0.2f, 0.3f, 1}), -1)
+        << "no tolerance";
 }
 
 TEST(ColorNames, HtmlColourParse) {

@@ -56,7 +56,8 @@ TEST(Object, DestroyIsImmediateAndShiftsSiblings) {
         EXPECT_THROW(handle->name(), DestroyedError);
         // The former next sibling now answers to the shifted index at once.
         if (c.destroyed < 2) {
-            EXPECT_EQ(root.child(static_cast<std::size_t>(c.destroyed)).siblingIndex(), c.destroyed);
+            EXPECT_EQ(root.child(static_cast<std::size_t>(c.destroyed)).siblingIndex(),
+                      c.destroyed);
         }
     }
 }
@@ -137,7 +138,8 @@ TEST(Object, InstantiateCopiesComponentsAndRemapsInnerReferences) {
     auto* cp = copy.getComponent<Probe>();
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(cp->buddy.get(), &copy.child(0)) << "inner reference moves to the copy";
-    EXPECT_EQ(copy.child(0).getComponent<Probe>()->buddy.get(), &outside) << "outer reference stays";
+    EXPECT_EQ(copy.child(0).getComponent<Probe>()->buddy.get(), &outside)
+        << "outer reference stays";
     EXPECT_EQ(journal, (std::vector<std::string>{"entry:awake", "label:awake"}));
 }
 
@@ -152,11 +154,13 @@ TEST(Object, StartBeforeFirstUpdateInCreationOrder) {
     hidden.setActive(false);
     journal.clear();
     w.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"first:start", "second:start", "first:update", "second:update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:start", "second:start", "first:update",
+                                                 "second:update"}));
     journal.clear();
     hidden.setActive(true);
     w.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"hidden:start", "first:update", "second:update", "hidden:update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden:start", "first:update", "second:update",
+                                                 "hidden:update"}));
 }
 
 TEST(Object, FindByNameSeesActiveAndPersistentObjects) {

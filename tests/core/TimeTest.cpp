@@ -11,7 +11,8 @@ struct Timer : Cloneable<Timer> {
     void hideText() { calls.emplace_back("hideText", world().frameCount()); }
     void other() { calls.emplace_back("other", world().frameCount()); }
     const MethodTableBase* methods() const override {
-        static const MethodTable<Timer> table{{"hideText", &Timer::hideText}, {"other", &Timer::other}};
+        static const MethodTable<Timer> table{{"hideText", &Timer::hideText},
+                                              {"other", &Timer::other}};
         return &table;
     }
     std::vector<std::string> trace;
@@ -38,7 +39,8 @@ TEST(Time, TimedCallsRunInTheirDueFrame) {
         double delay;
         std::uint64_t frame;
     };
-    for (const Case& c : {Case{0.0, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{1.2, 72}, Case{0.5, 30}}) {
+    for (const Case& c :
+         {Case{0.0, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{1.2, 72}, Case{0.5, 30}}) {
         World w;
         Timer& t = w.create("t").addComponent<Timer>();
         t.invoke("hideText", c.delay);

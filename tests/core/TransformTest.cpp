@@ -13,7 +13,8 @@ void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
 }  // namespace
 
 TEST(Transform, EulerRoundTripTable) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 90.5f, 0}, {45, 180, 270}, {0, 359, 1}, {300, 10, 200}};
+    const glm::vec3 cases[] = {{0, 0, 0},      {10, 20, 30}, {350, 90.5f, 0},
+                               {45, 180, 270}, {0, 359, 1},  {300, 10, 200}};
     for (glm::vec3 e : cases) {
         const glm::quat q = quatFromEuler(e);
         const glm::quat back = quatFromEuler(eulerFromQuat(q));
@@ -30,7 +31,8 @@ TEST(Transform, EulerRoundTripTable) {
     expectNear(quatFromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
     // The order is z, then x, then y.
     const glm::quat zxy = quatFromEuler({90, 90, 90});
-    const glm::quat byHand = quatFromEuler({0, 90, 0}) * quatFromEuler({90, 0, 0}) * quatFromEuler({0, 0, 90});
+    const glm::quat byHand =
+        quatFromEuler({0, 90, 0}) * quatFromEuler({90, 0, 0}) * quatFromEuler({0, 0, 90});
     EXPECT_NEAR(std::fabs(glm::dot(zxy, byHand)), 1.0f, 1e-5f);
 }
 

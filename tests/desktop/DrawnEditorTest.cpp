@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(window_) << error;
         engine::holdScreenForScript(*world_, *window_, GetParam());
 #else
-        if (!engine::attachHeadless(*world_, error)) GTEST_SKIP() << "no EGL offscreen context: " << error;
+        if (!engine::attachHeadless(*world_, error))
+            GTEST_SKIP() << "no EGL offscreen context: " << error;
 #endif
         world_->loadSceneNow(kFirstScene);
         runner_ = std::make_unique<ScriptRunner>(*world_, out_);
@@ -65,7 +66,9 @@ protected:
         GlobalValues::reset();
     }
 
-    void run(const std::string& script) { ASSERT_TRUE(runner_->runText(script, "test")) << runner_->error(); }
+    void run(const std::string& script) {
+        ASSERT_TRUE(runner_->runText(script, "test")) << runner_->error();
+    }
 
     // The last frame through the script's own screenshot command, read back from the PNG.
     std::shared_ptr<engine::Texture> screenshot() {
@@ -86,7 +89,8 @@ protected:
         const int y = std::clamp(t.height() - 1 - static_cast<int>(p.y), 0, t.height() - 1);
         const auto& px = t.pixels();
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) +
-                               static_cast<std::size_t>(x)) * static_cast<std::size_t>(t.channels());
+                               static_cast<std::size_t>(x)) *
+                              static_cast<std::size_t>(t.channels());
         return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f};
     }
 
@@ -95,7 +99,8 @@ protected:
     static float shadeOf(const Pixel& p, const Color& c) {
         const float cc = c.r * c.r + c.g * c.g + c.b * c.b;
         const float k = (p.r * c.r + p.g * c.g + p.b * c.b) / cc;
-        const float off = std::max({std::abs(p.r - k * c.r), std::abs(p.g - k * c.g), std::abs(p.b - k * c.b)});
+        const float off =
+            std::max({std::abs(p.r - k * c.r), std::abs(p.g - k * c.g), std::abs(p.b - k * c.b)});
         return off < 0.05f ? k : -1.0f;
     }
 
@@ -134,7 +139,8 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
     ASSERT_TRUE(shot);
 
     const glm::vec3 camera = engine::Camera::main(*world_)->transform().position();
-    const glm::vec3 normals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const glm::vec3 normals[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
+                                  {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
     std::vector<float> faceShades;
     int blocks = 0;
     for (const auto& group : vm.character->children()) {
@@ -210,7 +216,8 @@ TEST_P(DrawnEditor, ClickLandsOnTheDrawnControl) {
     std::vector<int> seen;
     for (float x = picker.min.x + 4; x < picker.max.x; x += 12) {
         const Pixel p = at(*open, {x, picker.center().y});
-        seen.push_back(static_cast<int>(p.r * 8) * 100 + static_cast<int>(p.g * 8) * 10 + static_cast<int>(p.b * 8));
+        seen.push_back(static_cast<int>(p.r * 8) * 100 + static_cast<int>(p.g * 8) * 10 +
+                       static_cast<int>(p.b * 8));
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 5) << "no colour picker drawn";
@@ -231,9 +238,11 @@ TEST_P(DrawnEditor, DragInThePickersSquareReportsTheColourUnderThePointer) {
     EXPECT_EQ(vm.character->childCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DrawnEditor, ::testing::Values(ScreenSize{540, 960}, ScreenSize{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Sizes, DrawnEditor,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{800, 600}),
                          [](const auto& size) {
-                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
                          });
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST(GlesFrame, EditorDrawsOnAnEs3Context) {
         ASSERT_TRUE(runner.runText("tap-cell 0.5 0.5\nwait 0.3", "es")) << runner.error();
 
         const glm::vec3 s = engine::Camera::main(*world)->worldToScreenPoint({0.5f, 0.0f, 0.5f});
-        auto shot = world->get<engine::ScreenCaptureService>().capture().readScreen(static_cast<int>(s.x),
-                                                                                    static_cast<int>(s.y), 1, 1);
+        auto shot = world->get<engine::ScreenCaptureService>().capture().readScreen(
+            static_cast<int>(s.x), static_cast<int>(s.y), 1, 1);
         ASSERT_TRUE(shot);
         // The start colour (0.2, 0.6, 1.0), shaded: blue over green over red.
         const auto& px = shot->pixels();
@@ -52,8 +52,8 @@ TEST(GlesFrame, EditorDrawsOnAnEs3Context) {
         engine::GameObject* palette = world->get<engine::UI>().findControl("openColoringPanel");
         ASSERT_TRUE(palette);
         const glm::vec2 c = world->get<engine::UI>().screenRect(*palette).center();
-        auto button = world->get<engine::ScreenCaptureService>().capture().readScreen(static_cast<int>(c.x),
-                                                                                      static_cast<int>(c.y), 1, 1);
+        auto button = world->get<engine::ScreenCaptureService>().capture().readScreen(
+            static_cast<int>(c.x), static_cast<int>(c.y), 1, 1);
         ASSERT_TRUE(button);
         EXPECT_NEAR(button->pixels()[2], 255, 8) << "the UI is not drawn";
     }

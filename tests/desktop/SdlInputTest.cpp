@@ -140,9 +140,11 @@ TEST_F(SdlInputTest, TwoFingersKeepTheirOwnIdsAndTheFirstDrivesThePointer) {
 }
 
 TEST_F(SdlInputTest, TouchMadeMouseEventsAreDropped) {
-    frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 135, 240, SDL_TOUCH_MOUSEID)});
+    frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
+           mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 135, 240, SDL_TOUCH_MOUSEID)});
     EXPECT_EQ(input_->touchCount(), 1);
-    frame({finger(SDL_FINGERUP, 1, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 135, 240, SDL_TOUCH_MOUSEID)});
+    frame({finger(SDL_FINGERUP, 1, 0.5f, 0.5f),
+           mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 135, 240, SDL_TOUCH_MOUSEID)});
     frame();
     EXPECT_EQ(input_->touchCount(), 0);
     EXPECT_FALSE(input_->held());
@@ -169,7 +171,8 @@ TEST_F(SdlInputTest, RightDragIsTwoFingersMovingTogether) {
         EXPECT_EQ(input_->touch(i).phase, TouchPhase::Moved);
         EXPECT_EQ(input_->touch(i).deltaPosition, glm::vec2(20.0f, 20.0f));
     }
-    EXPECT_FLOAT_EQ(input_->touch(1).position.x - input_->touch(0).position.x, 2.0f * translate_.fingerSpread);
+    EXPECT_FLOAT_EQ(input_->touch(1).position.x - input_->touch(0).position.x,
+                    2.0f * translate_.fingerSpread);
     frame({mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 145, 230)});
     EXPECT_EQ(input_->touch(0).phase, TouchPhase::Ended);
     frame();
@@ -184,7 +187,8 @@ TEST_F(SdlInputTest, WheelOverTheViewIsAPinchThatLandsFirstThenSpreads) {
     const float start = input_->touch(1).position.x - input_->touch(0).position.x;
     float spread = start;
     int frames = 0;
-    while (input_->touchCount() == 2 && input_->touch(0).phase != TouchPhase::Ended && frames < 60) {
+    while (input_->touchCount() == 2 && input_->touch(0).phase != TouchPhase::Ended &&
+           frames < 60) {
         frame();
         ++frames;
         if (input_->touch(0).phase == TouchPhase::Moved) {

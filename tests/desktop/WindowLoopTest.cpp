@@ -42,9 +42,11 @@ TEST(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) {
         // Screen pixels (origin bottom-left) to the window's points (origin top-left).
         auto points = [&](glm::vec2 pixel) {
             const engine::ScreenSize pts = window->windowSize(), px = window->drawableSize();
-            return glm::ivec2(static_cast<int>(pixel.x * static_cast<float>(pts.width) / static_cast<float>(px.width)),
+            return glm::ivec2(static_cast<int>(pixel.x * static_cast<float>(pts.width) /
+                                               static_cast<float>(px.width)),
                               static_cast<int>((static_cast<float>(px.height) - pixel.y) *
-                                               static_cast<float>(pts.height) / static_cast<float>(px.height)));
+                                               static_cast<float>(pts.height) /
+                                               static_cast<float>(px.height)));
         };
         auto button = [&](Uint32 type, glm::ivec2 at) {
             SDL_Event e{};
@@ -57,19 +59,23 @@ TEST(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) {
             e.button.y = at.y;
             SDL_PushEvent(&e);
         };
-        const glm::vec3 cell = engine::Camera::main(*world)->worldToScreenPoint({1.5f, -0.5f, -2.5f});
+        const glm::vec3 cell =
+            engine::Camera::main(*world)->worldToScreenPoint({1.5f, -0.5f, -2.5f});
         const glm::ivec2 onGrid = points({cell.x, cell.y});
         engine::GameObject* palette = world->get<engine::UI>().findControl("openColoringPanel");
         ASSERT_TRUE(palette);
         const glm::ivec2 onControl = points(world->get<engine::UI>().screenRect(*palette).center());
 
         const std::map<int, std::pair<Uint32, glm::ivec2>> script = {
-            {3, {SDL_MOUSEBUTTONDOWN, onGrid}}, {5, {SDL_MOUSEBUTTONUP, onGrid}},
-            {30, {SDL_MOUSEBUTTONDOWN, onControl}}, {32, {SDL_MOUSEBUTTONUP, onControl}}};
+            {3, {SDL_MOUSEBUTTONDOWN, onGrid}},
+            {5, {SDL_MOUSEBUTTONUP, onGrid}},
+            {30, {SDL_MOUSEBUTTONDOWN, onControl}},
+            {32, {SDL_MOUSEBUTTONUP, onControl}}};
         int blocksBeforeControl = -1;
         engine::runWindowLoop(*world, *window, [&](int frame) {
             if (frame == 29) blocksBeforeControl = std::stoi(vm->character->name());
-            if (auto it = script.find(frame); it != script.end()) button(it->second.first, it->second.second);
+            if (auto it = script.find(frame); it != script.end())
+                button(it->second.first, it->second.second);
             if (frame == 36) SDL_SetWindowSize(window->handle(), 600, 700);
             return frame < 40;
         });
@@ -83,8 +89,10 @@ TEST(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) {
         EXPECT_EQ(blocksBeforeControl, 1);
         ASSERT_EQ(vm->character->childCount(), 1u);
         ASSERT_EQ(vm->character->child(0).childCount(), 1u);
-        EXPECT_EQ(vm->character->child(0).child(0).transform().localPosition(), glm::vec3(1.5f, 0.0f, -2.5f));
-        EXPECT_TRUE(GlobalValues::isPanelOpen) << "the click on the palette button did not open the panel";
+        EXPECT_EQ(vm->character->child(0).child(0).transform().localPosition(),
+                  glm::vec3(1.5f, 0.0f, -2.5f));
+        EXPECT_TRUE(GlobalValues::isPanelOpen)
+            << "the click on the palette button did not open the panel";
         EXPECT_EQ(vm->character->name(), "1") << "the click on a control edited the model";
     }
     GlobalValues::reset();

@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSavesPerRun = 20;  // cells of the rows below the save panel
-constexpr int kKills = 20;       // in all
-constexpr int kLanes = 5;        // libraries killed side by side
-constexpr int kMaxRuns = 30;     // per lane
+constexpr int kKills = 20;        // in all
+constexpr int kLanes = 5;         // libraries killed side by side
+constexpr int kMaxRuns = 30;      // per lane
 
 // The environment of the app: ours, with the slow disk preloaded and leak reports off (a leak
 // report at exit would turn a run into a failure; what this test judges is the stored data).
@@ -65,7 +65,8 @@ struct AppRun {
 
 // Runs the app on `script`; with `killAfter`, SIGKILLs it that long after the start unless it
 // has ended by then. Reads its output all along, so a full pipe never holds it up.
-AppRun runApp(const fs::path& script, const fs::path& dataDir, std::optional<std::chrono::microseconds> killAfter) {
+AppRun runApp(const fs::path& script, const fs::path& dataDir,
+              std::optional<std::chrono::microseconds> killAfter) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -75,9 +76,13 @@ AppRun runApp(const fs::path& script, const fs::path& dataDir, std::optional<std
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     const std::string app = CW_APP_PATH, scriptArg = script.string(), dataArg = dataDir.string();
-    std::vector<char*> argv{const_cast<char*>(app.c_str()), const_cast<char*>("--script"),
-                            const_cast<char*>(scriptArg.c_str()), const_cast<char*>("--headless"),
-                            const_cast<char*>("--data-dir"), const_cast<char*>(dataArg.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(app.c_str()),
+                            const_cast<char*>("--script"),
+                            const_cast<char*>(scriptArg.c_str()),
+                            const_cast<char*>("--headless"),
+                            const_cast<char*>("--data-dir"),
+                            const_cast<char*>(dataArg.c_str()),
+                            nullptr};
     static const std::vector<std::string> env = appEnvironment();
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -97,7 +102,8 @@ AppRun runApp(const fs::path& script, const fs::path& dataDir, std::optional<std
     while (open) {
         int timeout = -1;
         if (killAfter && !sent) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 kill(pid, SIGKILL);
                 sent = true;
@@ -125,7 +131,8 @@ std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(l);
-    if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();  // cut short by the kill
+    if (!text.empty() && text.back() != '\n' && !out.empty())
+        out.pop_back();  // cut short by the kill
     return out;
 }
 
@@ -140,10 +147,13 @@ double cellX(int k) { return k % 10 - 4.5; }
 double cellZ(int k) { return -6.5 - k / 10; }
 std::string expectedRecord(int k) {
     std::string r = "3399FF/";
-    for (int i = 0; i <= k; ++i) r += (i ? ":" : "") + fixed2(cellX(i)) + ",0.00," + fixed2(cellZ(i));
+    for (int i = 0; i <= k; ++i)
+        r += (i ? ":" : "") + fixed2(cellX(i)) + ",0.00," + fixed2(cellZ(i));
     return r + "|0";
 }
-std::string projectName(int run, int k) { return "r" + std::to_string(run) + "p" + std::to_string(k); }
+std::string projectName(int run, int k) {
+    return "r" + std::to_string(run) + "p" + std::to_string(k);
+}
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -166,7 +176,8 @@ std::vector<int> reportedSaves(int run, const std::string& out) {
         if (state.is_discarded()) continue;
         const auto& toasts = state["toasts"];
         const auto& list = state["projectList"];
-        const bool failed = std::find(toasts.begin(), toasts.end(), "Project could not be saved") != toasts.end();
+        const bool failed =
+            std::find(toasts.begin(), toasts.end(), "Project could not be saved") != toasts.end();
         if (!failed && !list.empty() && list[0] == projectName(run, static_cast<int>(k)))
             saved.push_back(static_cast<int>(k));
     }
@@ -183,8 +194,11 @@ struct Lane {
 
 // Starts the app again on `data` and checks the library against everything tried so far;
 // then the newest project opens from the top of the list with its model as saved.
-void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& reported, Lane& lane) {
-    auto fail = [&](const std::string& what) { lane.errors.push_back("after run " + std::to_string(runs - 1) + ": " + what); };
+void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& reported,
+                  Lane& lane) {
+    auto fail = [&](const std::string& what) {
+        lane.errors.push_back("after run " + std::to_string(runs - 1) + ": " + what);
+    };
     std::string script = "print prefs projectNames\n";
     std::vector<std::string> tried;
     std::map<std::string, std::string> expected;
@@ -211,7 +225,8 @@ void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& re
         const std::string& name = tried[i];
         const std::string& stored = out[i + 1];
         if (listedSet.count(name)) {
-            if (stored != expected[name]) fail(name + " is listed without its intact record: '" + stored + "'");
+            if (stored != expected[name])
+                fail(name + " is listed without its intact record: '" + stored + "'");
             while (next < listed.size() && listed[next] != name) ++next;
             if (next == listed.size()) fail(name + " is out of order in " + out[0]);
         } else {
@@ -225,8 +240,10 @@ void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& re
         if (check.exitCode != 1) fail("an empty list had an entry to open");
         return;
     }
-    if (check.exitCode != 0 || out.size() != tried.size() + 2) return fail("the newest project did not open");
-    if (out.back() != expected[listed.back()]) fail(listed.back() + " opened as '" + out.back() + "'");
+    if (check.exitCode != 0 || out.size() != tried.size() + 2)
+        return fail("the newest project did not open");
+    if (out.back() != expected[listed.back()])
+        fail(listed.back() + " opened as '" + out.back() + "'");
 }
 
 // Kills runs of the app at random moments in [0, window] until `kills` kills, checking the
@@ -239,7 +256,8 @@ Lane killRuns(const fs::path& dir, unsigned seed, std::chrono::microseconds wind
     std::set<std::string> reported;
     for (; lane.kills < kills && lane.runs < kMaxRuns && lane.errors.empty(); ++lane.runs) {
         writeFile(dir / "save.cws", saveScript(lane.runs));
-        const AppRun r = runApp(dir / "save.cws", dir / "data", std::chrono::microseconds(moment(random)));
+        const AppRun r =
+            runApp(dir / "save.cws", dir / "data", std::chrono::microseconds(moment(random)));
         if (r.killed) ++lane.kills;
         for (int k : reportedSaves(lane.runs, r.out)) reported.insert(projectName(lane.runs, k));
         checkLibrary(dir, lane.runs + 1, reported, lane);
@@ -267,7 +285,8 @@ TEST_F(KillDuringSave, EverySavedProjectSurvivesAndNoNameLacksItsRecord) {
     fs::create_directories(dir_ / "calibrate" / "data");
     writeFile(dir_ / "calibrate" / "save.cws", saveScript(0));
     const auto t0 = Clock::now();
-    const AppRun whole = runApp(dir_ / "calibrate" / "save.cws", dir_ / "calibrate" / "data", std::nullopt);
+    const AppRun whole =
+        runApp(dir_ / "calibrate" / "save.cws", dir_ / "calibrate" / "data", std::nullopt);
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
     ASSERT_EQ(whole.exitCode, 0);
     ASSERT_EQ(reportedSaves(0, whole.out).size(), static_cast<std::size_t>(kSavesPerRun));
@@ -275,14 +294,16 @@ TEST_F(KillDuringSave, EverySavedProjectSurvivesAndNoNameLacksItsRecord) {
     // Independent libraries side by side, to keep the test's time down.
     std::vector<std::future<Lane>> lanes;
     for (int i = 0; i < kLanes; ++i)
-        lanes.push_back(std::async(std::launch::async, killRuns, dir_ / ("lane" + std::to_string(i)), seed + i,
-                                   span * 4 / 5, kKills / kLanes));
+        lanes.push_back(std::async(std::launch::async, killRuns,
+                                   dir_ / ("lane" + std::to_string(i)), seed + i, span * 4 / 5,
+                                   kKills / kLanes));
     int kills = 0, reported = 0;
     for (int i = 0; i < kLanes; ++i) {
         const Lane lane = lanes[i].get();
         for (const std::string& e : lane.errors) ADD_FAILURE() << "lane " << i << " " << e;
         if (lane.errors.empty()) {
-            EXPECT_GE(lane.kills, kKills / kLanes) << "lane " << i << " after " << lane.runs << " runs";
+            EXPECT_GE(lane.kills, kKills / kLanes)
+                << "lane " << i << " after " << lane.runs << " runs";
         }
         kills += lane.kills;
         reported += lane.reported;

@@ -18,7 +18,8 @@ namespace {
 
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const char* const kOutsideGrid = "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
+const char* const kOutsideGrid =
+    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
 const char* const kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
@@ -31,7 +32,8 @@ protected:
     }
     std::vector<std::string> swatchNames() {
         std::vector<std::string> out;
-        for (const auto& s : vm().gridLayoutParent->children()) out.push_back(colorName(s->getComponent<engine::Image>()->color));
+        for (const auto& s : vm().gridLayoutParent->children())
+            out.push_back(colorName(s->getComponent<engine::Image>()->color));
         return out;
     }
     std::string record() {
@@ -82,8 +84,10 @@ TEST_F(Editing, GridTapsSnapToTheCellRoundingDown) {
         glm::vec3 cell;
     };
     // (Points exactly on a cell edge are left out: the ray's rounding may land either side.)
-    const Case cases[] = {{2.3f, -0.7f, {2.5f, 0, -0.5f}},  {-0.2f, -0.01f, {-0.5f, 0, -0.5f}},
-                          {-3.2f, 4.1f, {-3.5f, 0, 4.5f}},  {0.01f, 0.99f, {0.5f, 0, 0.5f}},
+    const Case cases[] = {{2.3f, -0.7f, {2.5f, 0, -0.5f}},
+                          {-0.2f, -0.01f, {-0.5f, 0, -0.5f}},
+                          {-3.2f, 4.1f, {-3.5f, 0, 4.5f}},
+                          {0.01f, 0.99f, {0.5f, 0, 0.5f}},
                           {-9.7f, 9.7f, {-9.5f, 0, 9.5f}}};
     for (const Case& c : cases) {
         run("tap-grid " + std::to_string(c.x) + " " + std::to_string(c.z));
@@ -124,9 +128,10 @@ TEST_F(Editing, FaceTapAddsTheNeighbourGrowingIn) {
 TEST_F(Editing, FaceTableOfCalculateVoxelPosition) {
     run("tap-cell 0.5 0.5");
     GameObject& block = root().child(0).child(0);
-    const glm::vec3 expected[12] = {{0.5f, 0, 1.5f}, {0.5f, 0, 1.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
-                                    {0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, -1, 0.5f}, {0.5f, -1, 0.5f},
-                                    {-0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {1.5f, 0, 0.5f}, {1.5f, 0, 0.5f}};
+    const glm::vec3 expected[12] = {{0.5f, 0, 1.5f},  {0.5f, 0, 1.5f},  {0.5f, 1, 0.5f},
+                                    {0.5f, 1, 0.5f},  {0.5f, 0, -0.5f}, {0.5f, 0, -0.5f},
+                                    {0.5f, -1, 0.5f}, {0.5f, -1, 0.5f}, {-0.5f, 0, 0.5f},
+                                    {-0.5f, 0, 0.5f}, {1.5f, 0, 0.5f},  {1.5f, 0, 0.5f}};
     for (int i = 0; i < 12; ++i) expectNear(vm().calculateVoxelPosition(block, i), expected[i]);
     for (int bad : {-1, 12, 1000}) expectNear(vm().calculateVoxelPosition(block, bad), {0, 0, 0});
 }
@@ -242,7 +247,8 @@ TEST_F(Editing, PaintMovesTheBlockAndRemovesAnEmptiedGroup) {
     run("tap-block 0.5 0 0.5 up");
     EXPECT_EQ(groupNames(), std::vector<std::string>{"2:00FF00"});
     EXPECT_EQ(root().child(0).child(1).name(), "00FF00");
-    EXPECT_EQ(root().child(0).child(1).getComponent<engine::Renderer>()->material(), vm().currentMaterial);
+    EXPECT_EQ(root().child(0).child(1).getComponent<engine::Renderer>()->material(),
+              vm().currentMaterial);
     EXPECT_EQ(swatchNames(), std::vector<std::string>{"00FF00"});
     EXPECT_EQ(root().name(), "2") << "painting keeps the model's count";
     expectNear(GlobalValues::center, {1.5f, 0.0f, 0.5f});

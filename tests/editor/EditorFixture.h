@@ -33,7 +33,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // Unique per run: a test of the same name may run at once in another test program.
         std::string pattern = (std::filesystem::temp_directory_path() /
-                               (std::string("cw-editor-") + info->test_suite_name() + "-XXXXXX")).string();
+                               (std::string("cw-editor-") + info->test_suite_name() + "-XXXXXX"))
+                                  .string();
         ASSERT_TRUE(mkdtemp(pattern.data())) << "no temporary folder";
         dir_ = pattern;
         startApp();
@@ -59,7 +60,9 @@ protected:
         GlobalValues::reset();
     }
     // Runs script lines; a failing line fails the test.
-    void run(const std::string& text) { ASSERT_TRUE(runner_->runText(text + "\n", "test")) << runner_->error(); }
+    void run(const std::string& text) {
+        ASSERT_TRUE(runner_->runText(text + "\n", "test")) << runner_->error();
+    }
     std::string output() {
         std::string s = out_.str();
         out_.str("");

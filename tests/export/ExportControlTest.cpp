@@ -25,7 +25,9 @@ protected:
     std::string exportModel() {
         run("click openandCloseMenu\nwait 1\nclick exportModel");
         const std::string alert = vm().alertMessage->text();
-        const std::regex shown("<size=12> Save at (.*/Models/Model_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.obj)\\.</size>");
+        const std::regex shown(
+            "<size=12> Save at "
+            "(.*/Models/Model_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.obj)\\.</size>");
         std::smatch m;
         EXPECT_TRUE(std::regex_match(alert, m, shown)) << alert;
         return m.size() > 1 ? m[1].str() : std::string();
@@ -33,13 +35,15 @@ protected:
 };
 
 TEST_F(ExportControl, WritesEveryGroupInSiblingOrderAndShowsThePath) {
-    run("tap-grid 0.5 0.5\ntap-grid 1.5 0.5\nclick openColoringPanel\npick 1 0 0\nclick ok\ntap-grid -1.5 0.5");
+    run("tap-grid 0.5 0.5\ntap-grid 1.5 0.5\nclick openColoringPanel\npick 1 0 0\nclick "
+        "ok\ntap-grid -1.5 0.5");
     const std::string path = exportModel();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(fs::path(path).parent_path(), dir_ / "Models");
     const std::string obj = slurp(path);
     const std::string mtl = slurp(fs::path(path).replace_extension(".mtl"));
-    EXPECT_TRUE(obj.starts_with("# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\ng 3399FF\n"));
+    EXPECT_TRUE(obj.starts_with("# Export of Cubewright\nmtllib " + fs::path(path).stem().string() +
+                                ".mtl\ng 3399FF\n"));
     const ReadBackResult read = readBack(path, countLines(obj, mtl));
     EXPECT_EQ(read.positions.size(), 72u);
     EXPECT_EQ(read.materialNames, (std::vector<std::string>{"Group_1", "Group_2"}));
@@ -56,14 +60,15 @@ TEST_F(ExportControl, WritesEveryGroupInSiblingOrderAndShowsThePath) {
 TEST_F(ExportControl, RecolouredGroupAndANewGroupOfItsOldColourKeepTheirOwnEntries) {
     // Recolour the only group in place with the pick-colour tool, then start a new group in
     // the colour the first one had.
-    run("tap-grid 0.5 0.5\nclick colorPickerSelection\ntap-block 0.5 0 0.5 up\npick 1 0 0\nclick ok");
+    run("tap-grid 0.5 0.5\nclick colorPickerSelection\ntap-block 0.5 0 0.5 up\npick 1 0 0\nclick "
+        "ok");
     run("click openColoringPanel\npick 0.2 0.6 1\nclick ok\ntap-grid 2.5 0.5");
     ASSERT_EQ(root().childCount(), 2u);
     const std::string path = exportModel();
     const std::string mtl = slurp(fs::path(path).replace_extension(".mtl"));
     EXPECT_EQ(mtl, "newmtl Group_1\nKd 1 0 0\nmap_Kd " + (dir_ / "Models" / "0.png").string() +
-                       "\nillum 2\n\nnewmtl Group_2\nKd 0.2 0.6 1\nmap_Kd " + (dir_ / "Models" / "0.png").string() +
-                       "\nillum 2\n\n");
+                       "\nillum 2\n\nnewmtl Group_2\nKd 0.2 0.6 1\nmap_Kd " +
+                       (dir_ / "Models" / "0.png").string() + "\nillum 2\n\n");
     const std::string obj = slurp(path);
     EXPECT_NE(obj.find("g FF0000\n"), std::string::npos);
     EXPECT_NE(obj.find("g 3399FF\n"), std::string::npos);
@@ -72,7 +77,8 @@ TEST_F(ExportControl, RecolouredGroupAndANewGroupOfItsOldColourKeepTheirOwnEntri
 
 TEST_F(ExportControl, EmptyModelStillExportsAndAFailureSaysSo) {
     const std::string path = exportModel();
-    EXPECT_EQ(slurp(path), "# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\n");
+    EXPECT_EQ(slurp(path),
+              "# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\n");
     // Without the folder nothing can be written: the alert must not point at a file.
     fs::remove_all(dir_ / "Models");
     run("wait 2\nclick exportModel");

@@ -36,7 +36,9 @@ struct Row {
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.text; }
 
-std::string rowName(const ::testing::TestParamInfo<Row>& row) { return "row" + std::to_string(row.index); }
+std::string rowName(const ::testing::TestParamInfo<Row>& row) {
+    return "row" + std::to_string(row.index);
+}
 
 class FloatFormatRows : public ::testing::TestWithParam<Row> {};
 
@@ -50,11 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
     Boundaries, FloatFormatRows,
     // The floats nearest 0.0001 and 0.00001 lie just below them: the exponent form is chosen
     // after rounding to seven digits.
-    ::testing::Values(Row{0.0f, "0"}, Row{-0.0f, "0"}, Row{1.0f, "1"}, Row{0.5f, "0.5"}, Row{-2.25f, "-2.25"},
-                      Row{1.0f / 3.0f, "0.3333333"}, Row{0.0001f, "0.0001"}, Row{0.00001f, "1E-05"},
-                      Row{-0.00001f, "-1E-05"}, Row{0.00009999999f, "9.999999E-05"},
-                      Row{999999.94f, "999999.9"}, Row{9999999.0f, "9999999"},
-                      Row{9999999.5f, "1E+07"}, Row{1234567.0f, "1234567"}, Row{12345678.0f, "1.234568E+07"},
+    ::testing::Values(Row{0.0f, "0"}, Row{-0.0f, "0"}, Row{1.0f, "1"}, Row{0.5f, "0.5"},
+                      Row{-2.25f, "-2.25"}, Row{1.0f / 3.0f, "0.3333333"}, Row{0.0001f, "0.0001"},
+                      Row{0.00001f, "1E-05"}, Row{-0.00001f, "-1E-05"},
+                      Row{0.00009999999f, "9.999999E-05"}, Row{999999.94f, "999999.9"},
+                      Row{9999999.0f, "9999999"}, Row{9999999.5f, "1E+07"},
+                      Row{1234567.0f, "1234567"}, Row{12345678.0f, "1.234568E+07"},
                       Row{100.0f, "100"}, Row{0.57735026f, "0.5773503"}, Row{-3.0f, "-3"},
                       Row{std::numeric_limits<float>::max(), "3.402823E+38"},
                       Row{std::numeric_limits<float>::min(), "1.175494E-38"},
@@ -82,7 +85,8 @@ TEST(FloatFormat, MatchesPrintfOnRandomAndBoundaryFloats) {
             p = std::nextafter(p, 0.0f);
         }
         p = std::pow(10.0f, static_cast<float>(k));
-        for (int s = 0; s < 40 && std::isfinite(p); ++s) check(p = std::nextafter(p, std::numeric_limits<float>::infinity()));
+        for (int s = 0; s < 40 && std::isfinite(p); ++s)
+            check(p = std::nextafter(p, std::numeric_limits<float>::infinity()));
     }
     for (float v = 0.0f; v < 1000.0f; v += 0.125f) {
         check(v);

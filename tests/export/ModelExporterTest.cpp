@@ -48,7 +48,8 @@ class ModelExport : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("cw-export-") + info->test_suite_name() + "-" + info->name());
+        dir_ = fs::temp_directory_path() /
+               (std::string("cw-export-") + info->test_suite_name() + "-" + info->name());
         fs::remove_all(dir_);
         world_ = std::make_unique<engine::World>();
         world_->addSubsystem<engine::Storage>(dir_);
@@ -65,18 +66,20 @@ protected:
         fs::remove_all(dir_);
     }
 
-    std::shared_ptr<engine::Material> material(const std::string& name, Color c, bool textured = false) {
+    std::shared_ptr<engine::Material> material(const std::string& name, Color c,
+                                               bool textured = false) {
         auto m = std::make_shared<engine::Material>(name, c);
         if (textured) m->setMainTexture(texture_);
         return m;
     }
-    engine::Renderer& block(const std::string& name, glm::vec3 position, std::shared_ptr<engine::Material> m,
-                            GameObject* parent = nullptr) {
+    engine::Renderer& block(const std::string& name, glm::vec3 position,
+                            std::shared_ptr<engine::Material> m, GameObject* parent = nullptr) {
         GameObject& o = world_->create(name, parent);
         o.transform().setLocalPosition(position);
         return o.addComponent<engine::Renderer>(engine::Mesh::cube(), std::move(m));
     }
-    Exported exportNow(const std::vector<const engine::Renderer*>& meshes, const std::string& name = "Model_test") {
+    Exported exportNow(const std::vector<const engine::Renderer*>& meshes,
+                       const std::string& name = "Model_test") {
         Exported e;
         e.path = exporter_->Export(meshes, name);
         e.obj = slurp(e.path).value_or("<missing>");
@@ -111,7 +114,8 @@ TEST_F(ModelExport, BlockLinesFollowTheWorldPoseWithXNegated) {
 
     const auto v = linesStarting(e.obj, "v ");
     ASSERT_EQ(v.size(), 48u);
-    EXPECT_TRUE(hasLine(e.obj, "v -3 0.5 -1"));  // corner (0.5, 0.5, 0.5) of the block at (2.5, 0, -1.5)
+    EXPECT_TRUE(
+        hasLine(e.obj, "v -3 0.5 -1"));  // corner (0.5, 0.5, 0.5) of the block at (2.5, 0, -1.5)
     // Normals keep the length 1/sqrt(3) of the scale's direction; -0 is written 0.
     EXPECT_EQ(linesStarting(e.obj, "vn ").front(), "vn 0 0 0.5773503");
     EXPECT_EQ(linesStarting(e.obj, "vt ").size(), 48u);
@@ -122,7 +126,8 @@ TEST_F(ModelExport, BlockLinesFollowTheWorldPoseWithXNegated) {
     EXPECT_EQ(f[12], "f 27/27/27 26/26/26 25/25/25");
     // Two blocks of one group share its material: one entry, both meshes use it.
     EXPECT_EQ(linesStarting(e.obj, "g "), (std::vector<std::string>{"g FF0000", "g FF0000"}));
-    EXPECT_EQ(linesStarting(e.obj, "usemtl "), (std::vector<std::string>{"usemtl Group_1", "usemtl Group_1"}));
+    EXPECT_EQ(linesStarting(e.obj, "usemtl "),
+              (std::vector<std::string>{"usemtl Group_1", "usemtl Group_1"}));
     EXPECT_EQ(e.mtl, "newmtl Group_1\nKd 1 0 0\nillum 2\n\n");
     ASSERT_EQ(e.read.diffuse.size(), 1u);
     EXPECT_EQ(e.read.diffuse[0], glm::vec3(1, 0, 0));
@@ -158,7 +163,8 @@ TEST_F(ModelExport, MirroredScaleKeepsTheStoredCornerOrder) {
         engine::Renderer& r = block("FFFFFF", {0, 0, 0}, material("Group_1", Color{}), &parent);
         r.gameObject().transform().setLocalScale(c.scale);
         const Exported e = exportNow({&r});
-        EXPECT_EQ(linesStarting(e.obj, "f ").front(), c.firstFace) << c.scale.x << " " << c.parentScale.z;
+        EXPECT_EQ(linesStarting(e.obj, "f ").front(), c.firstFace)
+            << c.scale.x << " " << c.parentScale.z;
         world_->destroy(parent);
     }
 }
@@ -174,7 +180,9 @@ TEST_F(ModelExport, ScaleAndRotationMoveVerticesAndTurnNormals) {
         in >> v.x >> v.y >> v.z;
         return v;
     };
-    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f))); };
+    auto near = [](glm::vec3 a, glm::vec3 b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f)));
+    };
     // Every corner c: scaled to (2 c.x, c.y, c.z), turned to (c.z, c.y, -2 c.x), moved by +1 in x.
     const auto v = linesStarting(e.obj, "v ");
     const auto vn = linesStarting(e.obj, "vn ");
@@ -200,7 +208,8 @@ TEST_F(ModelExport, AlphaBelowOneAddsTransparencyLines) {
         {0.0f, "newmtl Group_1\nKd 0.2 0.4 0.6\nTr 1\nd 0\nillum 2\n\n"},
     };
     for (const Case& c : cases) {
-        engine::Renderer& r = block("336699", {0, 0, 0}, material("Group_1", Color{0.2f, 0.4f, 0.6f, c.alpha}));
+        engine::Renderer& r =
+            block("336699", {0, 0, 0}, material("Group_1", Color{0.2f, 0.4f, 0.6f, c.alpha}));
         EXPECT_EQ(exportNow({&r}).mtl, c.entry);
         world_->destroy(r.gameObject());
     }
@@ -213,7 +222,8 @@ TEST_F(ModelExport, SpecularColourAndMapsGetTheirLines) {
     engine::Renderer& r = block("FFFFFF", {0, 0, 0}, m);
     const Exported e = exportNow({&r});
     const std::string png = models().string() + "/0.png";
-    EXPECT_EQ(e.mtl, "newmtl Shiny\nKd 1 1 1\nKs 0.5 0.5 0.5\nmap_Kd " + png + "\nmap_Bump " + png + "\nillum 2\n\n");
+    EXPECT_EQ(e.mtl, "newmtl Shiny\nKd 1 1 1\nKs 0.5 0.5 0.5\nmap_Kd " + png + "\nmap_Bump " + png +
+                         "\nillum 2\n\n");
 }
 
 TEST_F(ModelExport, WithoutMaterialsNoMtlIsWrittenButUsemtlStays) {
@@ -238,14 +248,17 @@ TEST_F(ModelExport, SubMeshesPastTheMaterialsAreNamedAfterTheObject) {
     auto mesh = std::make_shared<engine::Mesh>(*engine::Mesh::cube());
     // Three sub-meshes: the cube's first two faces, the next two, and the rest.
     std::vector<std::uint32_t> all = mesh->submeshes.at(0);
-    mesh->submeshes = {{all.begin(), all.begin() + 12}, {all.begin() + 12, all.begin() + 24}, {all.begin() + 24, all.end()}};
+    mesh->submeshes = {{all.begin(), all.begin() + 12},
+                       {all.begin() + 12, all.begin() + 24},
+                       {all.begin() + 24, all.end()}};
     GameObject& o = world_->create("00FF00");
     auto& r = o.addComponent<engine::Renderer>(mesh, material("Group_7", Color{0, 1, 0, 1}));
     GameObject& bare = world_->create("bare");
     auto& none = bare.addComponent<engine::Renderer>(engine::Mesh::cube());  // no material at all
     const Exported e = exportNow({&r, &none});
-    EXPECT_EQ(linesStarting(e.obj, "usemtl "), (std::vector<std::string>{"usemtl Group_7", "usemtl 00FF00_sm1",
-                                                                         "usemtl 00FF00_sm2", "usemtl bare_sm0"}));
+    EXPECT_EQ(linesStarting(e.obj, "usemtl "),
+              (std::vector<std::string>{"usemtl Group_7", "usemtl 00FF00_sm1", "usemtl 00FF00_sm2",
+                                        "usemtl bare_sm0"}));
     EXPECT_EQ(linesStarting(e.obj, "f ").size(), 24u);
 }
 
@@ -264,7 +277,8 @@ TEST_F(ModelExport, TextureIsWrittenAsRgbaPngNextToTheObj) {
     const fs::path png = models() / "0.png";
     EXPECT_TRUE(hasLine(*e.mtl, "map_Kd " + png.string()));
     const auto bytes = slurp(png).value_or("");
-    auto back = engine::Texture::decodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    auto back = engine::Texture::decodePng(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_NE(back, nullptr);
     // Written as RGBA; opaque, so the decoder gives RGB back. Pixels survive.
     EXPECT_EQ(back->width(), 4);
@@ -282,13 +296,15 @@ TEST_F(ModelExport, UnreadableTextureIsLoggedAndNamedNull) {
     EXPECT_FALSE(fs::exists(models() / "0.png"));
     const auto log = world_->log().takeNew();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0].starts_with("Could not export texture : 0. is it readable?\nException: ")) << log[0];
+    EXPECT_TRUE(log[0].starts_with("Could not export texture : 0. is it readable?\nException: "))
+        << log[0];
 }
 
 TEST_F(ModelExport, FailedWriteThrowsAndLeavesNoFile) {
     engine::Renderer& r = block("FF0000", {0, 0, 0}, material("Group_1", Color{1, 0, 0, 1}));
     fs::remove_all(models());  // the folder is made at start only
-    EXPECT_THROW(exporter_->Export(std::vector<const engine::Renderer*>{&r}, "Model_x"), std::runtime_error);
+    EXPECT_THROW(exporter_->Export(std::vector<const engine::Renderer*>{&r}, "Model_x"),
+                 std::runtime_error);
     EXPECT_FALSE(fs::exists(models()));
 }
 

@@ -88,7 +88,8 @@ inline ReadBackResult readBack(const std::string& objPath, const LineCounts& wri
     for (std::size_t i = 0; i + 2 < a.vertices.size(); i += 3)
         r.positions.emplace_back(a.vertices[i], a.vertices[i + 1], a.vertices[i + 2]);
     for (const auto& m : reader.GetMaterials()) {
-        if (m.name.empty()) continue;  // tinyobjloader reports an empty MTL file as one unnamed material
+        if (m.name.empty())
+            continue;  // tinyobjloader reports an empty MTL file as one unnamed material
         r.materialNames.push_back(m.name);
         r.diffuse.emplace_back(m.diffuse[0], m.diffuse[1], m.diffuse[2]);
     }
@@ -96,7 +97,8 @@ inline ReadBackResult readBack(const std::string& objPath, const LineCounts& wri
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(objPath, 0);
     EXPECT_EQ(r.materialNames.size(), written.newmtl);
-    if (written.f == 0) return r;  // Assimp refuses a file without faces; tinyobjloader's view stands
+    if (written.f == 0)
+        return r;  // Assimp refuses a file without faces; tinyobjloader's view stands
     EXPECT_NE(scene, nullptr) << importer.GetErrorString();
     if (!scene) return r;
     std::size_t assimpFaces = 0;
@@ -105,7 +107,8 @@ inline ReadBackResult readBack(const std::string& objPath, const LineCounts& wri
         assimpFaces += mesh->mNumFaces;
         EXPECT_TRUE(mesh->HasNormals());
         for (unsigned v = 0; v < mesh->mNumVertices; ++v)
-            r.assimpPositions.emplace_back(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
+            r.assimpPositions.emplace_back(mesh->mVertices[v].x, mesh->mVertices[v].y,
+                                           mesh->mVertices[v].z);
     }
     EXPECT_EQ(assimpFaces, written.f);
     // Assimp lists its own default material besides the file's, and makes one for each name a

@@ -39,7 +39,8 @@ std::string corner(std::uint64_t k) {
 
 glm::vec3 chainScale(const engine::GameObject& o) {
     glm::vec3 s = o.transform().localScale();
-    for (const engine::GameObject* p = o.parent(); p; p = p->parent()) s *= p->transform().localScale();
+    for (const engine::GameObject* p = o.parent(); p; p = p->parent())
+        s *= p->transform().localScale();
     return s;
 }
 
@@ -61,12 +62,18 @@ std::string reference(const std::string& scene, const std::string& base,
         for (glm::vec3 n : m.normals) out += vec("vn ", q * (n * glm::normalize(s)));
         for (glm::vec2 t : m.uv) out += "vt " + g7(t.x) + " " + g7(t.y) + "\n";
         for (std::size_t j = 0; j < m.submeshes.size(); ++j) {
-            out += "usemtl " + (j < r->materialCount() ? r->material(j)->name() : o.name() + "_sm" + std::to_string(j)) + "\n";
+            out += "usemtl " +
+                   (j < r->materialCount() ? r->material(j)->name()
+                                           : o.name() + "_sm" + std::to_string(j)) +
+                   "\n";
             const auto& tris = m.submeshes[j];
             for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-                const std::uint64_t a = offset + 1 + tris[t], b = offset + 1 + tris[t + 1], c = offset + 1 + tris[t + 2];
-                out += "f " + (order < 0 ? corner(a) + " " + corner(b) + " " + corner(c)
-                                         : corner(c) + " " + corner(b) + " " + corner(a)) + "\n";
+                const std::uint64_t a = offset + 1 + tris[t], b = offset + 1 + tris[t + 1],
+                                    c = offset + 1 + tris[t + 2];
+                out += "f " +
+                       (order < 0 ? corner(a) + " " + corner(b) + " " + corner(c)
+                                  : corner(c) + " " + corner(b) + " " + corner(a)) +
+                       "\n";
             }
         }
         offset += m.vertices.size();
@@ -113,19 +120,21 @@ TEST(ModelExportReference, FastWriterGivesThePlainWritersBytes) {
         // Group 4 is a slab of 1,200 blocks: more than 2 MB of text, the large-buffer path.
         for (int g = 0; g < 5; ++g) {
             engine::GameObject& group = w.create("0", &root);
-            auto mat = std::make_shared<engine::Material>("Group_" + std::to_string(g + 1),
-                                                          engine::Color{0.1f * g, 0.5f, 0.3f, 1.0f});
+            auto mat = std::make_shared<engine::Material>(
+                "Group_" + std::to_string(g + 1), engine::Color{0.1f * g, 0.5f, 0.3f, 1.0f});
             for (int i = 0; i < (g == 4 ? 1200 : 12); ++i) {
                 engine::GameObject& b = w.create(g == 3 ? "SHEET" : "33FF99", &group);
                 if (g == 4)
                     b.transform().setLocalPosition({i % 40 - 19.5f, 3.0f, i / 40 - 14.5f});
                 else
-                    b.transform().setLocalPosition({cellOf(rng) + 0.5f, static_cast<float>(i % 3), cellOf(rng) + 0.5f});
-                if (g == 1 && i % 2) b.transform().setLocalEulerAngles({0.0f, 90.0f * (i % 4), 0.0f});
-                if (g == 2) b.transform().setLocalScale({i % 3 ? 1.0f : -1.0f, 1.0f, i % 4 ? 1.0f : 2.5f});
-                auto& r = b.addComponent<engine::Renderer>(g == 3 ? std::shared_ptr<const engine::Mesh>(mesh)
-                                                                  : engine::Mesh::cube(),
-                                                           mat);
+                    b.transform().setLocalPosition(
+                        {cellOf(rng) + 0.5f, static_cast<float>(i % 3), cellOf(rng) + 0.5f});
+                if (g == 1 && i % 2)
+                    b.transform().setLocalEulerAngles({0.0f, 90.0f * (i % 4), 0.0f});
+                if (g == 2)
+                    b.transform().setLocalScale({i % 3 ? 1.0f : -1.0f, 1.0f, i % 4 ? 1.0f : 2.5f});
+                auto& r = b.addComponent<engine::Renderer>(
+                    g == 3 ? std::shared_ptr<const engine::Mesh>(mesh) : engine::Mesh::cube(), mat);
                 meshes.push_back(&r);
             }
         }

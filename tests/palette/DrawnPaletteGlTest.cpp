@@ -29,7 +29,8 @@ protected:
         ASSERT_TRUE(window_) << error;
         engine::holdScreenForScript(w, *window_, w.screen());
 #else
-        if (!engine::attachHeadless(w, error)) GTEST_SKIP() << "no EGL offscreen context: " << error;
+        if (!engine::attachHeadless(w, error))
+            GTEST_SKIP() << "no EGL offscreen context: " << error;
 #endif
     }
     void TearDown() override {
@@ -69,11 +70,14 @@ protected:
                     for (float v = -0.4f; v <= 0.41f; v += 0.05f) {
                         const glm::vec3 p = block->transform().position() + glm::vec3(u, 0.5f, v);
                         const glm::vec3 s = cam.worldToScreenPoint(p);
-                        const int x = static_cast<int>(s.x), y = a.height() - 1 - static_cast<int>(s.y);
+                        const int x = static_cast<int>(s.x),
+                                  y = a.height() - 1 - static_cast<int>(s.y);
                         const std::size_t i =
                             (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width()) +
-                             static_cast<std::size_t>(x)) * static_cast<std::size_t>(a.channels());
-                        for (int c = 0; c < 3; ++c) diff += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
+                             static_cast<std::size_t>(x)) *
+                            static_cast<std::size_t>(a.channels());
+                        for (int c = 0; c < 3; ++c)
+                            diff += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
                     }
         return diff;
     }
@@ -96,7 +100,8 @@ TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
     runner_->drag(p, p, 2);
     const Color raw = vm().colorPicker->color();
     const Color current = vm().currentColour();
-    EXPECT_FALSE(onTenths(raw.r) && onTenths(raw.g) && onTenths(raw.b)) << "the drawn pick landed on the lattice";
+    EXPECT_FALSE(onTenths(raw.r) && onTenths(raw.g) && onTenths(raw.b))
+        << "the drawn pick landed on the lattice";
     EXPECT_TRUE(sameColor(current, round1(raw)));
     EXPECT_TRUE(sameColor(vm().colorPalleteColor->color, current));
     EXPECT_FALSE(sameColor(current, Color{0.2f, 0.6f, 1.0f, 1.0f}));
@@ -115,7 +120,8 @@ TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
 
 TEST_F(DrawnPalette, TextureSwitchChangesTheBlocksPixelsAndWrapsAfterEight) {
     run("tap-cell 0.5 0.5\ntap-cell 1.5 0.5\ntap-cell 0.5 -0.5\n"
-        "click openColoringPanel\npick 1 0.5 0\nclick ok\ntap-cell -1.5 0.5\ntap-cell -1.5 1.5\nwait 0.3");
+        "click openColoringPanel\npick 1 0.5 0\nclick ok\ntap-cell -1.5 0.5\ntap-cell -1.5 "
+        "1.5\nwait 0.3");
     auto first = screenshot();
     ASSERT_TRUE(first);
     auto previous = first;
@@ -125,9 +131,11 @@ TEST_F(DrawnPalette, TextureSwitchChangesTheBlocksPixelsAndWrapsAfterEight) {
         auto shot = screenshot();
         ASSERT_TRUE(shot);
         if (press < 8) {
-            EXPECT_GT(topFaceDifference(*previous, *shot), 2000) << "the texture did not change the blocks";
+            EXPECT_GT(topFaceDifference(*previous, *shot), 2000)
+                << "the texture did not change the blocks";
         } else {
-            EXPECT_EQ(topFaceDifference(*first, *shot), 0) << "eight presses did not bring back the first look";
+            EXPECT_EQ(topFaceDifference(*first, *shot), 0)
+                << "eight presses did not bring back the first look";
         }
         previous = shot;
     }

@@ -11,7 +11,8 @@ using engine::GameObject;
 
 namespace {
 
-const char* const kClickAtVoxel = "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
+const char* const kClickAtVoxel =
+    "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
 const char* const kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 const Color kStart{0.2f, 0.6f, 1.0f, 1.0f};  // the scene's starting colour
@@ -19,11 +20,10 @@ const Color kRed{1, 0, 0, 1};
 const Color kGreen{0, 1, 0, 1};
 
 void expectColour(const Color& got, const Color& want) {
-    EXPECT_TRUE(sameColor(got, want)) << "got (" << got.r << ", " << got.g << ", " << got.b << ", " << got.a
-                                      << ") want (" << want.r << ", " << want.g << ", " << want.b << ", "
-                                      << want.a << ")";
+    EXPECT_TRUE(sameColor(got, want))
+        << "got (" << got.r << ", " << got.g << ", " << got.b << ", " << got.a << ") want ("
+        << want.r << ", " << want.g << ", " << want.b << ", " << want.a << ")";
 }
-
 
 class Palette : public PaletteFixture {
 protected:
@@ -44,11 +44,11 @@ TEST_F(Palette, PicksAreRoundedToTenthsHalvesToEvenAlphaKept) {
         Color want;
     };
     const Case cases[] = {
-        {"0.25 0.75 0.5 1", {0.2f, 0.8f, 0.5f, 1.0f}},     // exact halves go to the even tenth
+        {"0.25 0.75 0.5 1", {0.2f, 0.8f, 0.5f, 1.0f}},  // exact halves go to the even tenth
         {"0.349 0.651 0.049 1", {0.3f, 0.7f, 0.0f, 1.0f}},
-        {"0.35 0.45 0.65 1", {0.3f, 0.4f, 0.6f, 1.0f}},     // as floats just below the half
-        {"0.95 0.15 0.55 1", {0.9f, 0.2f, 0.6f, 1.0f}},     // 0.95 below, 0.15 and 0.55 above
-        {"0.85 0 1 0.33", {0.9f, 0.0f, 1.0f, 0.33f}},       // alpha passes unrounded
+        {"0.35 0.45 0.65 1", {0.3f, 0.4f, 0.6f, 1.0f}},  // as floats just below the half
+        {"0.95 0.15 0.55 1", {0.9f, 0.2f, 0.6f, 1.0f}},  // 0.95 below, 0.15 and 0.55 above
+        {"0.85 0 1 0.33", {0.9f, 0.0f, 1.0f, 0.33f}},    // alpha passes unrounded
     };
     run("click openColoringPanel");
     for (const Case& c : cases) {
@@ -256,7 +256,8 @@ TEST_F(Palette, PickThenAnotherGroupsColourMergesIntoItReversed) {
     glm::vec3 sum(0.0f);
     for (const auto& block : merged.children()) sum += block->transform().position();
     expectNear(vm().centerofParent[0], sum / 4.0f);
-    expectNear(GlobalValues::center, (sum + root().child(1).child(0).transform().position()) / 5.0f);
+    expectNear(GlobalValues::center,
+               (sum + root().child(1).child(0).transform().position()) / 5.0f);
     EXPECT_EQ(currentGroup(), 0);
     EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
 }
@@ -292,10 +293,12 @@ TEST_F(Palette, CancelAfterAPickMakesThePickedGroupCurrent) {
 
 TEST_F(Palette, ScriptPickNeedsTheShownPickerAndThreeOrFourChannels) {
     EXPECT_FALSE(runner_->runText("pick 1 0 0\n", "test"));
-    EXPECT_NE(runner_->error().find("the colour picker is not shown"), std::string::npos) << runner_->error();
+    EXPECT_NE(runner_->error().find("the colour picker is not shown"), std::string::npos)
+        << runner_->error();
     run("click openColoringPanel");
     EXPECT_FALSE(runner_->runText("pick 1 0\n", "test"));
-    EXPECT_NE(runner_->error().find("usage: pick R G B [A]"), std::string::npos) << runner_->error();
+    EXPECT_NE(runner_->error().find("usage: pick R G B [A]"), std::string::npos)
+        << runner_->error();
     expectColour(vm().currentColour(), kStart);
 }
 
@@ -309,11 +312,12 @@ TEST_F(Palette, LeavingTheEditorWithThePanelOpenDoesNotHoldTheNextEditor) {
 TEST_F(Palette, SwatchesBeyondTheTwoRowsInViewScrollIntoReach) {
     // 16 colours: seven swatches a row, two rows in view, the 15th and 16th below them.
     for (int i = 0; i < 16; ++i)
-        drawIn(std::to_string((i % 8) / 10.0) + " " + std::to_string(0.1 + (i / 8) / 10.0) + " 0.5", i % 8 - 4,
-               i / 8);
+        drawIn(std::to_string((i % 8) / 10.0) + " " + std::to_string(0.1 + (i / 8) / 10.0) + " 0.5",
+               i % 8 - 4, i / 8);
     ASSERT_EQ(swatches().size(), 16u);
     run("click openColoringPanel\nframes 1");
-    EXPECT_FALSE(runner_->runText("click selectColorButton#15\n", "test")) << "the last swatch is in view";
+    EXPECT_FALSE(runner_->runText("click selectColorButton#15\n", "test"))
+        << "the last swatch is in view";
 
     const engine::Rect row = world().get<engine::UI>().screenRect(*vm().gridLayoutParent->parent());
     const glm::vec2 from{row.center().x, row.min.y + 10.0f};

@@ -17,7 +17,9 @@ namespace {
 class Tools : public PaletteFixture {
 protected:
     GameObject& caption() { return vm().selectedModeObject->child(1); }
-    const engine::Image& modeIcon() { return *vm().selectedModeObject->child(0).getComponent<engine::Image>(); }
+    const engine::Image& modeIcon() {
+        return *vm().selectedModeObject->child(0).getComponent<engine::Image>();
+    }
     float paletteScale() { return vm().paletteButton().transform().localScale().x; }
     GameObject& menu() { return *vm().menuPanel; }
     std::string textureOf(const std::shared_ptr<engine::Material>& m) {
@@ -33,7 +35,9 @@ TEST_F(Tools, ModeCycleCaptionIconAndPulse) {
         int next;
         bool pulse;
     };
-    const Step steps[] = {{Modes::Erase, 2, false}, {Modes::singleBlockColor, 0, true}, {Modes::Draw, 1, false},
+    const Step steps[] = {{Modes::Erase, 2, false},
+                          {Modes::singleBlockColor, 0, true},
+                          {Modes::Draw, 1, false},
                           {Modes::Erase, 2, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(modeName(s.mode));
@@ -42,7 +46,8 @@ TEST_F(Tools, ModeCycleCaptionIconAndPulse) {
         EXPECT_EQ(vm().currentMode, s.mode);
         EXPECT_EQ(vm().iconIdentifer, s.next);
         EXPECT_TRUE(caption().activeSelf());
-        EXPECT_EQ(caption().getComponent<engine::Text>()->text(), vm().messages.at(static_cast<std::size_t>(k)));
+        EXPECT_EQ(caption().getComponent<engine::Text>()->text(),
+                  vm().messages.at(static_cast<std::size_t>(k)));
         ASSERT_TRUE(vm().iconArray.at(static_cast<std::size_t>(k)));
         EXPECT_EQ(modeIcon().sprite, vm().iconArray[static_cast<std::size_t>(k)]);
         run("wait 0.5");
@@ -53,7 +58,8 @@ TEST_F(Tools, ModeCycleCaptionIconAndPulse) {
         }
         run("wait 1");
         EXPECT_FALSE(caption().activeSelf());
-        EXPECT_EQ(modeIcon().sprite, vm().iconArray[static_cast<std::size_t>(k)]);  // the icon stays
+        EXPECT_EQ(modeIcon().sprite,
+                  vm().iconArray[static_cast<std::size_t>(k)]);  // the icon stays
     }
 }
 
@@ -208,17 +214,19 @@ TEST_F(Tools, PrintStateReportsCaptionToolPulseAndMenu) {
     EXPECT_TRUE(s["modeCaption"].is_null());
     EXPECT_EQ(s["pickTool"], "UnSelected");
     EXPECT_EQ(s["paletteButtonScale"], nlohmann::ordered_json::parse("[1.0,1.0,1.0]"));
-    EXPECT_EQ(s["menu"], nlohmann::ordered_json::parse(R"({"active":false,"scale":[1.0,0.0,0.0]})"));
+    EXPECT_EQ(s["menu"],
+              nlohmann::ordered_json::parse(R"({"active":false,"scale":[1.0,0.0,0.0]})"));
     // The keys sit between currentMode and textureIdentifier.
     std::vector<std::string> keys;
     for (const auto& item : s.items()) keys.push_back(item.key());
     const auto at = std::find(keys.begin(), keys.end(), "currentMode");
     ASSERT_NE(at, keys.end());
-    EXPECT_EQ(std::vector<std::string>(at, at + 6), (std::vector<std::string>{"currentMode", "modeCaption", "pickTool",
-                                                                              "paletteButtonScale", "menu",
-                                                                              "textureIdentifier"}));
+    EXPECT_EQ(std::vector<std::string>(at, at + 6),
+              (std::vector<std::string>{"currentMode", "modeCaption", "pickTool",
+                                        "paletteButtonScale", "menu", "textureIdentifier"}));
 
-    run("click modeSelection\nclick modeSelection\nclick colorPickerSelection\nclick openandCloseMenu\nwait 0.3");
+    run("click modeSelection\nclick modeSelection\nclick colorPickerSelection\nclick "
+        "openandCloseMenu\nwait 0.3");
     s = state();
     EXPECT_EQ(s["modeCaption"], vm().messages.at(2));
     EXPECT_EQ(s["pickTool"], "Selected");

@@ -16,7 +16,9 @@ namespace {
 Aabb boxAt(glm::vec3 lo, glm::vec3 size) { return {lo, lo + size}; }
 
 // An AVL-balanced tree of n leaves is at most about 1.44 log2(n) deep.
-int depthLimit(std::size_t n) { return static_cast<int>(std::ceil(1.45 * std::log2(double(n) + 2.0))); }
+int depthLimit(std::size_t n) {
+    return static_cast<int>(std::ceil(1.45 * std::log2(double(n) + 2.0)));
+}
 
 // Starts from 500 boxes, inserted one by one or built at once (the parameter).
 class TreeChurn : public ::testing::TestWithParam<bool> {
@@ -27,7 +29,9 @@ protected:
     std::uint32_t nextItem = 0;
 
     float uni(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    Aabb randomBox() { return boxAt({uni(-50, 50), uni(-50, 50), uni(-50, 50)}, {uni(0, 4), uni(0, 4), uni(0, 4)}); }
+    Aabb randomBox() {
+        return boxAt({uni(-50, 50), uni(-50, 50), uni(-50, 50)}, {uni(0, 4), uni(0, 4), uni(0, 4)});
+    }
     void insert() {
         const Aabb b = randomBox();
         live[tree.insert(b, nextItem)] = {b, nextItem};
@@ -98,7 +102,8 @@ TEST(BoundsTree, LatticeOrderStaysShallowAndTight) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < side; ++x)
                 for (int z = 0; z < side; ++z)
-                    boxes.emplace_back(boxAt({float(x), float(y), float(z)}, glm::vec3(1)), std::uint32_t(boxes.size()));
+                    boxes.emplace_back(boxAt({float(x), float(y), float(z)}, glm::vec3(1)),
+                                       std::uint32_t(boxes.size()));
         BoundsTree inserted, built;
         for (const auto& [box, item] : boxes) inserted.insert(box, item);
         built.build(boxes);
@@ -145,9 +150,12 @@ TEST_P(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
 
         // A visitor that lowers the bound to each entry point ends on the nearest entry.
         std::map<std::uint32_t, float> entryOf;
-        for (const auto& [leaf, stored] : live) entryOf[stored.second] = q.enter(stored.first, tMax);
+        for (const auto& [leaf, stored] : live)
+            entryOf[stored.second] = q.enter(stored.first, tMax);
         best = tMax;
-        tree.raycast(q, best, [&](std::uint32_t item, float& limit) { limit = std::min(limit, entryOf[item]); });
+        tree.raycast(q, best, [&](std::uint32_t item, float& limit) {
+            limit = std::min(limit, entryOf[item]);
+        });
         if (!expected.empty()) {
             EXPECT_FLOAT_EQ(best, nearest) << "ray " << r;
         }
@@ -155,7 +163,9 @@ TEST_P(TreeChurn, RaycastVisitsExactlyTheBoxesTheRayEnters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BoundsTree, TreeChurn, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Built" : "Inserted"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Built" : "Inserted";
+                         });
 
 TEST(BoundsTree, BuildRefusesATreeThatHoldsLeaves) {
     BoundsTree tree;

@@ -143,21 +143,24 @@ TEST_F(Lifecycle, ColliderAddedToALiveObjectAndNewMesh) {
 // between rounds: the trees must give the naive scan's answer every time.
 TEST_F(Lifecycle, TreeAgreesWithNaiveScanOverRandomScenes) {
     std::mt19937 rng(7);
-    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto uni = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
     auto vec = [&](float r) { return glm::vec3(uni(-r, r), uni(-r, r), uni(-r, r)); };
     std::vector<GameObject*> parents;
     for (int t = 0; t < 3; ++t) {
         GameObject& top = world.create("top" + std::to_string(t));
         top.transform().setLocalPose(vec(5), quatFromEuler(vec(180)), glm::vec3(uni(0.5f, 2)));
         GameObject& group = world.create("group", &top);
-        group.transform().setLocalPose(vec(2), quatFromEuler(vec(180)), {uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
+        group.transform().setLocalPose(vec(2), quatFromEuler(vec(180)),
+                                       {uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
         parents.push_back(&top);
         parents.push_back(&group);
     }
     std::vector<ObjectRef> cubes;
     auto addCube = [&] {
-        GameObject& c = cube("c" + std::to_string(cubes.size()), vec(8), parents[rng() % parents.size()],
-                             (rng() % 4 == 0) ? 8 : 0);
+        GameObject& c = cube("c" + std::to_string(cubes.size()), vec(8),
+                             parents[rng() % parents.size()], (rng() % 4 == 0) ? 8 : 0);
         c.transform().setLocalRotation(quatFromEuler(vec(180)));
         c.transform().setLocalScale(glm::vec3(uni(0.2f, 1.5f)));
         cubes.push_back(c.ref());
@@ -168,7 +171,8 @@ TEST_F(Lifecycle, TreeAgreesWithNaiveScanOverRandomScenes) {
     for (int round = 0; round < 6; ++round) {
         for (int r = 0; r < 400; ++r) {
             const glm::vec3 origin = vec(25);
-            const glm::vec3 dir = (rng() % 2) ? vec(1) : (vec(9) - origin);  // random, or aimed inwards
+            const glm::vec3 dir =
+                (rng() % 2) ? vec(1) : (vec(9) - origin);  // random, or aimed inwards
             const std::uint32_t mask = (r % 3 == 0) ? 256u : (r % 3 == 1 ? 1u : ~0u);
             auto tree = physics.raycast({origin, dir}, mask);
             auto naive = physics.raycastNaive({origin, dir}, mask);
@@ -178,7 +182,8 @@ TEST_F(Lifecycle, TreeAgreesWithNaiveScanOverRandomScenes) {
             EXPECT_NEAR(tree->distance, naive->distance, 1e-3f * (1 + naive->distance));
             // Two colliders may touch at the hit; then either answer is right.
             if (tree->collider != naive->collider) {
-                EXPECT_NEAR(tree->distance, naive->distance, 1e-4f) << "different colliders at different depths";
+                EXPECT_NEAR(tree->distance, naive->distance, 1e-4f)
+                    << "different colliders at different depths";
             } else {
                 EXPECT_EQ(tree->triangleIndex, naive->triangleIndex);
             }
@@ -188,11 +193,21 @@ TEST_F(Lifecycle, TreeAgreesWithNaiveScanOverRandomScenes) {
             GameObject* c = cubes[rng() % cubes.size()].get();
             if (!c) continue;
             switch (rng() % 5) {
-                case 0: world.destroy(*c); break;
-                case 1: addCube(); break;
-                case 2: c->transform().setLocalPosition(vec(8)); break;
-                case 3: c->setParent(parents[rng() % parents.size()], rng() % 2 == 0); break;
-                case 4: c->transform().setLocalScale(glm::vec3(uni(0.0f, 1.5f))); break;
+                case 0:
+                    world.destroy(*c);
+                    break;
+                case 1:
+                    addCube();
+                    break;
+                case 2:
+                    c->transform().setLocalPosition(vec(8));
+                    break;
+                case 3:
+                    c->setParent(parents[rng() % parents.size()], rng() % 2 == 0);
+                    break;
+                case 4:
+                    c->transform().setLocalScale(glm::vec3(uni(0.0f, 1.5f)));
+                    break;
             }
         }
         parents[0]->transform().rotateAround(vec(3), vec(1), uni(-90, 90));

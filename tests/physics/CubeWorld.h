@@ -12,7 +12,8 @@
 namespace cubeworld {
 
 // Outward normals of the cube's faces in mesh order: faces k owns triangles 2k and 2k + 1.
-inline const glm::vec3 kFaceNormals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+inline const glm::vec3 kFaceNormals[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
+                                          {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
 inline const char* const kFaceNames[6] = {"forward", "up", "back", "down", "left", "right"};
 
 class CubeWorld : public ::testing::Test {
@@ -20,7 +21,8 @@ protected:
     engine::World world;
     engine::Physics& physics = world.addSubsystem<engine::Physics>();
 
-    engine::GameObject& cube(std::string name, glm::vec3 localPos, engine::GameObject* parent = nullptr, int layer = 0) {
+    engine::GameObject& cube(std::string name, glm::vec3 localPos,
+                             engine::GameObject* parent = nullptr, int layer = 0) {
         engine::GameObject& obj = world.create(std::move(name), parent);
         obj.setLayer(layer);
         obj.transform().setLocalPosition(localPos);

@@ -31,8 +31,8 @@ protected:
 };
 
 void expectNear(glm::vec3 a, glm::vec3 b, float tol, const std::string& what) {
-    EXPECT_LE(glm::length(a - b), tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                       << ", " << b.y << ", " << b.z << ")";
+    EXPECT_LE(glm::length(a - b), tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z
+                                       << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 }  // namespace
@@ -45,11 +45,13 @@ TEST_F(Raycast, FaceCentreFromOutsideHitsThatFacesTriangles) {
         // Straight on, and slanted so the ray lands on each of the face's two triangles.
         const glm::vec3 side = std::abs(n.y) > 0 ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const glm::vec3 side2 = glm::cross(n, side);
-        for (glm::vec3 target : {n * 0.5f, n * 0.5f + 0.3f * side + 0.1f * side2, n * 0.5f - 0.3f * side - 0.1f * side2}) {
+        for (glm::vec3 target : {n * 0.5f, n * 0.5f + 0.3f * side + 0.1f * side2,
+                                 n * 0.5f - 0.3f * side - 0.1f * side2}) {
             const glm::vec3 origin = target + 3.0f * n + 0.5f * side;
             auto h = both(origin, target - origin);
             ASSERT_TRUE(h);
-            EXPECT_TRUE(h->triangleIndex == 2 * k || h->triangleIndex == 2 * k + 1) << h->triangleIndex;
+            EXPECT_TRUE(h->triangleIndex == 2 * k || h->triangleIndex == 2 * k + 1)
+                << h->triangleIndex;
             expectNear(h->point, target, 1e-5f, "point");
             EXPECT_NEAR(h->distance, glm::length(target - origin), 1e-5f);
             expectNear(h->normal, n, 1e-5f, "normal");
@@ -161,8 +163,9 @@ TEST_F(Raycast, LayerMaskSelectsByTheObjectsLayer) {
         std::uint32_t mask;
         bool hit;
     };
-    for (const Case& c : {Case{0, 1, true}, Case{8, 256, true}, Case{0, 256, false}, Case{8, 1, false},
-                          Case{31, 1u << 31, true}, Case{5, ~(1u << 5), false}, Case{0, 0, false}}) {
+    for (const Case& c :
+         {Case{0, 1, true}, Case{8, 256, true}, Case{0, 256, false}, Case{8, 1, false},
+          Case{31, 1u << 31, true}, Case{5, ~(1u << 5), false}, Case{0, 0, false}}) {
         World w;
         Physics& p = w.addSubsystem<Physics>();
         GameObject& o = w.create("c");
@@ -216,7 +219,8 @@ TEST_F(Raycast, PosedParentsCarryTheHitIntoTheWorld) {
         for (int k = 0; k < 6; ++k) {
             // The face centre in the world, approached along the face's world normal.
             const glm::vec3 target = bt.transformPoint(kFaceNormals[k] * 0.5f);
-            const glm::vec3 n = glm::normalize(glm::transpose(glm::inverse(glm::mat3(bt.localToWorld()))) * kFaceNormals[k]);
+            const glm::vec3 n = glm::normalize(
+                glm::transpose(glm::inverse(glm::mat3(bt.localToWorld()))) * kFaceNormals[k]);
             auto h = both(target + 7.0f * n, -n);
             ASSERT_TRUE(h) << kFaceNames[k];
             EXPECT_EQ(h->collider->gameObject().name(), "block");

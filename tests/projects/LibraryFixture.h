@@ -20,7 +20,8 @@ struct FakeAds : engine::Cloneable<FakeAds> {
     std::vector<bool> loadPending;
     void Show_Interstitial_Ads() { loadPending.push_back(world().sceneLoadPending()); }
     const engine::MethodTableBase* methods() const override {
-        static const engine::MethodTable<FakeAds> table{{"Show_Interstitial_Ads", &FakeAds::Show_Interstitial_Ads}};
+        static const engine::MethodTable<FakeAds> table{
+            {"Show_Interstitial_Ads", &FakeAds::Show_Interstitial_Ads}};
         return &table;
     }
 };
@@ -28,8 +29,12 @@ struct FakeAds : engine::Cloneable<FakeAds> {
 class LibraryFixture : public EditorFixture {
 protected:
     engine::PrefStore& prefs() { return world().get<engine::Storage>().prefs(); }
-    std::string record(const std::string& name) { return prefs().getString(ProjectLibrary::recordKey(name)); }
-    bool hasRecord(const std::string& name) { return prefs().hasKey(ProjectLibrary::recordKey(name)); }
+    std::string record(const std::string& name) {
+        return prefs().getString(ProjectLibrary::recordKey(name));
+    }
+    bool hasRecord(const std::string& name) {
+        return prefs().hasKey(ProjectLibrary::recordKey(name));
+    }
 
     // A new process on the same data folder: a fresh world, statics as a new run has them.
     void restart() {

@@ -98,7 +98,8 @@ TEST_F(LibrarySave, AStoreLockedByAnotherWriterRefusesTheSaveCleanly) {
     addBlock(0);
     save("first");
     // Another process holds the write lock, longer than a save waits for it.
-    auto other = engine::PrefStore::open(world().get<engine::Storage>().appData().file("prefs.sqlite3"));
+    auto other =
+        engine::PrefStore::open(world().get<engine::Storage>().appData().file("prefs.sqlite3"));
     ASSERT_NE(other, nullptr);
     engine::PrefStore::Transaction held = other->begin();
     ASSERT_TRUE(held.active());
@@ -132,7 +133,8 @@ TEST_F(LibrarySave, ProjectKeysStayApartFromSettings) {
     EXPECT_EQ(output(), model + "\n");
 
     restart();
-    EXPECT_EQ(listShown(), (std::vector<std::string>{"projectnames", "removeads", "israted1", "gpcount"}));
+    EXPECT_EQ(listShown(),
+              (std::vector<std::string>{"projectnames", "removeads", "israted1", "gpcount"}));
     EXPECT_EQ(prefs().getInt("gpcount"), 5);
 }
 

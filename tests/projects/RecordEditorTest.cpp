@@ -39,8 +39,9 @@ protected:
     // What a save and an open must keep; the rest of the state is the fresh scene's.
     static Json model(const Json& s) {
         Json m;
-        for (const char* key : {"root", "groups", "colorList", "centerofParent", "center", "swatches", "currentGroup",
-                                "isColorFirstTime", "textureIdentifier"})
+        for (const char* key :
+             {"root", "groups", "colorList", "centerofParent", "center", "swatches", "currentGroup",
+              "isColorFirstTime", "textureIdentifier"})
             m[key] = s[key];
         return m;
     }
@@ -105,7 +106,8 @@ TEST_F(Record, SaveAndOpenKeepTheModelAndPickTheCurrentGroupAtTheEnd) {
     const Json after = state();
     EXPECT_EQ(model(after), model(before));
     EXPECT_EQ(after["root"], "6");
-    EXPECT_EQ(after["currentGroup"], 1);  // the group of the starting colour, not the last one built
+    EXPECT_EQ(after["currentGroup"],
+              1);  // the group of the starting colour, not the last one built
     EXPECT_FALSE(after["isColorFirstTime"]);
     EXPECT_EQ(recordNow(), saved);  // a second save of a loaded model writes the same record
 
@@ -141,7 +143,8 @@ TEST_F(Record, AModelWithoutTheCurrentColourOpensWithNoCurrentGroup) {
     EXPECT_TRUE(vm().isColorFirstTime);
     const glm::vec3 red = vm().centerofParent[0];
     EXPECT_EQ(red, glm::vec3(1.0f, 0.0f, 0.5f));
-    EXPECT_EQ(GlobalValues::center, (2.0f / 3.0f) * red + (1.0f / 3.0f) * glm::vec3(0.5f, 1.0f, 0.5f));
+    EXPECT_EQ(GlobalValues::center,
+              (2.0f / 3.0f) * red + (1.0f / 3.0f) * glm::vec3(0.5f, 1.0f, 0.5f));
     // The next tap makes a third group of the current colour.
     run("tap-cell -4.5 -4.5\nwait 0.2");
     EXPECT_EQ(root().childCount(), 3u);
@@ -161,18 +164,19 @@ TEST_F(Record, AMissingTextureLeavesTheMaterialBareAndTheLoadGoesOn) {
 // the stored record untouched.
 TEST_F(Record, RecordsThatDoNotParseLeaveAnEmptyEditorAndTheStoreAlone) {
     const char* const records[] = {
-        "",                                        // a listed name without a record
-        "FF0000/0.50,0.00,0.50",                   // no "|"
-        "|3",                                      // no group
-        "FF0000/0.50,0.00,0.50^|3",                // empty group text
-        "FF0000/0.50,0.00,0.50:|3",                // empty block text
-        "FF00000.50,0.00,0.50|3",                  // no "/"
-        "FF0000/0.50,0.00|3",                      // two numbers
-        "FF0000/0.50,0.00,0.50^0000FF/0.50,x,0.50|3",  // not a number, after a good group
+        "",                                              // a listed name without a record
+        "FF0000/0.50,0.00,0.50",                         // no "|"
+        "|3",                                            // no group
+        "FF0000/0.50,0.00,0.50^|3",                      // empty group text
+        "FF0000/0.50,0.00,0.50:|3",                      // empty block text
+        "FF00000.50,0.00,0.50|3",                        // no "/"
+        "FF0000/0.50,0.00|3",                            // two numbers
+        "FF0000/0.50,0.00,0.50^0000FF/0.50,x,0.50|3",    // not a number, after a good group
         "FF0000/0.50,0.00,0.50^0000F/0.50,1.00,0.50|3",  // colour name of five digits
-        "FF0000/0.50,0.00,0.50|seven",             // texture number
+        "FF0000/0.50,0.00,0.50|seven",                   // texture number
     };
-    for (const char* r : records) EXPECT_EQ(checkRecordOutcome(world(), r), "") << "record '" << r << "'";
+    for (const char* r : records)
+        EXPECT_EQ(checkRecordOutcome(world(), r), "") << "record '" << r << "'";
     EXPECT_EQ(checkRecordOutcome(world(), kExample), "");
     run("print log");
     EXPECT_NE(output().find("loadSelectedProject"), std::string::npos);

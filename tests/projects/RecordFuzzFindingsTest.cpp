@@ -16,16 +16,23 @@ struct Finding {
 };
 
 const Finding kFindings[] = {
-    {"1A76E6/0,-0.002,-0|4", true},                                   // negative zeros write back as 0.00
-    {"1A80E6/-0.50,2.00,-444444444444444444440.51|4", true},          // far beyond the grid, still a float
-    {"66CC49/0.50,0.,0.0|504600660", true},                           // no such texture
-    {"1A80E6/-09999999.50,2.00,-.50|4", true},                        // leading zeros, no digit before "."
+    {"1A76E6/0,-0.002,-0|4", true},                           // negative zeros write back as 0.00
+    {"1A80E6/-0.50,2.00,-444444444444444444440.51|4", true},  // far beyond the grid, still a float
+    {"66CC49/0.50,0.,0.0|504600660", true},                   // no such texture
+    {"1A80E6/-09999999.50,2.00,-.50|4", true},                // leading zeros, no digit before "."
     {"66CC49/0.50,0.0,0.50^FDFFFF/-3.,00.,0.50^FDFFFF/-3.,00.0,8.50|0", true},  // one colour twice
     {"FF0000/0,nan:0n|1", false},
     {"50|99999999999999997", false},
-    {"FF0000/00,0.00,\x01\0\0"s "0|3", false},                        // control bytes and NULs
-    {"1A80E6/-1.50,2.00,-0^0000FF/0.\xff\xff\xff\xff" "06\0\0\0\xd1\xd1\xd1" "57|7"s, false},
-    {"FF0000/0.50,0:1.56,0.00,0.50^0000FF/0.50,|.00,0.1\0" "50:3"s, false},
+    {"FF0000/00,0.00,\x01\0\0"s
+     "0|3",
+     false},  // control bytes and NULs
+    {"1A80E6/-1.50,2.00,-0^0000FF/0.\xff\xff\xff\xff"
+     "06\0\0\0\xd1\xd1\xd1"
+     "57|7"s,
+     false},
+    {"FF0000/0.50,0:1.56,0.00,0.50^0000FF/0.50,|.00,0.1\0"
+     "50:3"s,
+     false},
     {"\0\0\0\xce|9999999999/="s, false},
 };
 

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RecordFixed2,
                                            Fixed2Case{-0.004f, "0.00"}, Fixed2Case{0.004f, "0.00"},
                                            Fixed2Case{0.5f, "0.50"}, Fixed2Case{-1.5f, "-1.50"},
                                            Fixed2Case{-0.5f, "-0.50"}, Fixed2Case{12.0f, "12.00"},
-                                           Fixed2Case{-0.006f, "-0.01"}, Fixed2Case{1234567.5f, "1234567.50"}));
+                                           Fixed2Case{-0.006f, "-0.01"},
+                                           Fixed2Case{1234567.5f, "1234567.50"}));
 
 // A comma as the decimal point in the program's global locale must not reach the record.
 struct CommaPoint : std::numpunct<char> {
@@ -39,7 +40,8 @@ struct CommaPoint : std::numpunct<char> {
 };
 
 TEST(RecordWriter, IgnoresTheLocale) {
-    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    const std::locale before =
+        std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
     std::string out;
     appendFixed2(out, -1234.5f);
     std::locale::global(before);
@@ -56,7 +58,8 @@ TEST(RecordWriter, ShapesOfGroupsAndBlocks) {
         const char* record;
     };
     const Case cases[] = {
-        {{{group("FF0000", {{0.5f, 0, 0.5f}, {1.5f, 0, 0.5f}}), group("0000FF", {{0.5f, 1, 0.5f}})}, 3},
+        {{{group("FF0000", {{0.5f, 0, 0.5f}, {1.5f, 0, 0.5f}}), group("0000FF", {{0.5f, 1, 0.5f}})},
+          3},
          "FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1.00,0.50|3"},
         // one group: no "^"; one block: no ":"
         {{{group("1A80E6", {{-1.5f, 0, -0.5f}})}, 0}, "1A80E6/-1.50,0.00,-0.50|0"},
@@ -68,7 +71,8 @@ TEST(RecordWriter, ShapesOfGroupsAndBlocks) {
 }
 
 TEST(RecordReader, ReadsTheExampleRecord) {
-    const RecordReadResult r = readProjectRecord("FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1.00,0.50|3");
+    const RecordReadResult r =
+        readProjectRecord("FF0000/0.50,0.00,0.50:1.50,0.00,0.50^0000FF/0.50,1.00,0.50|3");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.project.groups.size(), 2u);
     EXPECT_EQ(r.project.textureIdentifier, 3);
@@ -95,7 +99,8 @@ TEST(RecordReader, TakesNumbersTheWriterWouldNotMake) {
     // Still numbers: the reader reads them; the next save writes them in the record's form.
     const RecordReadResult r = readProjectRecord("FF0000/1,-2.5,0.126:-.5,3.,0.00|12");
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.project.groups[0].blocks, (std::vector<glm::vec3>{{1, -2.5f, 0.126f}, {-0.5f, 3, 0}}));
+    EXPECT_EQ(r.project.groups[0].blocks,
+              (std::vector<glm::vec3>{{1, -2.5f, 0.126f}, {-0.5f, 3, 0}}));
     EXPECT_EQ(r.project.textureIdentifier, 12);
     EXPECT_EQ(writeProjectRecord(r.project), "FF0000/1.00,-2.50,0.13:-0.50,3.00,0.00|12");
 }
@@ -140,8 +145,10 @@ const BadCase kBadRecords[] = {
     {"Exponent", "FF0000/1e3,0.00,0.50|3", "'1e3' is not a number"},
     {"NaN", "FF0000/nan,0.00,0.50|3", "'nan' is not a number"},
     {"Infinity", "FF0000/0.50,-inf,0.50|3", "'-inf' is not a number"},
-    {"TooLarge", "FF0000/1000000000000000000000000000000000000000.00,0.00,0.50|3", "is not a number"},
-    {"BadBlockAfterGoodGroup", "FF0000/0.50,0.00,0.50^0000FF/0.50,1.00|3", "group 1 block 0: fewer"},
+    {"TooLarge", "FF0000/1000000000000000000000000000000000000000.00,0.00,0.50|3",
+     "is not a number"},
+    {"BadBlockAfterGoodGroup", "FF0000/0.50,0.00,0.50^0000FF/0.50,1.00|3",
+     "group 1 block 0: fewer"},
     {"ShortColour", "FF000/0.50,0.00,0.50|3", "colour name 'FF000'"},
     {"LongColour", "FF00000/0.50,0.00,0.50|3", "colour name 'FF00000'"},
     {"HashColour", "#FF000/0.50,0.00,0.50|3", "colour name '#FF000'"},
@@ -156,6 +163,8 @@ const BadCase kBadRecords[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Malformed, RecordRefused, ::testing::ValuesIn(kBadRecords),
-                         [](const ::testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<BadCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace

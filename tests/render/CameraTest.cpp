@@ -62,7 +62,8 @@ TEST_F(CameraRig, ScreenAxesFollowTheTurn) {
         const glm::vec3 toRight = cam.screenPointToRay({540, 480}, screen).direction;
         EXPECT_GT(glm::dot(toRight, r.right), 0.1f);
         EXPECT_NEAR(glm::dot(toRight, glm::cross(r.forward, r.right)), 0.0f, 1e-5f);
-        const glm::vec3 s = cam.worldToScreenPoint(glm::vec3(1, 2, 3) + 5.0f * r.forward + r.right, screen);
+        const glm::vec3 s =
+            cam.worldToScreenPoint(glm::vec3(1, 2, 3) + 5.0f * r.forward + r.right, screen);
         EXPECT_GT(s.x, 270.0f);  // not mirrored
         EXPECT_NEAR(s.y, 480.0f, 1e-3f);
     }
@@ -76,7 +77,8 @@ TEST_F(CameraRig, FieldOfViewIsVerticalAndScalesOffsets) {
     // At 60 degrees, a point 30 degrees above the axis sits on the top edge; the horizontal
     // extent follows the aspect ratio.
     expectNear(cam.worldToScreenPoint({0, 10 * half, 10}, screen), {270, 960, 10}, 1e-2f);
-    expectNear(cam.worldToScreenPoint({10 * half * 540 / 960.0f, 0, 10}, screen), {540, 480, 10}, 1e-2f);
+    expectNear(cam.worldToScreenPoint({10 * half * 540 / 960.0f, 0, 10}, screen), {540, 480, 10},
+               1e-2f);
     const glm::vec3 wide = cam.worldToScreenPoint({1, 1, 10}, screen);
     cam.fieldOfView = 30.0f;
     const glm::vec3 narrow = cam.worldToScreenPoint({1, 1, 10}, screen);
@@ -109,7 +111,8 @@ TEST_F(CameraRig, OpenGlMatricesAgreeWithScreenPoints) {
         const glm::vec4 c = clip2 * glm::vec4(p, 1);
         return glm::vec2(c) / c.w;
     };
-    const glm::vec2 a = ndc({0.5f, 0.5f, -0.5f}), b = ndc({0.5f, -0.5f, -0.5f}), c = ndc({-0.5f, -0.5f, -0.5f});
+    const glm::vec2 a = ndc({0.5f, 0.5f, -0.5f}), b = ndc({0.5f, -0.5f, -0.5f}),
+                    c = ndc({-0.5f, -0.5f, -0.5f});
     const float signedArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     EXPECT_LT(signedArea, 0.0f);
 }

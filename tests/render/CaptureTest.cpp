@@ -21,12 +21,14 @@ TEST(BlankCapture, GivesBlackRgbOfTheAskedRectangleWithinTheScreen) {
     };
     for (Rect r : {Rect{0, 0, 0, 10}, Rect{0, 0, 10, -1}, Rect{-1, 0, 10, 10}, Rect{1, 0, 540, 10},
                    Rect{0, 951, 10, 10}, Rect{0x7FFFFFFF, 0, 10, 10}})
-        EXPECT_EQ(capture.readScreen(r.x, r.y, r.w, r.h), nullptr) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_EQ(capture.readScreen(r.x, r.y, r.w, r.h), nullptr)
+            << r.x << "," << r.y << " " << r.w << "x" << r.h;
 
     screen = {100, 50};  // follows the screen it watches
     EXPECT_NE(capture.readScreen(0, 0, 100, 50), nullptr);
     EXPECT_EQ(capture.readScreen(0, 0, 540, 960), nullptr);
-    const auto file = std::filesystem::temp_directory_path() / ("cw_render_capture_" + std::to_string(::getpid()) + ".png");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("cw_render_capture_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(capture.captureToFile(file));
     auto back = Texture::loadPng(file);
     std::filesystem::remove(file);

@@ -38,7 +38,8 @@ TEST(Material, NamedPropertiesAndTheirBuiltInAliases) {
     // Main colour and main texture always exist; the rest once set, whatever their kind.
     EXPECT_TRUE(m.hasProperty("_Color"));
     EXPECT_TRUE(m.hasProperty("_MainTex"));
-    for (const char* name : {"_SpecColor", "_SpecMap", "_BumpMap", "_Glossiness"}) EXPECT_FALSE(m.hasProperty(name));
+    for (const char* name : {"_SpecColor", "_SpecMap", "_BumpMap", "_Glossiness"})
+        EXPECT_FALSE(m.hasProperty(name));
     EXPECT_EQ(m.getFloat("_Glossiness"), 0.0f);
     EXPECT_EQ(m.getColor("_SpecColor"), (Color{0, 0, 0, 0}));
     EXPECT_EQ(m.getTexture("_BumpMap"), nullptr);
@@ -46,7 +47,8 @@ TEST(Material, NamedPropertiesAndTheirBuiltInAliases) {
     m.setFloat("_Glossiness", 0.25f);
     m.setColor("_SpecColor", {0.5f, 0.5f, 0.5f, 1});
     m.setTexture("_BumpMap", nullptr);  // set, even though empty
-    for (const char* name : {"_SpecColor", "_BumpMap", "_Glossiness"}) EXPECT_TRUE(m.hasProperty(name)) << name;
+    for (const char* name : {"_SpecColor", "_BumpMap", "_Glossiness"})
+        EXPECT_TRUE(m.hasProperty(name)) << name;
 
     // The named forms of the main colour and texture are the same values.
     m.setColor("_Color", {0.3f, 0.6f, 0.9f, 0.25f});

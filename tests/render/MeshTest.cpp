@@ -12,14 +12,16 @@ TEST(Mesh, CubeFacesComeInTheFixedOrderWoundClockwiseFromOutside) {
     ASSERT_EQ(cube->triangleCount(), 12u);
     EXPECT_EQ(cube->boundsMin, glm::vec3(-0.5f));
     EXPECT_EQ(cube->boundsMax, glm::vec3(0.5f));
-    const glm::vec3 outward[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const glm::vec3 outward[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
+                                  {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
     const char* names[6] = {"forward", "up", "back", "down", "left", "right"};
     for (std::size_t t = 0; t < 12; ++t) {
         const glm::vec3 n = outward[t / 2];
         SCOPED_TRACE(std::string(names[t / 2]) + " triangle " + std::to_string(t));
         std::uint32_t idx[3];
         cube->triangle(t, idx);
-        const glm::vec3 a = cube->vertices[idx[0]], b = cube->vertices[idx[1]], c = cube->vertices[idx[2]];
+        const glm::vec3 a = cube->vertices[idx[0]], b = cube->vertices[idx[1]],
+                        c = cube->vertices[idx[2]];
         const glm::vec3 front = glm::cross(b - a, c - a);
         EXPECT_NEAR(glm::dot(glm::normalize(front), n), 1.0f, 1e-6f);
         for (std::uint32_t i : idx) {
@@ -48,7 +50,8 @@ TEST(Mesh, PlaneFacesUpAtItsHeight) {
     for (std::size_t t = 0; t < 2; ++t) {
         std::uint32_t idx[3];
         plane->triangle(t, idx);
-        const glm::vec3 a = plane->vertices[idx[0]], b = plane->vertices[idx[1]], c = plane->vertices[idx[2]];
+        const glm::vec3 a = plane->vertices[idx[0]], b = plane->vertices[idx[1]],
+                        c = plane->vertices[idx[2]];
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
     }
     std::uint32_t idx[3];

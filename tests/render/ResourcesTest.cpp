@@ -62,8 +62,9 @@ TEST_F(AssetsDir, MissingOrUndecodableResourcesGiveNull) {
     std::ofstream(root / "Textures" / "5.png") << "not a png at all";
     fs::create_directories(root / "Textures" / "6.png");  // a folder with the file's name
     writeTexture(root / "outside.png", 1, 1);
-    for (const char* name : {"Textures/4", "Textures/5", "Textures/6", "", "Textures/", "Textures/3.png",
-                             "../outside", "Textures/../../outside", "/Textures/3"})
+    for (const char* name :
+         {"Textures/4", "Textures/5", "Textures/6", "", "Textures/", "Textures/3.png", "../outside",
+          "Textures/../../outside", "/Textures/3"})
         EXPECT_EQ(resources->loadTexture(name), nullptr) << "'" << name << "'";
     // A miss is not remembered: the file may appear later.
     writeTexture(root / "Textures" / "4.png", 2, 2);
@@ -74,7 +75,8 @@ TEST(BlockTextures, EightLightDistinctRgbImages) {
     std::vector<std::shared_ptr<Texture>> textures;
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE("texture " + std::to_string(i));
-        auto t = Texture::loadPng(fs::path(CW_ASSETS_DIR) / "Textures" / (std::to_string(i) + ".png"));
+        auto t =
+            Texture::loadPng(fs::path(CW_ASSETS_DIR) / "Textures" / (std::to_string(i) + ".png"));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->width(), 64);
         EXPECT_EQ(t->height(), 64);

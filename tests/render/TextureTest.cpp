@@ -19,7 +19,8 @@ namespace {
 std::shared_ptr<Texture> patterned(int w, int h, PixelFormat f) {
     auto t = std::make_shared<Texture>(w, h, f, "pattern");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * t->channels()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
     t->setPixels(0, 0, w, h, bytes);
     return t;
 }
@@ -37,11 +38,13 @@ std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
 }
 
 void putBigEndian(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 // Writes a PNG through libpng with a pixel layout this code never produces itself.
-std::vector<std::uint8_t> foreignPng(std::uint32_t format, int w, int h, const std::vector<std::uint8_t>& px) {
+std::vector<std::uint8_t> foreignPng(std::uint32_t format, int w, int h,
+                                     const std::vector<std::uint8_t>& px) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(w);
@@ -123,7 +126,8 @@ TEST(Texture, BadPngBytesGiveNull) {
     inputs.push_back(noise);
     // Cut inside the header, the image data and its checksum. (A file cut only inside the final
     // end marker still holds every pixel, and decodes.)
-    for (std::size_t cut : {std::size_t{12}, std::size_t{33}, std::size_t{50}, good.size() / 2, good.size() - 13})
+    for (std::size_t cut :
+         {std::size_t{12}, std::size_t{33}, std::size_t{50}, good.size() / 2, good.size() - 13})
         inputs.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     std::vector<std::uint8_t> damaged = good;  // the header's CRC no longer matches
     damaged[17] ^= 0x40;
@@ -168,7 +172,8 @@ TEST(Texture, SetPixelsWritesTheBlockAndRejectsBlocksOutside) {
     EXPECT_GT(t.revision(), before);  // the renderer uploads again
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(t.getPixel(x, y).r, (x >= 1 && x <= 2 && y >= 2) ? 200 / 255.0f : 0.0f) << x << "," << y;
+            EXPECT_EQ(t.getPixel(x, y).r, (x >= 1 && x <= 2 && y >= 2) ? 200 / 255.0f : 0.0f)
+                << x << "," << y;
     struct Bad {
         int x, y, w, h;
     };
@@ -186,7 +191,8 @@ TEST(Texture, ConvertedCopiesBetweenFormats) {
     EXPECT_EQ(rgba->name(), "pattern");
     ASSERT_EQ(rgba->format(), PixelFormat::RGBA8);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(rgba->getPixel(x, y), rgb->getPixel(x, y));  // alpha 1
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(rgba->getPixel(x, y), rgb->getPixel(x, y));  // alpha 1
     EXPECT_EQ(rgba->converted(PixelFormat::RGB8)->pixels(), rgb->pixels());
     rgba->setPixel(0, 0, {0, 0, 0, 0});
     EXPECT_NE(rgb->getPixel(0, 0), rgba->getPixel(0, 0));  // a copy, not a view
@@ -199,7 +205,8 @@ TEST(Texture, UnreadableTextureRefusesReadsNamingIt) {
         t.encodePng();
         FAIL() << "encodePng read an unreadable texture";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("'gpuOnly' is not readable"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'gpuOnly' is not readable"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(t.converted(PixelFormat::RGBA8), std::runtime_error);
     EXPECT_THROW(t.getPixel(0, 0), std::runtime_error);
@@ -207,7 +214,8 @@ TEST(Texture, UnreadableTextureRefusesReadsNamingIt) {
 }
 
 TEST(Texture, FilesSaveLoadAndFailCleanly) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cw_render_png_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cw_render_png_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto t = patterned(5, 4, PixelFormat::RGB8);
     ASSERT_TRUE(t->savePng(dir / "snap.png"));

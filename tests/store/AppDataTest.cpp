@@ -65,9 +65,7 @@ TEST(AppData, FailsWhereAFileIsInTheWay) {
     EXPECT_TRUE(good.folder("plain", &error).empty());
 }
 
-TEST(AppData, Identifier) {
-    EXPECT_EQ(AppData::appIdentifier(), "com.cubewright.app");
-}
+TEST(AppData, Identifier) { EXPECT_EQ(AppData::appIdentifier(), "com.cubewright.app"); }
 
 }  // namespace
 }  // namespace engine

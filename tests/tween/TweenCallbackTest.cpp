@@ -45,7 +45,8 @@ TEST(TweenCallback, ValueTweenReportsEveryStepThenCompletes) {
     steps(w, 10);
     const std::vector<float> expected{55, 50, 45, 40, 35, 30};
     ASSERT_EQ(rec.values.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(rec.values[i], expected[i], 1e-4f) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rec.values[i], expected[i], 1e-4f) << i;
     EXPECT_EQ(rec.values.back(), 30.0f);
     EXPECT_EQ(rec.done, 1);
     EXPECT_EQ(valuesAtDone, expected.size());  // the last value arrives before completion
@@ -99,7 +100,7 @@ TEST(TweenCallback, CallbacksMayStartCancelAndDestroy) {
         tw.cancel(pulse);
         w.destroy(doomed);  // its tween comes later in this very step
         for (int i = 0; i < 50; ++i) tw.value(menu, 0, 1, 1.0);  // the list grows mid-step
-        tw.cancel(menu);                                          // and those end at once
+        tw.cancel(menu);                                         // and those end at once
         tw.scaleTo(menu, glm::vec3(3.0f), 0.1).setOnComplete(menu, "done");  // chain on itself
     };
     tw.scaleTo(menu, glm::vec3(2.0f), 0.1).setOnComplete(menu, "done");

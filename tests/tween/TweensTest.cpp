@@ -163,7 +163,7 @@ TEST(Tweens, SeveralTweensOnOneObjectApplyInCreationOrder) {
     GameObject& obj = w.create("obj");
     tw.scaleTo(obj, glm::vec3(2.0f), 1.0).setEase(Ease::Linear);
     tw.scaleTo(obj, glm::vec3(4.0f), 0.5).setEase(Ease::Linear);  // wins while both run
-    tw.moveLocalTo(obj, {0, 6, 0}, 0.5).setEase(Ease::Linear);     // another property, both apply
+    tw.moveLocalTo(obj, {0, 6, 0}, 0.5).setEase(Ease::Linear);    // another property, both apply
     steps(w, 15);
     EXPECT_NEAR(obj.transform().localScale().x, 2.5f, 1e-5f);  // the later one, half way from 1
     EXPECT_NEAR(obj.transform().localPosition().y, 3.0f, 1e-5f);

@@ -29,19 +29,40 @@ TEST(RectLayout, AnchorsOffsetPivotScaleAtTwoScreens) {
     };
     const glm::vec2 c(0.5f), lo(0.0f), hi(1.0f);
     const Case cases[] = {
-        {"centred fixed size", {c, c, {0, 0}, {100, 50}}, {1, 1}, {{220, 455}, {320, 505}},
+        {"centred fixed size",
+         {c, c, {0, 0}, {100, 50}},
+         {1, 1},
+         {{220, 455}, {320, 505}},
          {{477.5f, 568.75f}, {602.5f, 631.25f}}},
-        {"bottom-left corner", {lo, lo, {10, 20}, {100, 50}, lo}, {1, 1}, {{10, 20}, {110, 70}},
+        {"bottom-left corner",
+         {lo, lo, {10, 20}, {100, 50}, lo},
+         {1, 1},
+         {{10, 20}, {110, 70}},
          {{12.5f, 25}, {137.5f, 87.5f}}},
-        {"top-right corner", {hi, hi, {-10, -10}, {100, 50}, hi}, {1, 1}, {{430, 900}, {530, 950}},
+        {"top-right corner",
+         {hi, hi, {-10, -10}, {100, 50}, hi},
+         {1, 1},
+         {{430, 900}, {530, 950}},
          {{942.5f, 1125}, {1067.5f, 1187.5f}}},
-        {"stretched along the bottom", {lo, {1, 0}, {0, 5}, {-20, 80}, {0.5f, 0}}, {1, 1}, {{10, 5}, {530, 85}},
+        {"stretched along the bottom",
+         {lo, {1, 0}, {0, 5}, {-20, 80}, {0.5f, 0}},
+         {1, 1},
+         {{10, 5}, {530, 85}},
          {{12.5f, 6.25f}, {1067.5f, 106.25f}}},
-        {"stretched in both axes", {{0.25f, 0.5f}, {0.75f, 1}, {0, 0}, {0, 0}}, {1, 1}, {{135, 480}, {405, 960}},
+        {"stretched in both axes",
+         {{0.25f, 0.5f}, {0.75f, 1}, {0, 0}, {0, 0}},
+         {1, 1},
+         {{135, 480}, {405, 960}},
          {{270, 600}, {810, 1200}}},
-        {"scaled about a corner pivot", {c, c, {0, 0}, {100, 100}, lo}, {0.5f, 0.5f}, {{270, 480}, {320, 530}},
+        {"scaled about a corner pivot",
+         {c, c, {0, 0}, {100, 100}, lo},
+         {0.5f, 0.5f},
+         {{270, 480}, {320, 530}},
          {{540, 600}, {602.5f, 662.5f}}},
-        {"mirrored about the centre", {c, c, {0, 0}, {100, 50}}, {-1, 1}, {{220, 455}, {320, 505}},
+        {"mirrored about the centre",
+         {c, c, {0, 0}, {100, 50}},
+         {-1, 1},
+         {{220, 455}, {320, 505}},
          {{477.5f, 568.75f}, {602.5f, 631.25f}}},
     };
     for (const Case& k : cases) {
@@ -65,7 +86,8 @@ TEST(RectLayout, ChildrenFollowTheParentsScale) {
     GameObject& canvas = world.create("canvas");
     canvas.addComponent<Canvas>();
     GameObject& parent = world.create("parent", &canvas);
-    parent.addComponent<RectLayout>(glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0), glm::vec2(100), glm::vec2(0));
+    parent.addComponent<RectLayout>(glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0), glm::vec2(100),
+                                    glm::vec2(0));
     parent.transform().setLocalScale({0.5f, 0.5f, 1});
     GameObject& filler = world.create("filler", &parent);  // no layout: fills the parent
     GameObject& small = world.create("small", &parent);
@@ -116,7 +138,8 @@ TEST_F(Grid, PlacesActiveChildrenInRows) {
     layout.spacing = {10, 5};
     layout.padding = {5, 5};
     std::vector<GameObject*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(&box(grid, "cell", {0, 0}, {1, 1}));  // the grid overrides
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(&box(grid, "cell", {0, 0}, {1, 1}));  // the grid overrides
     cells[1]->setActive(false);
 
     struct Case {
@@ -133,8 +156,10 @@ TEST_F(Grid, PlacesActiveChildrenInRows) {
         const int active[] = {0, 2, 3, 4};
         for (int i = 0; i < 4; ++i) {
             const glm::vec2 m = k.mins[static_cast<std::size_t>(i)];
-            expectRect(ui.screenRect(*cells[static_cast<std::size_t>(active[i])]), {m, m + glm::vec2(60, 40)},
-                       "columns " + std::to_string(k.columns) + " cell " + std::to_string(active[i]));
+            expectRect(ui.screenRect(*cells[static_cast<std::size_t>(active[i])]),
+                       {m, m + glm::vec2(60, 40)},
+                       "columns " + std::to_string(k.columns) + " cell " +
+                           std::to_string(active[i]));
         }
     }
     // Reactivating a child shifts the later ones at once.

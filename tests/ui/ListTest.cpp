@@ -19,7 +19,8 @@ protected:
         list = &listObject->addComponent<VerticalList>();
         list->spacing = 10;
         for (int i = 0; i < 5; ++i) {
-            GameObject& e = button(*listObject, "openProject" + std::to_string(i), {0, 0}, {540, 100});
+            GameObject& e =
+                button(*listObject, "openProject" + std::to_string(i), {0, 0}, {540, 100});
             entries.push_back(&e);
         }
     }

@@ -156,7 +156,8 @@ TEST_F(Ui, TopmostElementTakesThePress) {
 TEST_F(Ui, FindControlCountsActiveControlsInHierarchyOrder) {
     GameObject& list = box(canvas, "projects", {0, 0}, {540, 960});
     std::vector<GameObject*> entries;
-    for (int i = 0; i < 4; ++i) entries.push_back(&button(list, "delete", {0, 100.0f * i}, {100, 100}));
+    for (int i = 0; i < 4; ++i)
+        entries.push_back(&button(list, "delete", {0, 100.0f * i}, {100, 100}));
     entries[1]->setActive(false);
     box(canvas, "delete", {0, 800}, {10, 10}).addComponent<Text>("not a control");
     // A later root canvas with a lower sort order still comes later in hierarchy order.

@@ -13,17 +13,20 @@ TEST(RichText, SizeMarkupTable) {
         std::vector<TextRun> runs;  // at base size 28
     };
     const Case cases[] = {
-        {"Note :- <size=13> Block has already same color so select different color from Pallete.</size>",
-         {{"Note :- ", 28}, {" Block has already same color so select different color from Pallete.", 13}}},
+        {"Note :- <size=13> Block has already same color so select different color from "
+         "Pallete.</size>",
+         {{"Note :- ", 28},
+          {" Block has already same color so select different color from Pallete.", 13}}},
         {"", {}},
         {"plain", {{"plain", 28}}},
-        {"a<size=10>b<size=20>c</size>d</size>e", {{"a", 28}, {"b", 10}, {"c", 20}, {"d", 10}, {"e", 28}}},
+        {"a<size=10>b<size=20>c</size>d</size>e",
+         {{"a", 28}, {"b", 10}, {"c", 20}, {"d", 10}, {"e", 28}}},
         {"a<size=10>b", {{"a", 28}, {"b", 10}}},  // unclosed: to the end
         {"<size=12.5>x</size>", {{"x", 12.5f}}},
-        {"<size=28>a</size>b", {{"ab", 28}}},      // same size as around it: one run
-        {"<size=13></size>x", {{"x", 28}}},        // nothing inside: no run
-        {"a</size>b", {{"a</size>b", 28}}},        // a stray close stays text
-        {"<b>x</b>", {{"<b>x</b>", 28}}},          // other tags stay text
+        {"<size=28>a</size>b", {{"ab", 28}}},  // same size as around it: one run
+        {"<size=13></size>x", {{"x", 28}}},    // nothing inside: no run
+        {"a</size>b", {{"a</size>b", 28}}},    // a stray close stays text
+        {"<b>x</b>", {{"<b>x</b>", 28}}},      // other tags stay text
         {"<size=>x", {{"<size=>x", 28}}},
         {"<size=abc>x", {{"<size=abc>x", 28}}},
         {"<size=-3>x", {{"<size=-3>x", 28}}},
@@ -40,7 +43,8 @@ TEST(RichText, SizeMarkupTable) {
 
 // Garbage made of markup pieces never breaks the parser, and markup only ever removes text.
 TEST(RichText, GarbageNeverBreaksIt) {
-    const std::string pieces[] = {"<", ">", "/", "size", "=", "1", "0", ".", "-", "x", " ", "<size=7>", "</size>", "é"};
+    const std::string pieces[] = {"<", ">", "/", "size", "=",        "1",       "0",
+                                  ".", "-", "x", " ",    "<size=7>", "</size>", "é"};
     std::mt19937 rng(12345);
     for (int n = 0; n < 3000; ++n) {
         std::string s;

@@ -28,7 +28,8 @@ struct Recorder : Cloneable<Recorder> {
     void hit() { journal->push_back(gameObject().name() + ":hit"); }
     void destroyParent() { world().destroy(*gameObject().parent()); }
     const MethodTableBase* methods() const override {
-        static const MethodTable<Recorder> table{{"hit", &Recorder::hit}, {"destroyParent", &Recorder::destroyParent}};
+        static const MethodTable<Recorder> table{{"hit", &Recorder::hit},
+                                                 {"destroyParent", &Recorder::destroyParent}};
         return &table;
     }
 };
@@ -71,8 +72,12 @@ protected:
         events();
         world.step();
     }
-    void press(glm::vec2 p) { frame([&] { input.touchDown(1, p); }); }
-    void moveTo(glm::vec2 p) { frame([&] { input.touchMove(1, p); }); }
+    void press(glm::vec2 p) {
+        frame([&] { input.touchDown(1, p); });
+    }
+    void moveTo(glm::vec2 p) {
+        frame([&] { input.touchMove(1, p); });
+    }
     void release(glm::vec2 p) {
         frame([&] { input.touchUp(1, p); });
         frame([] {});

@@ -31,7 +31,8 @@ TEST_F(ButtonClick, HandlerFailuresAreLoggedAndTheRestRun) {
 // A template's button that targets a component inside the template must call the copy's.
 TEST_F(ButtonClick, InstantiatedCopyCallsItsOwnComponents) {
     GameObject& tpl = world.createTemplate("project");
-    tpl.addComponent<RectLayout>(glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(540, 100), glm::vec2(0));
+    tpl.addComponent<RectLayout>(glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(540, 100),
+                                 glm::vec2(0));
     tpl.addComponent<Image>();
     Recorder& inside = tpl.addComponent<Recorder>(&journal);
     GameObject& outsider = world.create("outsider");

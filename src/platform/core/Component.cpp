@@ -29,7 +29,9 @@ bool Component::callByName(std::string_view name, float value) {
     return t && t->call(*this, name, value);
 }
 
-void Component::invoke(std::string_view name, double delaySeconds) { world().invoke(*this, name, delaySeconds); }
+void Component::invoke(std::string_view name, double delaySeconds) {
+    world().invoke(*this, name, delaySeconds);
+}
 void Component::cancelInvoke(std::string_view name) { world().cancelInvoke(*this, name); }
 bool Component::isInvoking(std::string_view name) const { return world().isInvoking(*this, name); }
 void Component::startRoutine(Routine routine) { world().startRoutine(*this, std::move(routine)); }

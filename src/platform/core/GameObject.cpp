@@ -54,7 +54,8 @@ void GameObject::setTag(std::string_view tag) {
     auto& table = tagTable();
     auto it = std::find(table.begin(), table.end(), tag);
     if (it == table.end()) {
-        if (table.size() >= 0xffff) throw std::length_error("GameObject::setTag(): too many distinct tags");
+        if (table.size() >= 0xffff)
+            throw std::length_error("GameObject::setTag(): too many distinct tags");
         table.emplace_back(tag);
         it = table.end() - 1;
     }
@@ -63,8 +64,8 @@ void GameObject::setTag(std::string_view tag) {
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw std::out_of_range("GameObject::setLayer(): layer " + std::to_string(layer) + " of '" + *name_ +
-                                "' is outside 0..31");
+        throw std::out_of_range("GameObject::setLayer(): layer " + std::to_string(layer) + " of '" +
+                                *name_ + "' is outside 0..31");
     layer_ = static_cast<std::uint8_t>(layer);
 }
 
@@ -76,13 +77,15 @@ bool GameObject::activeInHierarchy() const {
 
 GameObject& GameObject::child(std::size_t i) const {
     if (i >= childCount())
-        throw std::out_of_range("GameObject::child(): '" + *name_ + "' has " + std::to_string(childCount()) +
-                                " children, no child " + std::to_string(i));
+        throw std::out_of_range("GameObject::child(): '" + *name_ + "' has " +
+                                std::to_string(childCount()) + " children, no child " +
+                                std::to_string(i));
     return *(*children_)[i];
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children() : (template_ ? world_->templates_ : world_->roots_);
+    const auto& list =
+        parent_ ? parent_->children() : (template_ ? world_->templates_ : world_->roots_);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
@@ -102,9 +105,12 @@ void GameObject::setSiblingIndex(int index) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     for (const GameObject* p = parent; p; p = p->parent_)
-        if (p == this) throw std::logic_error("GameObject::setParent(): '" + *name_ + "' cannot become its own descendant");
+        if (p == this)
+            throw std::logic_error("GameObject::setParent(): '" + *name_ +
+                                   "' cannot become its own descendant");
     if (parent && parent->template_ != template_)
-        throw std::logic_error("GameObject::setParent(): '" + *name_ + "' and its new parent must both be templates or both live");
+        throw std::logic_error("GameObject::setParent(): '" + *name_ +
+                               "' and its new parent must both be templates or both live");
 
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
@@ -115,7 +121,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     }
 
     auto& from = parent_ ? parent_->childList() : (template_ ? world_->templates_ : world_->roots_);
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     auto& to = parent ? parent->childList() : (template_ ? world_->templates_ : world_->roots_);
@@ -127,11 +134,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         glm::vec3 localScale = worldScale;
         if (parent) {
             const glm::vec3 ps = parent->transform_.lossyScale();
-            localScale = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+            localScale = {ps.x != 0 ? worldScale.x / ps.x : 0.0f,
+                          ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                           ps.z != 0 ? worldScale.z / ps.z : 0.0f};
         }
-        const glm::vec3 localPos = parent ? parent->transform_.inverseTransformPoint(worldPos) : worldPos;
-        const glm::quat localRot = parent ? glm::inverse(parent->transform_.rotation()) * worldRot : worldRot;
+        const glm::vec3 localPos =
+            parent ? parent->transform_.inverseTransformPoint(worldPos) : worldPos;
+        const glm::quat localRot =
+            parent ? glm::inverse(parent->transform_.rotation()) * worldRot : worldRot;
         transform_.setLocalPose(localPos, localRot, localScale);
     } else {
         transform_.changed();

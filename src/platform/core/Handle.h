@@ -61,7 +61,8 @@ public:
 private:
     GameObject& checked() const {
         if (GameObject* o = get()) return *o;
-        throw DestroyedError(index_ ? "use of a destroyed object" : "use of an empty object handle");
+        throw DestroyedError(index_ ? "use of a destroyed object"
+                                    : "use of an empty object handle");
     }
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;

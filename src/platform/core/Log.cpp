@@ -10,7 +10,8 @@ void Log::write(std::string line) {
 }
 
 std::vector<std::string> Log::takeNew() {
-    std::vector<std::string> out(lines_.begin() + static_cast<std::ptrdiff_t>(taken_), lines_.end());
+    std::vector<std::string> out(lines_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                 lines_.end());
     taken_ = lines_.size();
     return out;
 }

@@ -52,7 +52,8 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
         z = 0.0f;
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
 }
 
 void Transform::changed() {
@@ -72,7 +73,9 @@ void Transform::setLocalScale(const glm::vec3& s) {
     scale_ = s;
     changed();
 }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(quatFromEuler(degrees));
+}
 void Transform::setLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
     position_ = p;
     rotation_ = glm::normalize(q);
@@ -122,7 +125,8 @@ glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
     glm::quat q = rotation_;
-    for (const GameObject* p = owner_->parent(); p; p = p->parent()) q = p->transform().rotation_ * q;
+    for (const GameObject* p = owner_->parent(); p; p = p->parent())
+        q = p->transform().rotation_ * q;
     return glm::normalize(q);
 }
 
@@ -130,7 +134,8 @@ glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 
 glm::vec3 Transform::lossyScale() const {
     const glm::mat4 m = localToWorld();
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+            glm::length(glm::vec3(m[2]))};
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -143,7 +148,9 @@ void Transform::setRotation(const glm::quat& world) {
     setLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * world : world);
 }
 
-void Transform::setEulerAngles(const glm::vec3& worldDegrees) { setRotation(quatFromEuler(worldDegrees)); }
+void Transform::setEulerAngles(const glm::vec3& worldDegrees) {
+    setRotation(quatFromEuler(worldDegrees));
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));

@@ -78,7 +78,8 @@ void World::awakeTree(GameObject& obj) {
 
 GameObject& World::instantiate(const GameObject& tpl, GameObject* parent, Pose pose) {
     if (parent && parent->isTemplate())
-        throw std::logic_error("World::instantiate(): parent of a copy of '" + tpl.name() + "' is a template");
+        throw std::logic_error("World::instantiate(): parent of a copy of '" + tpl.name() +
+                               "' is a template");
     CloneMap map;
     GameObject& copy = copyTree(tpl, parent, map);
     if (pose == Pose::AsWorld && parent) {
@@ -120,13 +121,15 @@ void World::endTree(GameObject& obj) {
 void World::destroyNow(GameObject& obj) {
     if (obj.isTemplate()) {
         auto& list = obj.parent_ ? obj.parent_->childList() : templates_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
         if (it != list.end()) list.erase(it);
         return;
     }
     endTree(obj);
     auto& list = obj.parent_ ? obj.parent_->childList() : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
     if (it == list.end()) return;
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
@@ -161,12 +164,16 @@ GameObject* World::find(std::string_view name) const {
     return nullptr;
 }
 
-void World::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void World::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
 bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 void World::loadScene(std::string_view name) {
-    if (!hasScene(name)) throw std::invalid_argument("World::loadScene(): no scene named '" + std::string(name) + "'");
+    if (!hasScene(name))
+        throw std::invalid_argument("World::loadScene(): no scene named '" + std::string(name) +
+                                    "'");
     pendingScene_ = std::string(name);
 }
 
@@ -181,7 +188,8 @@ void World::unloadScene() {
 void World::loadSceneNow(std::string_view name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end())
-        throw std::invalid_argument("World::loadSceneNow(): no scene named '" + std::string(name) + "'");
+        throw std::invalid_argument("World::loadSceneNow(): no scene named '" + std::string(name) +
+                                    "'");
     pendingScene_.clear();
     unloadScene();
     activeScene_ = it->first;
@@ -194,13 +202,13 @@ void World::invoke(Component& c, std::string_view name, double delay) {
 }
 
 void World::cancelInvoke(const Component& c, std::string_view name) {
-    std::erase_if(timed_, [&](const TimedCall& t) { return t.target.raw() == &c && t.name == name; });
+    std::erase_if(timed_,
+                  [&](const TimedCall& t) { return t.target.raw() == &c && t.name == name; });
 }
 
 bool World::isInvoking(const Component& c, std::string_view name) const {
-    return std::any_of(timed_.begin(), timed_.end(), [&](const TimedCall& t) {
-        return t.target.get() == &c && t.name == name;
-    });
+    return std::any_of(timed_.begin(), timed_.end(),
+                       [&](const TimedCall& t) { return t.target.get() == &c && t.name == name; });
 }
 
 void World::startRoutine(Component& c, Routine routine) {
@@ -289,7 +297,8 @@ void World::runTimedCalls() {
         auto best = timed_.end();
         for (auto it = timed_.begin(); it != timed_.end(); ++it) {
             if (it->due > time_ + kTimeEpsilon) continue;
-            if (best == timed_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+            if (best == timed_.end() || it->due < best->due ||
+                (it->due == best->due && it->seq < best->seq))
                 best = it;
         }
         if (best == timed_.end()) return;

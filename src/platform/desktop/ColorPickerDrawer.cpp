@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kBarWidth = 44.0f;  // reference pixels: a finger's width, so the bars can be dragged
+constexpr float kBarWidth =
+    44.0f;  // reference pixels: a finger's width, so the bars can be dragged
 constexpr float kBarGap = 10.0f;
 
 }  // namespace
@@ -44,20 +45,22 @@ void ColorPickerDrawer::draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(gap, gap));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-                                   ImGuiWindowFlags_NoNav;
+                                   ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     if (ImGui::Begin(name, nullptr, flags)) {
         ImGui::PushFont(font);
         ImGui::SetWindowFontScale(fontPx / font->FontSize);
         const Color& c = picker.color();
         float rgba[4] = {c.r, c.g, c.b, c.a};
         ImGui::SetNextItemWidth(used);
-        const ImGuiColorEditFlags pickerFlags = ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs |
-                                                ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoTooltip |
-                                                ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_PickerHueBar |
-                                                ImGuiColorEditFlags_NoOptions;
+        const ImGuiColorEditFlags pickerFlags =
+            ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs |
+            ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoTooltip |
+            ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_PickerHueBar |
+            ImGuiColorEditFlags_NoOptions;
         if (ImGui::ColorPicker4("##colour", rgba, pickerFlags))
-            pending_.push_back({Ref<ColorPicker>(const_cast<ColorPicker*>(&picker)), Color{rgba[0], rgba[1], rgba[2], rgba[3]}});
+            pending_.push_back({Ref<ColorPicker>(const_cast<ColorPicker*>(&picker)),
+                                Color{rgba[0], rgba[1], rgba[2], rgba[3]}});
         ImGui::PopFont();
     }
     ImGui::End();

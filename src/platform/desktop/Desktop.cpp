@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 constexpr double kMinFrame = 1.0 / 60.0;
-constexpr double kMaxFrame = 0.25;  // a stall (a dragged window, a breakpoint) is not replayed as time
+constexpr double kMaxFrame =
+    0.25;  // a stall (a dragged window, a breakpoint) is not replayed as time
 
 bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error) {
     try {
@@ -32,7 +33,8 @@ bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error
 
 bool windowAvailable() { return SdlWindow::available(); }
 
-std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible, std::string& error) {
+std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
+                                        std::string& error) {
     std::shared_ptr<SdlWindow> window = SdlWindow::open("Cubewright", size, visible, error);
     if (!window) return nullptr;
     window->setVsync(true);
@@ -68,8 +70,8 @@ void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int
         // Xvfb has no vsync: wait out the rest of the frame so the loop stays at 60 a second.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) * tick;
         if (elapsed < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - elapsed) * 1000.0));
-        while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) * tick) < kMinFrame) {
-        }
+        while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) * tick) <
+               kMinFrame) {}
         last = SDL_GetPerformanceCounter();
         dt = std::min(elapsed, kMaxFrame);
     }

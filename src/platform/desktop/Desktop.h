@@ -19,7 +19,8 @@ bool windowAvailable();
 
 // Opens a window of `size` points (hidden when `visible` is false) and attaches the renderer,
 // drawing at the window's pixel size. nullptr, with the reason in `error`, when that fails.
-std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible, std::string& error);
+std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
+                                        std::string& error);
 
 // Attaches the renderer on an offscreen EGL context at the world's screen size. False, with
 // the reason in `error`, when no EGL context can be had: the world then draws nothing and
@@ -30,7 +31,8 @@ bool attachHeadless(World& world, std::string& error);
 // 60 frames a second), the screen following the window's size. Returns when the window closes
 // or when `beforeFrame` (called with the frame's number from 0, before its events are read)
 // returns false.
-void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int)>& beforeFrame = {});
+void runWindowLoop(World& world, SdlWindow& window,
+                   const std::function<bool(int)>& beforeFrame = {});
 
 // For script runs in a window: the screen keeps `size`, the size the script was written for,
 // and the window only shows it, scaled; its events are dropped at each swap.

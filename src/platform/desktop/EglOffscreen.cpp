@@ -16,7 +16,8 @@ namespace {
 
 std::string eglError(const char* what) {
     char code[16];
-    const auto end = std::to_chars(code, code + sizeof code, static_cast<unsigned>(eglGetError()), 16).ptr;
+    const auto end =
+        std::to_chars(code, code + sizeof code, static_cast<unsigned>(eglGetError()), 16).ptr;
     return std::string(what) + " (EGL error 0x" + std::string(code, end) + ")";
 }
 
@@ -25,7 +26,8 @@ int liveContexts = 0;
 
 EGLDisplay surfacelessDisplay() {
     // eglGetPlatformDisplay is EGL 1.5; the EXT entry point serves older loaders.
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getDisplay) return EGL_NO_DISPLAY;
     return getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
@@ -33,13 +35,19 @@ EGLDisplay surfacelessDisplay() {
 EGLContext makeContext(EGLDisplay display, bool gles) {
     if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return EGL_NO_CONTEXT;
     const EGLint renderable = gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT;
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderable, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                    renderable, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     // A context without a config is fine for surfaceless drawing where the driver allows it.
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) config = nullptr;
-    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
     const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     return eglCreateContext(display, config, EGL_NO_CONTEXT, gles ? es : desktop);
 }

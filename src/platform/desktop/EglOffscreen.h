@@ -25,7 +25,8 @@ public:
     void present() override {}
 
 private:
-    EglOffscreen(void* display, void* context, bool gles) : display_(display), context_(context), gles_(gles) {}
+    EglOffscreen(void* display, void* context, bool gles)
+        : display_(display), context_(context), gles_(gles) {}
 
     void* display_;  // EGLDisplay and EGLContext, kept opaque so no EGL header leaks out
     void* context_;

@@ -14,7 +14,8 @@ constexpr int kSweepEvery = 120;  // frames between looks for GL copies no one n
 }  // namespace
 
 std::shared_ptr<GlSurface> FrameRenderer::current(std::shared_ptr<GlSurface> surface) {
-    if (!surface || !surface->makeCurrent()) throw std::runtime_error("the OpenGL context cannot be made current");
+    if (!surface || !surface->makeCurrent())
+        throw std::runtime_error("the OpenGL context cannot be made current");
     return surface;
 }
 

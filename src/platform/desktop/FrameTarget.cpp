@@ -57,12 +57,15 @@ void FrameTarget::resize(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
         drawColor_ = renderbuffer(GL_RGBA8, samples_, width, height);
         drawDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, samples_, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  drawColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  drawDepth_);
     } else {
         // Without multisampling the resolved image is drawn into directly.
         resolveDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, 0, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  resolveDepth_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -78,7 +81,8 @@ void FrameTarget::resolve() {
     if (drawFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
@@ -89,13 +93,15 @@ void FrameTarget::blitTo(GLuint framebuffer, int w, int h) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const bool same = w == width_ && h == height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool FrameTarget::read(int x, int y, int w, int h, std::vector<std::uint8_t>& rgba) {
     const long long right = static_cast<long long>(x) + w, top = static_cast<long long>(y) + h;
-    if (!hasFrame_ || w <= 0 || h <= 0 || x < 0 || y < 0 || right > width_ || top > height_) return false;
+    if (!hasFrame_ || w <= 0 || h <= 0 || x < 0 || y < 0 || right > width_ || top > height_)
+        return false;
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

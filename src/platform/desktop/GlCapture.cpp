@@ -14,8 +14,10 @@ std::shared_ptr<Texture> GlCapture::readScreen(int x, int y, int w, int h) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int row = 0; row < h; ++row) {
         // GL's first row is the bottom one; a texture's is the top.
-        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) * 4;
-        std::uint8_t* dst = rgb.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 3;
+        const std::uint8_t* src =
+            rgba.data() + static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) * 4;
+        std::uint8_t* dst =
+            rgb.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 3;
         for (int col = 0; col < w; ++col) {
             dst[3 * col] = src[4 * col];
             dst[3 * col + 1] = src[4 * col + 1];

@@ -35,8 +35,7 @@ const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>
 }  // namespace
 
 ImGuiGl::ImGuiGl(bool gles)
-    : program_(kVertex, kFragment, gles),
-      uProjection_(program_.uniform("uProjection")),
+    : program_(kVertex, kFragment, gles), uProjection_(program_.uniform("uProjection")),
       uTexture_(program_.uniform("uTexture")) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertices_);
@@ -44,11 +43,14 @@ ImGuiGl::ImGuiGl(bool gles)
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), byteOffset(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          byteOffset(offsetof(ImDrawVert, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), byteOffset(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          byteOffset(offsetof(ImDrawVert, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), byteOffset(offsetof(ImDrawVert, col)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          byteOffset(offsetof(ImDrawVert, col)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -84,10 +86,9 @@ void ImGuiGl::render(const ImDrawData& data, int framebufferHeight) {
     if (w <= 0.0f || h <= 0.0f || data.CmdListsCount == 0) return;
     const float l = data.DisplayPos.x, r = l + w, t = data.DisplayPos.y, b = t + h;
     // Orthographic, y down: ImGui's top-left pixel origin.
-    const float projection[16] = {2.0f / (r - l), 0, 0, 0,
-                                  0, 2.0f / (t - b), 0, 0,
-                                  0, 0, -1, 0,
-                                  (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    const float projection[16] = {
+        2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
+        (t + b) / (b - t), 0, 1};
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -102,20 +103,26 @@ void ImGuiGl::render(const ImDrawData& data, int framebufferHeight) {
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
                      list.VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.Size) * sizeof(ImDrawIdx),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.IdxBuffer.Size) * sizeof(ImDrawIdx),
                      list.IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback) {
-                if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
+                if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cmd.UserCallback(&list, &cmd);
                 continue;
             }
-            const ImVec2 cmin(cmd.ClipRect.x - l, cmd.ClipRect.y - t), cmax(cmd.ClipRect.z - l, cmd.ClipRect.w - t);
+            const ImVec2 cmin(cmd.ClipRect.x - l, cmd.ClipRect.y - t),
+                cmax(cmd.ClipRect.z - l, cmd.ClipRect.w - t);
             if (cmax.x <= cmin.x || cmax.y <= cmin.y) continue;
-            glScissor(static_cast<GLint>(cmin.x), static_cast<GLint>(static_cast<float>(framebufferHeight) - cmax.y),
+            glScissor(static_cast<GLint>(cmin.x),
+                      static_cast<GLint>(static_cast<float>(framebufferHeight) - cmax.y),
                       static_cast<GLsizei>(cmax.x - cmin.x), static_cast<GLsizei>(cmax.y - cmin.y));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+            glBindTexture(GL_TEXTURE_2D,
+                          static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
             // No vertex offsets are asked for (RendererHasVtxOffset is not set), so plain
             // glDrawElements serves; ImGui splits lists past 64k vertices itself.
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),

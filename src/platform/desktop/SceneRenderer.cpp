@@ -23,17 +23,14 @@ std::size_t SceneRenderer::KeyHash::operator()(const Key& k) const noexcept {
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures, bool gles)
-    : textures_(textures),
-      program_(kSceneVertexSource, kSceneFragmentSource, gles),
+    : textures_(textures), program_(kSceneVertexSource, kSceneFragmentSource, gles),
       instanceBuffer_([] {
           GLuint b = 0;
           glGenBuffers(1, &b);
           return b;
       }()),
-      meshes_(instanceBuffer_),
-      uViewProjection_(program_.uniform("uViewProjection")),
-      uColor_(program_.uniform("uColor")),
-      uTexture_(program_.uniform("uTexture")),
+      meshes_(instanceBuffer_), uViewProjection_(program_.uniform("uViewProjection")),
+      uColor_(program_.uniform("uColor")), uTexture_(program_.uniform("uTexture")),
       uGridCells_(program_.uniform("uGridCells")) {}
 
 SceneRenderer::~SceneRenderer() { glDeleteBuffers(1, &instanceBuffer_); }
@@ -47,7 +44,8 @@ void SceneRenderer::add(const Renderer& renderer, const glm::mat4& model) {
     const std::size_t slots = renderer.mesh()->submeshes.size();
     for (std::size_t i = 0; i < slots; ++i) {
         // A sub-mesh past the last material has nothing to draw it with.
-        const Material* material = i < renderer.materialCount() ? renderer.material(i).get() : nullptr;
+        const Material* material =
+            i < renderer.materialCount() ? renderer.material(i).get() : nullptr;
         if (i > 0 && !material) continue;
         const Key key{renderer.mesh().get(), i, material};
         auto [it, fresh] = index_.try_emplace(key, used_);
@@ -73,8 +71,8 @@ void SceneRenderer::collect(const GameObject& obj) {
 }
 
 void SceneRenderer::drawInstanced(const MeshCache::SubMesh& sub, GLsizei count) {
-    glDrawElementsInstanced(GL_TRIANGLES, sub.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(sub.offset),
-                            count);
+    glDrawElementsInstanced(GL_TRIANGLES, sub.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(sub.offset), count);
     ++drawCalls_;
 }
 
@@ -111,7 +109,8 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
     index_.clear();
     for (const auto& root : world.roots()) collect(*root);
 
-    const glm::mat4 viewProjection = camera->projectionMatrix(Camera::aspect(screen)) * camera->viewMatrix();
+    const glm::mat4 viewProjection =
+        camera->projectionMatrix(Camera::aspect(screen)) * camera->viewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

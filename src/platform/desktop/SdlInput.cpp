@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kPinchIdleFrames = 8;     // frames without a wheel step before the pinch lifts
-constexpr float kPinchStepFrames = 4;   // a wheel step's travel is spread over this many frames
+constexpr int kPinchIdleFrames = 8;    // frames without a wheel step before the pinch lifts
+constexpr float kPinchStepFrames = 4;  // a wheel step's travel is spread over this many frames
 constexpr float kMinPinchDistance = 20.0f;
 
 }  // namespace
@@ -26,9 +26,12 @@ void SdlInput::setWindow(ScreenSize points, ScreenSize pixels) {
 }
 
 glm::vec2 SdlInput::fromPoints(float x, float y) const {
-    const float sx = points_.width > 0 ? static_cast<float>(pixels_.width) / static_cast<float>(points_.width) : 1.0f;
-    const float sy =
-        points_.height > 0 ? static_cast<float>(pixels_.height) / static_cast<float>(points_.height) : 1.0f;
+    const float sx = points_.width > 0
+                         ? static_cast<float>(pixels_.width) / static_cast<float>(points_.width)
+                         : 1.0f;
+    const float sy = points_.height > 0
+                         ? static_cast<float>(pixels_.height) / static_cast<float>(points_.height)
+                         : 1.0f;
     // The middle of the point's pixels; SDL's y runs down, the screen's up.
     return {(x + 0.5f) * sx, static_cast<float>(pixels_.height) - (y + 0.5f) * sy};
 }

@@ -56,8 +56,8 @@ constexpr bool kGles = false;
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize points, bool visible,
-                                           std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize points,
+                                           bool visible, std::string& error) {
     const DriverAllocations quiet;
     if (points.width <= 0 || points.height <= 0) {
         error = "a window needs a positive size";
@@ -67,8 +67,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize 
     askContext(kGles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          points.width, points.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         points.width, points.height, flags);
     if (!window) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

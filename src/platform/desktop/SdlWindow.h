@@ -16,8 +16,8 @@ namespace engine {
 class SdlWindow : public GlSurface {
 public:
     // nullptr, with the reason in `error`, when there is no display or no such context.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, ScreenSize points, bool visible,
-                                           std::string& error);
+    static std::unique_ptr<SdlWindow> open(const std::string& title, ScreenSize points,
+                                           bool visible, std::string& error);
     // Whether a window with a context can be had here (opens a hidden one and closes it).
     static bool available();
     ~SdlWindow() override;

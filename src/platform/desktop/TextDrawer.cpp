@@ -16,17 +16,31 @@ float measure(ImFont* font, float pixels, std::string_view s) {
 
 float horizontalShare(TextAlign a) {
     switch (a) {
-        case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: return 0.0f;
-        case TextAlign::Top: case TextAlign::Center: case TextAlign::Bottom: return 0.5f;
-        default: return 1.0f;
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            return 0.0f;
+        case TextAlign::Top:
+        case TextAlign::Center:
+        case TextAlign::Bottom:
+            return 0.5f;
+        default:
+            return 1.0f;
     }
 }
 
 float verticalShare(TextAlign a) {
     switch (a) {
-        case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: return 0.0f;
-        case TextAlign::Left: case TextAlign::Center: case TextAlign::Right: return 0.5f;
-        default: return 1.0f;
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight:
+            return 0.0f;
+        case TextAlign::Left:
+        case TextAlign::Center:
+        case TextAlign::Right:
+            return 0.5f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -54,7 +68,9 @@ void TextDrawer::layout(const std::vector<TextRun>& runs, float scale, bool wrap
         while (!rest.empty()) {
             if (rest.front() == '\n') {
                 Line& done = lines_.back();
-                if (done.ascent == 0.0f) fit(done, Piece{font, px, {}, 0.0f, ascent}, descent);  // an empty line keeps its height
+                if (done.ascent == 0.0f)
+                    fit(done, Piece{font, px, {}, 0.0f, ascent},
+                        descent);  // an empty line keeps its height
                 lines_.emplace_back();
                 x = 0.0f;
                 rest.remove_prefix(1);
@@ -67,7 +83,8 @@ void TextDrawer::layout(const std::vector<TextRun>& runs, float scale, bool wrap
             const std::string_view token = rest.substr(0, n);
             rest.remove_prefix(n);
             Line* line = &lines_.back();
-            if (space && line->pieces.empty() && lines_.size() > 1) continue;  // a wrapped line starts at its word
+            if (space && line->pieces.empty() && lines_.size() > 1)
+                continue;  // a wrapped line starts at its word
             const float w = measure(font, px, token);
             if (!space && wrap && !line->pieces.empty() && x + w > maxWidth + 0.5f) {
                 lines_.emplace_back();

@@ -28,8 +28,8 @@ public:
 
     explicit TextDrawer(const UiFonts& fonts) : fonts_(fonts) {}
 
-    void draw(ImDrawList& list, const std::vector<TextRun>& runs, ImVec2 min, ImVec2 max, const Style& style,
-              ImVec2 offset = ImVec2(0, 0));
+    void draw(ImDrawList& list, const std::vector<TextRun>& runs, ImVec2 min, ImVec2 max,
+              const Style& style, ImVec2 offset = ImVec2(0, 0));
     // Width in pixels of one line of text at `pixels` size.
     float lineWidth(std::string_view text, float pixels) const;
 

@@ -34,7 +34,8 @@ TextureCache::~TextureCache() {
 
 void TextureCache::upload(GLuint id, const Texture& texture) {
     const int w = texture.width(), h = texture.height();
-    const std::size_t row = static_cast<std::size_t>(w) * static_cast<std::size_t>(texture.channels());
+    const std::size_t row =
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(texture.channels());
     const std::vector<std::uint8_t>& src = texture.pixels();
     std::vector<std::uint8_t> flipped(src.size());
     for (int y = 0; y < h; ++y)
@@ -43,14 +44,15 @@ void TextureCache::upload(GLuint id, const Texture& texture) {
     const bool rgba = texture.format() == PixelFormat::RGBA8;
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows need not be 4-byte aligned
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                 flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB,
+                 GL_UNSIGNED_BYTE, flipped.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
-    if (!texture || !texture->readable() || texture->width() == 0 || texture->height() == 0) return white_;
+    if (!texture || !texture->readable() || texture->width() == 0 || texture->height() == 0)
+        return white_;
     Entry& e = entries_[texture.get()];
     // A dead texture's address can come back for a new one: the weak pointer tells them apart.
     if (e.id != 0 && e.texture.lock() != texture) {

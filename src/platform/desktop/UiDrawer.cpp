@@ -22,11 +22,15 @@ namespace engine {
 namespace {
 
 ImU32 toImGui(const Color& c) {
-    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-ImTextureID textureId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)); }
+ImTextureID textureId(GLuint id) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+}
 
 // Screen rects have the origin at the bottom-left; ImGui's at the top-left.
 void flip(const Rect& r, float screenHeight, ImVec2& min, ImVec2& max) {
@@ -105,7 +109,8 @@ std::vector<UiDrawer::PickerSpot> UiDrawer::findPickers(const World& world,
     return spots;
 }
 
-void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImVec2 max, double time) {
+void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImVec2 max,
+                         double time) {
     const TextInput& input = *item.input;
     const bool empty = input.text().empty();
     const float pad = 10.0f * item.scale;
@@ -123,8 +128,8 @@ void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImV
         const float px = input.fontSize * item.scale;
         const float x = inner.x + (empty ? 0.0f : text_->lineWidth(input.text(), px)) + 1.0f;
         const float mid = (min.y + max.y) * 0.5f;
-        list.AddLine(ImVec2(x, mid - px * 0.55f), ImVec2(x, mid + px * 0.55f), toImGui(input.textColor),
-                     std::max(1.0f, 2.0f * item.scale));
+        list.AddLine(ImVec2(x, mid - px * 0.55f), ImVec2(x, mid + px * 0.55f),
+                     toImGui(input.textColor), std::max(1.0f, 2.0f * item.scale));
     }
     list.PopClipRect();
 }
@@ -134,15 +139,15 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
     flip(item.rect, screenHeight, min, max);
     flip(item.clip, screenHeight, cmin, cmax);
     list.PushClipRect(cmin, cmax, true);
-    const float rounding =
-        item.image ? std::min(item.image->cornerRadius * item.scale, 0.5f * std::min(max.x - min.x, max.y - min.y))
-                   : 0.0f;
+    const float rounding = item.image ? std::min(item.image->cornerRadius * item.scale,
+                                                 0.5f * std::min(max.x - min.x, max.y - min.y))
+                                      : 0.0f;
     if (const Image* image = item.image) {
         const ImU32 col = toImGui(image->color);
         if (image->sprite && image->sprite->readable()) {
             // The GL copy keeps the texture's bottom row at v = 0; ImGui's uv origin is the top.
-            list.AddImageRounded(textureId(textures_.get(image->sprite)), min, max, ImVec2(0, 1), ImVec2(1, 0), col,
-                                 rounding);
+            list.AddImageRounded(textureId(textures_.get(image->sprite)), min, max, ImVec2(0, 1),
+                                 ImVec2(1, 0), col, rounding);
         } else {
             list.AddRectFilled(min, max, col, rounding);
         }
@@ -159,9 +164,11 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
         if (outline && !item.image && !item.input) {
             // A text's outline: the text in the outline colour around it, then the text on top.
             style.color = toImGui(outline->color);
-            static const float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+            static const float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
             for (const auto& d : kAround)
-                text_->draw(list, text->runs(), min, max, style, ImVec2(d[0] * outlineWidth, d[1] * outlineWidth));
+                text_->draw(list, text->runs(), min, max, style,
+                            ImVec2(d[0] * outlineWidth, d[1] * outlineWidth));
         }
         style.color = toImGui(text->color);
         text_->draw(list, text->runs(), min, max, style);
@@ -192,7 +199,8 @@ void UiDrawer::draw(World& world, ScreenSize screen) {
                 if (s.host != host) continue;
                 ImVec2 min, max;
                 flip(s.rect, h, min, max);
-                const float scale = RectSolver::solve(s.picker->gameObject(), world.screen()).mapScale.y;
+                const float scale =
+                    RectSolver::solve(s.picker->gameObject(), world.screen()).mapScale.y;
                 pickers_->draw(*s.picker, min, max, std::abs(scale));
                 list = ImGui::GetForegroundDrawList();
             }

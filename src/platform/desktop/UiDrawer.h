@@ -45,7 +45,8 @@ private:
         const GameObject* host;  // nearest ancestor with a draw item: the picker goes above it
     };
     void feedPointer(World& world, ScreenSize screen);
-    std::vector<PickerSpot> findPickers(const World& world, const std::vector<DrawItem>& items) const;
+    std::vector<PickerSpot> findPickers(const World& world,
+                                        const std::vector<DrawItem>& items) const;
     void drawItem(ImDrawList& list, const DrawItem& item, double time, float screenHeight);
     void drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImVec2 max, double time);
 

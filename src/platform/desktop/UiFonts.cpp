@@ -13,7 +13,9 @@ constexpr float kSizes[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f, 80.0f};
 
 }  // namespace
 
-std::filesystem::path UiFonts::defaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::filesystem::path UiFonts::defaultPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 UiFonts::UiFonts(const std::filesystem::path& ttf) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
@@ -23,9 +25,11 @@ UiFonts::UiFonts(const std::filesystem::path& ttf) {
         config.OversampleH = 2;
         config.OversampleV = 1;
         // Latin-1 plus the dashes, quotes and bullet that texts tend to carry.
-        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2713, 0x2715, 0};
+        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190,
+                                         0x2193, 0x2713, 0x2715, 0};
         for (float px : kSizes)
-            if (ImFont* f = atlas.AddFontFromFileTTF(ttf.c_str(), px, &config, ranges)) fonts_.push_back(f);
+            if (ImFont* f = atlas.AddFontFromFileTTF(ttf.c_str(), px, &config, ranges))
+                fonts_.push_back(f);
     }
     if (fonts_.empty()) {
         fallback_ = true;

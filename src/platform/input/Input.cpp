@@ -102,8 +102,8 @@ void Input::releaseAll() {
 
 const Touch& Input::touch(int i) const {
     if (i < 0 || i >= touchCount())
-        throw std::out_of_range("Input::touch(): " + std::to_string(touchCount()) + " touches, no touch " +
-                                std::to_string(i));
+        throw std::out_of_range("Input::touch(): " + std::to_string(touchCount()) +
+                                " touches, no touch " + std::to_string(i));
     return touches_[static_cast<std::size_t>(i)];
 }
 

@@ -16,9 +16,10 @@ enum class TouchPhase {
 };
 
 struct Touch {
-    std::int64_t id = 0;          // stable while the finger is down; the window's finger id
-    glm::vec2 position{0.0f};     // pixels
-    glm::vec2 deltaPosition{0.0f};  // pixels moved in this frame (since landing, in its first frame)
+    std::int64_t id = 0;       // stable while the finger is down; the window's finger id
+    glm::vec2 position{0.0f};  // pixels
+    glm::vec2 deltaPosition{
+        0.0f};  // pixels moved in this frame (since landing, in its first frame)
     TouchPhase phase = TouchPhase::Began;
 };
 

@@ -14,7 +14,9 @@ struct Aabb {
     glm::vec3 hi{-std::numeric_limits<float>::infinity()};
 
     bool empty() const { return lo.x > hi.x || lo.y > hi.y || lo.z > hi.z; }
-    bool contains(const Aabb& b) const { return glm::all(glm::lessThanEqual(lo, b.lo)) && glm::all(glm::lessThanEqual(b.hi, hi)); }
+    bool contains(const Aabb& b) const {
+        return glm::all(glm::lessThanEqual(lo, b.lo)) && glm::all(glm::lessThanEqual(b.hi, hi));
+    }
     friend bool operator==(const Aabb& a, const Aabb& b) { return a.lo == b.lo && a.hi == b.hi; }
 
     // Half the surface area: the cost measure of the trees (the factor 2 cancels out).
@@ -29,14 +31,17 @@ struct Aabb {
     }
 };
 
-inline Aabb merge(const Aabb& a, const Aabb& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
+inline Aabb merge(const Aabb& a, const Aabb& b) {
+    return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)};
+}
 
 // Bounds of `box` after the affine map `m`: the eight corners, transformed.
 inline Aabb transformed(const Aabb& box, const glm::mat4& m) {
     Aabb out;
     if (box.empty()) return out;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c{(i & 1) ? box.hi.x : box.lo.x, (i & 2) ? box.hi.y : box.lo.y, (i & 4) ? box.hi.z : box.lo.z};
+        const glm::vec3 c{(i & 1) ? box.hi.x : box.lo.x, (i & 2) ? box.hi.y : box.lo.y,
+                          (i & 4) ? box.hi.z : box.lo.z};
         out.add(glm::vec3(m * glm::vec4(c, 1.0f)));
     }
     return out;
@@ -50,7 +55,8 @@ struct RayQuery {
     glm::vec3 inv{0.0f, 0.0f, 1.0f};
 
     RayQuery() = default;
-    RayQuery(const glm::vec3& o, const glm::vec3& d) : origin(o), dir(d), inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z) {}
+    RayQuery(const glm::vec3& o, const glm::vec3& d)
+        : origin(o), dir(d), inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z) {}
 
     // Entry parameter of the ray into `box` within [0, tMax], or a negative value for a miss.
     // Boundaries count as inside, so a ray grazing a face still reaches the leaf test.

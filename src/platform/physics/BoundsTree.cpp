@@ -75,8 +75,8 @@ void BoundsTree::build(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes)
 }
 
 BoundsTree::NodeRef BoundsTree::buildRange(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes,
-                                           std::int32_t* first, std::int32_t* last, std::int32_t parent,
-                                           Aabb& box) {
+                                           std::int32_t* first, std::int32_t* last,
+                                           std::int32_t parent, Aabb& box) {
     auto entry = [&](std::int32_t i) -> const std::pair<Aabb, std::uint32_t>& {
         return boxes[static_cast<std::size_t>(i)];
     };
@@ -86,12 +86,15 @@ BoundsTree::NodeRef BoundsTree::buildRange(const std::vector<std::pair<Aabb, std
         return ~*first;
     }
     Aabb centres;
-    for (const std::int32_t* i = first; i != last; ++i) centres.add(entry(*i).first.lo + entry(*i).first.hi);
+    for (const std::int32_t* i = first; i != last; ++i)
+        centres.add(entry(*i).first.lo + entry(*i).first.hi);
     const glm::vec3 spread = centres.hi - centres.lo;
-    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const int axis =
+        spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     std::int32_t* mid = first + (last - first) / 2;
     std::nth_element(first, mid, last, [&](std::int32_t a, std::int32_t b) {
-        return entry(a).first.lo[axis] + entry(a).first.hi[axis] < entry(b).first.lo[axis] + entry(b).first.hi[axis];
+        return entry(a).first.lo[axis] + entry(a).first.hi[axis] <
+               entry(b).first.lo[axis] + entry(b).first.hi[axis];
     });
     const std::int32_t p = allocateNode();
     Aabb b0, b1;
@@ -255,7 +258,9 @@ std::int32_t BoundsTree::balance(std::int32_t a) {
     const int h0 = heightOf(node(c).child[0]), h1 = heightOf(node(c).child[1]);
     int keep = h0 > h1 ? 0 : 1;
     if (h0 == h1)  // either restores the balance: give a the child that leaves a smaller
-        keep = merge(stayBox, node(c).box[1]).halfArea() < merge(stayBox, node(c).box[0]).halfArea() ? 0 : 1;
+        keep = merge(stayBox, node(c).box[1]).halfArea() < merge(stayBox, node(c).box[0]).halfArea()
+                   ? 0
+                   : 1;
     const NodeRef give = node(c).child[1 - keep];
     const Aabb giveBox = node(c).box[1 - keep];
     const NodeRef keepRef = node(c).child[keep];
@@ -293,19 +298,25 @@ double BoundsTree::cost() const {
 }
 
 std::string BoundsTree::validate() const {
-    auto name = [](NodeRef r) { return isLeaf(r) ? "leaf " + std::to_string(~r) : "node " + std::to_string(r); };
+    auto name = [](NodeRef r) {
+        return isLeaf(r) ? "leaf " + std::to_string(~r) : "node " + std::to_string(r);
+    };
     // Every live reference must lead back from its parent.
     auto linked = [&](NodeRef r) {
         const std::int32_t p = parentOf(r);
-        return p == kNone ? r == root_ : (node(p).height > 0 && (node(p).child[0] == r || node(p).child[1] == r));
+        return p == kNone
+                   ? r == root_
+                   : (node(p).height > 0 && (node(p).child[0] == r || node(p).child[1] == r));
     };
     std::size_t leaves = 0;
     for (std::size_t i = 0; i < leaves_.size(); ++i) {
         if (leaves_[i].parent == kFree) continue;
         ++leaves;
-        if (!linked(~static_cast<NodeRef>(i))) return name(~static_cast<NodeRef>(i)) + ": parent link does not lead back";
+        if (!linked(~static_cast<NodeRef>(i)))
+            return name(~static_cast<NodeRef>(i)) + ": parent link does not lead back";
     }
-    if (leaves != leafCount_) return "leaf count " + std::to_string(leaves) + " != " + std::to_string(leafCount_);
+    if (leaves != leafCount_)
+        return "leaf count " + std::to_string(leaves) + " != " + std::to_string(leafCount_);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
         if (n.height < 0) continue;
@@ -316,14 +327,16 @@ std::string BoundsTree::validate() const {
             if (parentOf(n.child[s]) != self) return where + "child's parent link is wrong";
             if (!isLeaf(n.child[s])) {
                 const Node& c = node(n.child[s]);
-                if (!(n.box[s] == merge(c.box[0], c.box[1]))) return where + "child box is not its children's union";
+                if (!(n.box[s] == merge(c.box[0], c.box[1])))
+                    return where + "child box is not its children's union";
             }
         }
         const int h0 = heightOf(n.child[0]), h1 = heightOf(n.child[1]);
         if (n.height != 1 + std::max(h0, h1)) return where + "height is stale";
         if (std::abs(h0 - h1) > 1) return where + "out of balance";
     }
-    if (root_ != kNoRef && !isLeaf(root_) && !(rootBox_ == merge(node(root_).box[0], node(root_).box[1])))
+    if (root_ != kNoRef && !isLeaf(root_) &&
+        !(rootBox_ == merge(node(root_).box[0], node(root_).box[1])))
         return "root box is not its children's union";
     return {};
 }

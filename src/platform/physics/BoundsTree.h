@@ -33,15 +33,21 @@ public:
     void build(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes);
 
     const Aabb& bounds(std::int32_t leaf) const;
-    std::uint32_t item(std::int32_t leaf) const { return leaves_[static_cast<std::size_t>(leaf)].item; }
-    void setItem(std::int32_t leaf, std::uint32_t item) { leaves_[static_cast<std::size_t>(leaf)].item = item; }
+    std::uint32_t item(std::int32_t leaf) const {
+        return leaves_[static_cast<std::size_t>(leaf)].item;
+    }
+    void setItem(std::int32_t leaf, std::uint32_t item) {
+        leaves_[static_cast<std::size_t>(leaf)].item = item;
+    }
     std::size_t leafCount() const { return leafCount_; }
     bool empty() const { return leafCount_ == 0; }
     // Levels below the root (0 for a single leaf, -1 for an empty tree).
     int height() const { return root_ == kNoRef ? -1 : heightOf(root_); }
     // Sum of the internal nodes' half areas over the root's: the expected box tests of a ray.
     double cost() const;
-    std::size_t memoryBytes() const { return nodes_.capacity() * sizeof(Node) + leaves_.capacity() * sizeof(Leaf); }
+    std::size_t memoryBytes() const {
+        return nodes_.capacity() * sizeof(Node) + leaves_.capacity() * sizeof(Leaf);
+    }
 
     template <class F>
     void forEachLeaf(F&& f) const {
@@ -103,8 +109,8 @@ private:
     void refit(std::int32_t i);
     void refitUp(std::int32_t i);
     std::int32_t balance(std::int32_t a);
-    NodeRef buildRange(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes, std::int32_t* first,
-                       std::int32_t* last, std::int32_t parent, Aabb& box);
+    NodeRef buildRange(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes,
+                       std::int32_t* first, std::int32_t* last, std::int32_t parent, Aabb& box);
 
     std::vector<Node> nodes_;
     std::vector<Leaf> leaves_;
@@ -143,7 +149,8 @@ void BoundsTree::raycast(const RayQuery& ray, float& best, Visit&& visit) const 
             std::swap(near, far);
             std::swap(tn, tf);
         }
-        if (sp + 2 > kStack) throw std::logic_error("BoundsTree::raycast(): tree deeper than its balance allows");
+        if (sp + 2 > kStack)
+            throw std::logic_error("BoundsTree::raycast(): tree deeper than its balance allows");
         if (tf >= 0.0f) stack[sp++] = {far, tf};
         if (tn >= 0.0f) stack[sp++] = {near, tn};
     }

@@ -32,7 +32,8 @@ void MeshCollider::onDestroy() {
     if (Physics* p = world().subsystem<Physics>()) p->remove(*this);
 }
 
-bool MeshCollider::intersectLocal(const glm::vec3& origin, const glm::vec3& dir, float tMax, LocalHit& out) const {
+bool MeshCollider::intersectLocal(const glm::vec3& origin, const glm::vec3& dir, float tMax,
+                                  LocalHit& out) const {
     if (!mesh_ || mesh_->vertices.empty()) return false;
     const Mesh& m = *mesh_;
     // Cheap rejection first: most rays that reach a collider in a naive scan miss its box.

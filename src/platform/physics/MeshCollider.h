@@ -42,7 +42,8 @@ public:
     // this collider's own frame (t counts in multiples of dir). Rays parallel to a triangle miss
     // it; points on an edge or a corner count as inside, so a ray through the edge between two
     // triangles hits one of them.
-    bool intersectLocal(const glm::vec3& origin, const glm::vec3& dir, float tMax, LocalHit& out) const;
+    bool intersectLocal(const glm::vec3& origin, const glm::vec3& dir, float tMax,
+                        LocalHit& out) const;
 
 private:
     friend class Physics;

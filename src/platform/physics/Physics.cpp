@@ -18,7 +18,9 @@ bool invertAffine(const glm::mat4& m, glm::mat3& linear, glm::vec3& shift) {
     return true;
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The collider's box in the frame of its top-level ancestor, or an empty box when it can never
 // be hit. Padded a little so that rounding between this box and the exact triangle test never
@@ -68,14 +70,16 @@ struct Best {
 // Unit direction of a cast, or false when the ray or the distance cannot hit anything.
 bool prepare(const Ray& ray, float maxDistance, glm::vec3& dir) {
     const float len = glm::length(ray.direction);
-    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f) || !finite(ray.origin)) return false;
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f) || !finite(ray.origin))
+        return false;
     dir = ray.direction / len;
     return true;
 }
 
 }  // namespace
 
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, std::uint32_t layerMask, float maxDistance) {
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, std::uint32_t layerMask,
+                                           float maxDistance) {
     sync();
     glm::vec3 dir;
     if (!prepare(ray, maxDistance, dir)) return std::nullopt;
@@ -108,7 +112,8 @@ std::optional<RaycastHit> Physics::raycast(const Ray& ray, std::uint32_t layerMa
     return best.result(ray.origin, dir);
 }
 
-std::optional<RaycastHit> Physics::raycastNaive(const Ray& ray, std::uint32_t layerMask, float maxDistance) {
+std::optional<RaycastHit> Physics::raycastNaive(const Ray& ray, std::uint32_t layerMask,
+                                                float maxDistance) {
     glm::vec3 dir;
     if (!prepare(ray, maxDistance, dir)) return std::nullopt;
     Best best{maxDistance};
@@ -162,7 +167,8 @@ void Physics::bulkLoad() {
     for (MeshCollider* c : pending_) {
         if (!c || c->tree_ != 0) continue;
         GameObject* top = c->gameObject().top();
-        auto it = std::find_if(tops.begin(), tops.end(), [&](const auto& t) { return t.first == top; });
+        auto it =
+            std::find_if(tops.begin(), tops.end(), [&](const auto& t) { return t.first == top; });
         if (it != tops.end()) {
             ++it->second;
         } else if (tops.size() < 8) {

@@ -28,9 +28,11 @@ public:
 
     // The nearest hit within maxDistance (world units) on a collider whose layer bit is set in
     // layerMask. A zero direction, a negative or NaN maxDistance give no hit.
-    std::optional<RaycastHit> raycast(const Ray& ray, std::uint32_t layerMask, float maxDistance = kUnlimited);
+    std::optional<RaycastHit> raycast(const Ray& ray, std::uint32_t layerMask,
+                                      float maxDistance = kUnlimited);
     // The same answer found by testing every collider, without the trees (a baseline and a check).
-    std::optional<RaycastHit> raycastNaive(const Ray& ray, std::uint32_t layerMask, float maxDistance = kUnlimited);
+    std::optional<RaycastHit> raycastNaive(const Ray& ray, std::uint32_t layerMask,
+                                           float maxDistance = kUnlimited);
 
     // Applies pending adds and refits now (casts do this themselves).
     void sync();

@@ -60,8 +60,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 point, ScreenSize screen) const {
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& tr = transform();
-    const glm::mat4 worldToCamera =
-        glm::mat4_cast(glm::inverse(tr.rotation())) * glm::translate(glm::mat4(1.0f), -tr.position());
+    const glm::mat4 worldToCamera = glm::mat4_cast(glm::inverse(tr.rotation())) *
+                                    glm::translate(glm::mat4(1.0f), -tr.position());
     // Mirroring z turns the left-handed camera frame into OpenGL's right-handed one.
     return glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * worldToCamera;
 }

@@ -29,11 +29,15 @@ public:
     // The screen size is the world's unless given. A screen with a side of 0 or less counts as
     // 1 x 1, so nothing divides by zero.
     // The ray from the camera's position through the pixel; unit direction.
-    Ray screenPointToRay(glm::vec2 pixel) const { return screenPointToRay(pixel, world().screen()); }
+    Ray screenPointToRay(glm::vec2 pixel) const {
+        return screenPointToRay(pixel, world().screen());
+    }
     Ray screenPointToRay(glm::vec2 pixel, ScreenSize screen) const;
     // x, y: pixel; z: distance in front of the camera along its forward (negative behind it,
     // where x and y come out mirrored through the centre).
-    glm::vec3 worldToScreenPoint(glm::vec3 point) const { return worldToScreenPoint(point, world().screen()); }
+    glm::vec3 worldToScreenPoint(glm::vec3 point) const {
+        return worldToScreenPoint(point, world().screen());
+    }
     glm::vec3 worldToScreenPoint(glm::vec3 point, ScreenSize screen) const;
 
     // World to OpenGL's right-handed view space (the camera looks along -z there).

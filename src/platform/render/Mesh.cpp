@@ -61,12 +61,12 @@ std::shared_ptr<const Mesh> Mesh::cube() {
         m->submeshes.emplace_back();
         auto& tris = m->submeshes[0];
         const glm::vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1}, c{0.0f};
-        addFace(*m, tris, Z, X, Y, 0.5f, c);    // forward
-        addFace(*m, tris, Y, Z, X, 0.5f, c);    // up
-        addFace(*m, tris, -Z, Y, X, 0.5f, c);   // back
-        addFace(*m, tris, -Y, X, Z, 0.5f, c);   // down
-        addFace(*m, tris, -X, Z, Y, 0.5f, c);   // left
-        addFace(*m, tris, X, Y, Z, 0.5f, c);    // right
+        addFace(*m, tris, Z, X, Y, 0.5f, c);   // forward
+        addFace(*m, tris, Y, Z, X, 0.5f, c);   // up
+        addFace(*m, tris, -Z, Y, X, 0.5f, c);  // back
+        addFace(*m, tris, -Y, X, Z, 0.5f, c);  // down
+        addFace(*m, tris, -X, Z, Y, 0.5f, c);  // left
+        addFace(*m, tris, X, Y, Z, 0.5f, c);   // right
         m->computeBounds();
         return std::shared_ptr<const Mesh>(std::move(m));
     }();

@@ -12,7 +12,8 @@ Renderer::Renderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> m
 
 Renderer::Renderer(const Renderer& other)
     : Cloneable<Renderer>(other), mesh_(other.mesh_), first_(other.first_),
-      rest_(other.rest_ ? std::make_unique<std::vector<std::shared_ptr<Material>>>(*other.rest_) : nullptr) {}
+      rest_(other.rest_ ? std::make_unique<std::vector<std::shared_ptr<Material>>>(*other.rest_)
+                        : nullptr) {}
 
 void Renderer::setMaterial(std::shared_ptr<Material> material) {
     first_ = std::move(material);

@@ -18,7 +18,8 @@ namespace engine {
 class Renderer : public Cloneable<Renderer> {
 public:
     Renderer() = default;
-    explicit Renderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material = nullptr);
+    explicit Renderer(std::shared_ptr<const Mesh> mesh,
+                      std::shared_ptr<Material> material = nullptr);
     // The copy shares mesh and materials, and has no own instance yet.
     Renderer(const Renderer& other);
     Renderer& operator=(const Renderer&) = delete;

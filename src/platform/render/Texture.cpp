@@ -150,10 +150,12 @@ std::shared_ptr<Texture> Texture::decodePng(std::span<const std::uint8_t> bytes)
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    auto tex = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height),
-                                         alpha ? PixelFormat::RGBA8 : PixelFormat::RGB8);
+    auto tex =
+        std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height),
+                                  alpha ? PixelFormat::RGBA8 : PixelFormat::RGB8);
     const png_int_32 stride = tex->width_ * tex->channels();
-    const bool ok = png_image_finish_read(&image, nullptr, tex->pixels_.data(), stride, nullptr) != 0;
+    const bool ok =
+        png_image_finish_read(&image, nullptr, tex->pixels_.data(), stride, nullptr) != 0;
     png_image_free(&image);
     return ok ? tex : nullptr;
 }
@@ -181,7 +183,8 @@ bool Texture::savePng(const std::filesystem::path& path) const {
     const std::vector<std::uint8_t> bytes = encodePng();
     if (bytes.empty()) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
 }

@@ -40,9 +40,7 @@ std::filesystem::path AppData::inside(std::string_view name, std::string* error)
     return {};
 }
 
-std::filesystem::path AppData::file(std::string_view name) const {
-    return inside(name, nullptr);
-}
+std::filesystem::path AppData::file(std::string_view name) const { return inside(name, nullptr); }
 
 std::filesystem::path AppData::folder(std::string_view name, std::string* error) const {
     std::filesystem::path dir = inside(name, error);

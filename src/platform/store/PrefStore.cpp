@@ -34,8 +34,7 @@ struct ResetOnExit {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file,
-                                           std::string* error) {
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file, std::string* error) {
     return openAt(file.string(), false, error);
 }
 

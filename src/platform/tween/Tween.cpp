@@ -26,17 +26,14 @@ T mixExact(const T& a, const T& b, float p) {
 
 Tween::Tween(std::uint64_t id, TweenKind kind, GameObject& target, glm::vec3 from, glm::vec3 to,
              double seconds)
-    : id_(id), kind_(kind), target_(target.ref()), from_(from), to_(to), duration_(sanitized(seconds)) {
+    : id_(id), kind_(kind), target_(target.ref()), from_(from), to_(to),
+      duration_(sanitized(seconds)) {
     value_ = kind == TweenKind::Value ? from.x : 0.0f;
 }
 
 Tween::Tween(std::uint64_t id, GameObject& target, glm::quat from, glm::quat to, double seconds)
-    : id_(id),
-      kind_(TweenKind::Rotate),
-      target_(target.ref()),
-      fromRot_(glm::normalize(from)),
-      toRot_(glm::normalize(to)),
-      duration_(sanitized(seconds)) {
+    : id_(id), kind_(TweenKind::Rotate), target_(target.ref()), fromRot_(glm::normalize(from)),
+      toRot_(glm::normalize(to)), duration_(sanitized(seconds)) {
     // q and -q are the same turn; picking the hemisphere of the start gives the short way round.
     if (glm::dot(fromRot_, toRot_) < 0.0f) toRot_ = -toRot_;
 }
@@ -83,7 +80,9 @@ void Tween::apply(float p) {
             tr.setLocalPosition(mixExact(from_, to_, p));
             break;
         case TweenKind::Rotate:
-            tr.setRotation(p <= 0.0f ? fromRot_ : p >= 1.0f ? toRot_ : glm::slerp(fromRot_, toRot_, p));
+            tr.setRotation(p <= 0.0f   ? fromRot_
+                           : p >= 1.0f ? toRot_
+                                       : glm::slerp(fromRot_, toRot_, p));
             break;
         case TweenKind::Value:
             value_ = mixExact(from_.x, to_.x, p);

@@ -20,24 +20,26 @@ TweenRef Tweens::add(GameObject& obj, std::unique_ptr<Tween> tween) {
 
 TweenRef Tweens::scaleTo(GameObject& obj, glm::vec3 target, double seconds) {
     const glm::vec3 from = obj.transform().localScale();
-    return add(obj, std::make_unique<Tween>(nextId_++, TweenKind::Scale, obj, from, target, seconds));
+    return add(obj,
+               std::make_unique<Tween>(nextId_++, TweenKind::Scale, obj, from, target, seconds));
 }
 
 TweenRef Tweens::moveTo(GameObject& obj, glm::vec3 worldTarget, double seconds) {
     const glm::vec3 from = obj.transform().position();
-    return add(obj, std::make_unique<Tween>(nextId_++, TweenKind::Move, obj, from, worldTarget, seconds));
+    return add(
+        obj, std::make_unique<Tween>(nextId_++, TweenKind::Move, obj, from, worldTarget, seconds));
 }
 
 TweenRef Tweens::moveLocalTo(GameObject& obj, glm::vec3 localTarget, double seconds) {
     const glm::vec3 from = obj.transform().localPosition();
-    return add(obj,
-               std::make_unique<Tween>(nextId_++, TweenKind::MoveLocal, obj, from, localTarget, seconds));
+    return add(obj, std::make_unique<Tween>(nextId_++, TweenKind::MoveLocal, obj, from, localTarget,
+                                            seconds));
 }
 
 TweenRef Tweens::rotateTo(GameObject& obj, glm::vec3 worldEulerDegrees, double seconds) {
     const glm::quat from = obj.transform().rotation();
-    return add(obj,
-               std::make_unique<Tween>(nextId_++, obj, from, quatFromEuler(worldEulerDegrees), seconds));
+    return add(obj, std::make_unique<Tween>(nextId_++, obj, from, quatFromEuler(worldEulerDegrees),
+                                            seconds));
 }
 
 TweenRef Tweens::value(GameObject& callbackTarget, float from, float to, double seconds) {
@@ -64,13 +66,14 @@ int Tweens::count(const GameObject& obj) const {
 }
 
 std::size_t Tweens::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->ended() && t->target(); }));
+    return static_cast<std::size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->ended() && t->target(); }));
 }
 
 Tween* Tweens::find(std::uint64_t id) const {
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                               [](const std::unique_ptr<Tween>& t, std::uint64_t v) { return t->id() < v; });
+    auto it = std::lower_bound(
+        tweens_.begin(), tweens_.end(), id,
+        [](const std::unique_ptr<Tween>& t, std::uint64_t v) { return t->id() < v; });
     return it != tweens_.end() && (*it)->id() == id ? it->get() : nullptr;
 }
 
@@ -112,7 +115,8 @@ void Tweens::call(const TweenCallback& cb, const float* value) {
 }
 
 void Tweens::prune() {
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->ended() || !t->target(); });
+    std::erase_if(tweens_,
+                  [](const std::unique_ptr<Tween>& t) { return t->ended() || !t->target(); });
 }
 
 }  // namespace engine

@@ -17,10 +17,10 @@ class TextInput;
 struct DrawItem {
     const GameObject* object = nullptr;
     const Canvas* canvas = nullptr;
-    Rect rect;            // pixels, origin bottom-left
-    Rect clip;            // pixels: draw only inside (a scrolling list's viewport, else the screen)
-    float scale = 1.0f;   // pixels per reference pixel here: multiply font sizes, widths, radii
-    const Image* image = nullptr;      // each null when absent or disabled
+    Rect rect;           // pixels, origin bottom-left
+    Rect clip;           // pixels: draw only inside (a scrolling list's viewport, else the screen)
+    float scale = 1.0f;  // pixels per reference pixel here: multiply font sizes, widths, radii
+    const Image* image = nullptr;  // each null when absent or disabled
     const Text* text = nullptr;
     const TextInput* input = nullptr;
     const Outline* outline = nullptr;  // outlines the image, else the text, else the input

@@ -28,8 +28,10 @@ void GridLayout::arrange(const Rect& inner, std::vector<Rect>& out) const {
         const int col = index % cols;
         const int row = index / cols;
         ++index;
-        const float left = inner.min.x + padding.x + static_cast<float>(col) * (cellSize.x + spacing.x);
-        const float top = inner.max.y - padding.y - static_cast<float>(row) * (cellSize.y + spacing.y);
+        const float left =
+            inner.min.x + padding.x + static_cast<float>(col) * (cellSize.x + spacing.x);
+        const float top =
+            inner.max.y - padding.y - static_cast<float>(row) * (cellSize.y + spacing.y);
         out.push_back(Rect{{left, top - cellSize.y}, {left + cellSize.x, top}});
     }
 }

@@ -21,7 +21,8 @@ void HandlerList::call(GameObject& source) const {
         const GameObject* where = target ? &target->gameObject() : sourceRef.get();
         world.guard(e.name, where, [&] {
             if (!target) throw DestroyedError("the handler's target was destroyed");
-            if (!target->callByName(e.name)) throw std::runtime_error("no operation named '" + e.name + "'");
+            if (!target->callByName(e.name))
+                throw std::runtime_error("no operation named '" + e.name + "'");
         });
     }
 }

@@ -18,7 +18,9 @@ public:
         std::string name;
     };
 
-    void add(Component& target, std::string_view name) { entries_.push_back({Ref<Component>(&target), std::string(name)}); }
+    void add(Component& target, std::string_view name) {
+        entries_.push_back({Ref<Component>(&target), std::string(name)});
+    }
     void clear() { entries_.clear(); }
     const std::vector<Entry>& entries() const { return entries_; }
     // Moves targets inside a copied template tree to their copies.

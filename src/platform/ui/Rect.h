@@ -15,7 +15,9 @@ struct Rect {
     glm::vec2 center() const { return (min + max) * 0.5f; }
     bool empty() const { return !(max.x > min.x && max.y > min.y); }
     // Half-open on the top and right edges, so two abutting rects never both hold a point.
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+    }
     Rect intersect(const Rect& o) const {
         Rect r{glm::max(min, o.min), glm::min(max, o.max)};
         if (r.max.x < r.min.x) r.max.x = r.min.x;

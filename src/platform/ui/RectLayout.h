@@ -19,7 +19,8 @@ public:
     RectLayout() = default;
     RectLayout(glm::vec2 anchorMin_, glm::vec2 anchorMax_, glm::vec2 offset_, glm::vec2 size_,
                glm::vec2 pivot_ = glm::vec2(0.5f))
-        : anchorMin(anchorMin_), anchorMax(anchorMax_), pivot(pivot_), offset(offset_), size(size_) {}
+        : anchorMin(anchorMin_), anchorMax(anchorMax_), pivot(pivot_), offset(offset_),
+          size(size_) {}
 
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};

@@ -29,7 +29,8 @@ Placement RectSolver::root(const Canvas& canvas, const ScreenSize& screen) {
     return p;
 }
 
-void RectSolver::arrange(const GameObject& parent, const Placement& placed, std::vector<Rect>& out) {
+void RectSolver::arrange(const GameObject& parent, const Placement& placed,
+                         std::vector<Rect>& out) {
     if (const LayoutGroup* g = groupOf(parent)) {
         g->arrange(placed.layout, out);
         out.resize(parent.childCount(), Rect{placed.layout.min, placed.layout.min});
@@ -42,8 +43,8 @@ void RectSolver::arrange(const GameObject& parent, const Placement& placed, std:
     }
 }
 
-Placement RectSolver::child(const GameObject& parent, const Placement& placed, const GameObject& obj,
-                            const Rect& layout) {
+Placement RectSolver::child(const GameObject& parent, const Placement& placed,
+                            const GameObject& obj, const Rect& layout) {
     Placement p;
     p.onCanvas = placed.onCanvas;
     p.layout = layout;

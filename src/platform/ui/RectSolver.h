@@ -16,13 +16,13 @@ namespace engine {
 class Canvas;
 
 struct Placement {
-    Rect layout;                 // the object's rect in its parent's layout space (reference px)
-    Rect screen;                 // the object's rect on screen (pixels)
-    Rect clip;                   // where the object may show (pixels); the screen when unclipped
-    glm::vec2 mapScale{0.0f};    // this object's layout space to pixels: p * mapScale + mapOffset
+    Rect layout;               // the object's rect in its parent's layout space (reference px)
+    Rect screen;               // the object's rect on screen (pixels)
+    Rect clip;                 // where the object may show (pixels); the screen when unclipped
+    glm::vec2 mapScale{0.0f};  // this object's layout space to pixels: p * mapScale + mapOffset
     glm::vec2 mapOffset{0.0f};
-    bool flat = false;           // a zero x or y scale on the chain: not drawn, not hittable
-    bool onCanvas = false;       // false for an object that is not under a root canvas
+    bool flat = false;      // a zero x or y scale on the chain: not drawn, not hittable
+    bool onCanvas = false;  // false for an object that is not under a root canvas
 };
 
 class RectSolver {
@@ -31,8 +31,8 @@ public:
     static Placement root(const Canvas& canvas, const ScreenSize& screen);
     // Rects of every child of `parent` in its layout space (child order).
     static void arrange(const GameObject& parent, const Placement& placed, std::vector<Rect>& out);
-    static Placement child(const GameObject& parent, const Placement& placed, const GameObject& child,
-                           const Rect& layout);
+    static Placement child(const GameObject& parent, const Placement& placed,
+                           const GameObject& child, const Rect& layout);
     // Walks up to the root; a result with onCanvas false (and empty rects) when there is no
     // canvas on the root or its scale is 0.
     static Placement solve(const GameObject& obj, const ScreenSize& screen);

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct TextRun {
-    std::string text;  // UTF-8, markup removed
+    std::string text;   // UTF-8, markup removed
     float size = 0.0f;  // reference pixels
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };

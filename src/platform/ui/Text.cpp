@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Text::Text(std::string text, float fontSize) : text_(std::move(text)), fontSize_(fontSize) { parse(); }
+Text::Text(std::string text, float fontSize) : text_(std::move(text)), fontSize_(fontSize) {
+    parse();
+}
 
 void Text::setText(std::string text) {
     if (text == text_) return;

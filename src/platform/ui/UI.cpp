@@ -83,7 +83,8 @@ UI::Hit UI::hitAt(glm::vec2 pixel) const {
         const bool selfList = v.list && &v.list->gameObject() == &v.object;
         const Image* image = enabledComponent<Image>(v.object);
         const bool graphic = image || enabledComponent<Text>(v.object);
-        const bool catches = selfControl || selfList || (graphic && (v.control || (image && image->catchesPresses)));
+        const bool catches =
+            selfControl || selfList || (graphic && (v.control || (image && image->catchesPresses)));
         if (!catches) return;
         // Later in draw order is on top: the last catcher wins.
         hit.control = v.control;
@@ -95,7 +96,9 @@ UI::Hit UI::hitAt(glm::vec2 pixel) const {
 
 GameObject* UI::hitTest(glm::vec2 pixel) const { return hitAt(pixel).resolved; }
 
-Rect UI::screenRect(const GameObject& obj) const { return RectSolver::solve(obj, world_.screen()).screen; }
+Rect UI::screenRect(const GameObject& obj) const {
+    return RectSolver::solve(obj, world_.screen()).screen;
+}
 
 std::vector<DrawItem> UI::drawList() const {
     std::vector<DrawItem> items;
@@ -180,16 +183,19 @@ void UI::press(glm::vec2 pixel) {
     pressed_ = hit.control;
     pressList_ = hit.list;
     pressAt_ = lastAt_ = pixel;
-    if (Control* c = pressed_.get()) world_.guard("press", &c->gameObject(), [&] { c->onPress(pixel); });
+    if (Control* c = pressed_.get())
+        world_.guard("press", &c->gameObject(), [&] { c->onPress(pixel); });
 }
 
 void UI::drag(glm::vec2 pixel) {
     if (pixel == lastAt_) return;
     const glm::vec2 moved = glm::abs(pixel - pressAt_);
-    if (!scrolling_ && pressList_ && (moved.x > dragThreshold || moved.y > dragThreshold)) scrolling_ = true;
+    if (!scrolling_ && pressList_ && (moved.x > dragThreshold || moved.y > dragThreshold))
+        scrolling_ = true;
     if (scrolling_) {
         if (VerticalList* list = pressList_.get()) {
-            const float perPixel = RectSolver::solve(list->gameObject(), world_.screen()).mapScale.y;
+            const float perPixel =
+                RectSolver::solve(list->gameObject(), world_.screen()).mapScale.y;
             if (perPixel != 0.0f) list->scrollBy((pixel.y - lastAt_.y) / perPixel);
         }
     } else if (Control* c = pressed_.get()) {
@@ -205,7 +211,8 @@ void UI::release(glm::vec2 pixel) {
     scrolling_ = false;
     pressList_ = nullptr;
     const Ref<Control> pressed = std::exchange(pressed_, nullptr);
-    if (Control* c = pressed.get()) world_.guard("release", &c->gameObject(), [&] { c->onRelease(pixel); });
+    if (Control* c = pressed.get())
+        world_.guard("release", &c->gameObject(), [&] { c->onRelease(pixel); });
     Control* c = pressed.get();  // onRelease may have destroyed it
     if (!c || scrolled || !c->interactable()) return;
     if (hitAt(pixel).control != c) return;

@@ -51,7 +51,9 @@ public:
     // named `name` that carries an enabled control; null when there is none. Flattened or
     // covered controls count: check them with isHittableAt.
     GameObject* findControl(std::string_view name, int k = 0) const;
-    bool isHittableAt(const GameObject& control, glm::vec2 pixel) const { return hitTest(pixel) == &control; }
+    bool isHittableAt(const GameObject& control, glm::vec2 pixel) const {
+        return hitTest(pixel) == &control;
+    }
 
 private:
     struct Visit;

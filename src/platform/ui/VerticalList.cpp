@@ -40,7 +40,9 @@ float VerticalList::maxScroll() const {
 
 float VerticalList::scroll() const { return std::clamp(scroll_, 0.0f, maxScroll()); }
 
-void VerticalList::setScroll(float referencePixels) { scroll_ = std::clamp(referencePixels, 0.0f, maxScroll()); }
+void VerticalList::setScroll(float referencePixels) {
+    scroll_ = std::clamp(referencePixels, 0.0f, maxScroll());
+}
 
 void VerticalList::scrollBy(float referencePixels) { setScroll(scroll() + referencePixels); }
 
