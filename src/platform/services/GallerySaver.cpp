@@ -1,0 +1,17 @@
+#include "platform/services/GallerySaver.h"
+
+namespace engine {
+
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+GallerySaveResult Gallery::saveImageToGallery(const Texture& texture, const std::string& album,
+                                              const std::string& fileName) {
+    GallerySaveResult result = saver_->saveImageToGallery(texture, album, fileName);
+    if (result.stored) stored_.push_back({album, fileName, texture.width(), texture.height()});
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "platform/services/InAppShareSheet.h"
+
+#include <algorithm>
+
+#include "platform/services/ProcessLauncher.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+const Color kShade{0.05f, 0.07f, 0.1f, 0.55f};
+const Color kCard{0.98f, 0.98f, 0.99f, 1.0f};
+const Color kInk{0.13f, 0.15f, 0.2f, 1.0f};
+const Color kAccent{0.2f, 0.5f, 0.9f, 1.0f};
+const Color kQuiet{0.45f, 0.48f, 0.55f, 1.0f};
+constexpr int kSheetSortOrder = 100;  // above the scenes' own canvases and toasts
+constexpr float kImageBox = 220.0f;   // the image fits a square of this side, reference px
+
+GameObject& element(World& w, GameObject& parent, std::string name, const RectLayout& layout) {
+    GameObject& o = w.create(std::move(name), &parent);
+    o.addComponent<RectLayout>(layout);
+    return o;
+}
+
+Text& label(World& w, GameObject& parent, std::string name, const RectLayout& layout,
+            std::string text, float size, Color color, TextAlign align) {
+    auto& t = element(w, parent, std::move(name), layout).addComponent<Text>("", size);
+    // The request's texts are shown as they are, never read as size markup.
+    t.setRichText(false);
+    t.setText(std::move(text));
+    t.color = color;
+    t.alignment = align;
+    return t;
+}
+
+void button(World& w, GameObject& parent, const RectLayout& layout, ShareSheetPanel& panel,
+            const std::string& operation, const std::string& caption, Color face) {
+    GameObject& o = element(w, parent, operation, layout);
+    o.addComponent<Image>(face).cornerRadius = 14.0f;
+    o.addComponent<Button>().addClickHandler(panel, operation);
+    label(w, o, "caption", RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 20.0f,
+          Color{1, 1, 1, 1}, TextAlign::Center);
+}
+
+// Every control the sheet has, placed for the 540 x 960 reference screen.
+void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
+    GameObject& shade = element(w, root, "shade", RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}));
+    shade.addComponent<Image>(kShade, true);
+
+    GameObject& card =
+        element(w, root, "card", RectLayout({0, 0}, {1, 0}, {0, 16}, {-24, 560}, {0.5f, 0}));
+    auto& cardImage = card.addComponent<Image>(kCard, true);
+    cardImage.cornerRadius = 20.0f;
+
+    label(w, card, "title", RectLayout({0, 1}, {1, 1}, {0, -16}, {-40, 40}, {0.5f, 1}), "Share",
+          26.0f, kInk, TextAlign::TopLeft);
+
+    // The image keeps its proportions inside its box.
+    auto picture = Texture::loadPng(panel.request.file());
+    glm::vec2 size(kImageBox);
+    if (picture && picture->width() > 0 && picture->height() > 0) {
+        const float aspect = static_cast<float>(picture->width()) / picture->height();
+        size = aspect >= 1.0f ? glm::vec2(kImageBox, kImageBox / aspect)
+                              : glm::vec2(kImageBox * aspect, kImageBox);
+    }
+    GameObject& image =
+        element(w, card, "image", RectLayout({0, 1}, {0, 1}, {20, -68}, size, {0, 1}));
+    auto& imageView = image.addComponent<Image>(picture ? Color{1, 1, 1, 1} : kQuiet);
+    imageView.sprite = std::move(picture);
+
+    const float textLeft = 20.0f + kImageBox + 16.0f;
+    label(w, card, "subject",
+          RectLayout({0, 1}, {1, 1}, {textLeft, -68}, {-textLeft - 20.0f, 32}, {0, 1}),
+          panel.request.subject(), 22.0f, kInk, TextAlign::TopLeft);
+    label(w, card, "text",
+          RectLayout({0, 1}, {1, 1}, {textLeft, -108}, {-textLeft - 20.0f, 180}, {0, 1}),
+          panel.request.text(), 16.0f, kInk, TextAlign::TopLeft);
+    label(w, card, "file", RectLayout({0, 1}, {1, 1}, {20, -300}, {-40, 24}, {0, 1}),
+          panel.request.file().filename().string(), 15.0f, kQuiet, TextAlign::TopLeft);
+    panel.message =
+        label(w, card, "message", RectLayout({0, 1}, {1, 1}, {20, -330}, {-40, 28}, {0, 1}), "",
+              17.0f, Color{0.75f, 0.1f, 0.1f, 1.0f}, TextAlign::TopLeft);
+
+    // Two rows of two, large enough for a finger.
+    const glm::vec2 cell(236, 64);
+    button(w, card, RectLayout({0, 0}, {0, 0}, {20, 100}, cell, {0, 0}), panel, "shareEmail",
+           "E-mail", kAccent);
+    button(w, card, RectLayout({1, 0}, {1, 0}, {-20, 100}, cell, {1, 0}), panel, "shareCopyText",
+           "Copy text", kAccent);
+    button(w, card, RectLayout({0, 0}, {0, 0}, {20, 20}, cell, {0, 0}), panel, "shareShowFolder",
+           "Show in folder", kAccent);
+    button(w, card, RectLayout({1, 0}, {1, 0}, {-20, 20}, cell, {1, 0}), panel, "closeShareSheet",
+           "Close", kQuiet);
+}
+
+}  // namespace
+
+void InAppShareSheet::open(const ShareRequest& request) {
+    // One sheet at a time: a newer request takes the place of the one on screen.
+    for (const auto& r : world_.roots())
+        if (r->name() == kPanelName && r->getComponent<ShareSheetPanel>()) {
+            world_.destroy(*r);
+            break;
+        }
+    GameObject& root = world_.create(kPanelName);
+    root.addComponent<Canvas>().sortOrder = kSheetSortOrder;
+    auto& panel = root.addComponent<ShareSheetPanel>();
+    panel.request = request;
+    panel.clipboard = clipboard_.get();
+    buildPanel(world_, root, panel);
+}
+
+const MethodTableBase* ShareSheetPanel::methods() const {
+    static const MethodTable<ShareSheetPanel> table{
+        {"shareEmail", &ShareSheetPanel::shareEmail},
+        {"shareCopyText", &ShareSheetPanel::shareCopyText},
+        {"shareShowFolder", &ShareSheetPanel::shareShowFolder},
+        {"closeShareSheet", &ShareSheetPanel::closeShareSheet},
+    };
+    return &table;
+}
+
+void ShareSheetPanel::say(const std::string& text) {
+    if (message) message->setText(text);
+}
+
+void ShareSheetPanel::launch(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& done) {
+    const LaunchResult result = world().get<Processes>().launcher().launch(program, arguments);
+    say(result.started ? done : result.message);
+}
+
+void ShareSheetPanel::shareEmail() {
+    launch("xdg-email",
+           {"--subject", request.subject(), "--body", request.text(), "--attach",
+            request.file().string()},
+           "Opened in your mail program");
+}
+
+void ShareSheetPanel::shareCopyText() {
+    say(clipboard && clipboard->setText(request.text()) ? "Text copied"
+                                                        : "Could not copy the text");
+}
+
+void ShareSheetPanel::shareShowFolder() {
+    launch("xdg-open", {request.file().parent_path().string()}, "Opened the folder");
+}
+
+void ShareSheetPanel::closeShareSheet() { world().destroy(gameObject()); }
+
+}  // namespace engine

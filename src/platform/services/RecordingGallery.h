@@ -1,0 +1,40 @@
+// The gallery of tests: records each call and answers with the permission the test chose,
+// storing the image in memory (a copy of the texture) only when it is granted and `failWrites`
+// is false.
+#pragma once
+
+#include "platform/services/GallerySaver.h"
+
+namespace engine {
+
+class RecordingGallery : public GallerySaver {
+public:
+    struct Call {
+        std::string album;
+        std::string fileName;
+        std::shared_ptr<Texture> image;  // a copy of the pixels, null when nothing was stored
+    };
+
+    GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
+                                         const std::string& fileName) override {
+        Call call{album, fileName, nullptr};
+        GallerySaveResult result{permission, false, {}};
+        if (permission == GalleryPermission::Granted) {
+            if (failWrites) {
+                result.error = "cannot write " + fileName;
+            } else {
+                call.image = std::make_shared<Texture>(texture);
+                result.stored = true;
+            }
+        }
+        calls.push_back(std::move(call));
+        return result;
+    }
+    void setPermission(GalleryPermission p) override { permission = p; }
+
+    GalleryPermission permission = GalleryPermission::Granted;
+    bool failWrites = false;
+    std::vector<Call> calls;
+};
+
+}  // namespace engine
