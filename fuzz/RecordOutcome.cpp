@@ -16,6 +16,8 @@
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
 
+using namespace cw;
+
 namespace {
 
 VoxelManager* findEditor(engine::World& world) {

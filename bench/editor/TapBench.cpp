@@ -18,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
+using namespace cw;
+
 using engine::GameObject;
 
 namespace {

@@ -31,6 +31,8 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
 
+using namespace cw;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

@@ -24,6 +24,8 @@
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
 
+using namespace cw;
+
 namespace {
 
 // Ten groups in a box of 100 x 10 x 100 cells. The smaller model takes every tenth cell of

@@ -3,6 +3,8 @@
 #include "platform/core/World.h"
 #include "platform/store/Storage.h"
 
+namespace cw {
+
 void AdsCalling::googleInterstitialAds() {
     try {
         if (world().get<engine::Storage>().prefs().getInt("removeAds", 0) != 0) return;
@@ -12,3 +14,5 @@ void AdsCalling::googleInterstitialAds() {
         // The trigger is best effort: whatever goes wrong here, the caller goes on.
     }
 }
+
+}  // namespace cw

@@ -5,9 +5,13 @@
 
 #include "platform/core/Component.h"
 
+namespace cw {
+
 class AdsCalling : public engine::Component {
 public:
     // Does nothing when the stored "removeAds" is not 0 or no object "Ads" exists; never
     // fails its caller.
     void googleInterstitialAds();
 };
+
+}  // namespace cw

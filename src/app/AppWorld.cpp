@@ -11,6 +11,8 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneRegistry.h"
 
+namespace cw {
+
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     auto world = std::make_unique<engine::World>();
     world->screen() = {options.screenWidth, options.screenHeight};
@@ -34,3 +36,5 @@ std::filesystem::path defaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "cubewright";
     return std::filesystem::current_path() / "cubewright-data";
 }
+
+}  // namespace cw

@@ -6,6 +6,8 @@
 
 #include "platform/core/World.h"
 
+namespace cw {
+
 struct AppOptions {
     std::filesystem::path dataDir;     // where every stored file lives
     std::filesystem::path assetsRoot;  // empty: the assets folder next to the executable
@@ -17,3 +19,5 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);
 
 // The XDG data folder of the app (~/.local/share/cubewright unless XDG_DATA_HOME says else).
 std::filesystem::path defaultDataDir();
+
+}  // namespace cw

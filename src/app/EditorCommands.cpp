@@ -21,6 +21,8 @@
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectRecord.h"
 
+namespace cw {
+
 using engine::GameObject;
 using Json = nlohmann::ordered_json;
 
@@ -221,3 +223,5 @@ void addEditorCommands(ScriptRunner& runner) {
         runner.out() << stateOf(world).dump() << std::endl;
     });
 }
+
+}  // namespace cw

@@ -2,6 +2,10 @@
 // print record, print project and print state.
 #pragma once
 
+namespace cw {
+
 class ScriptRunner;
 
 void addEditorCommands(ScriptRunner& runner);
+
+}  // namespace cw

@@ -12,6 +12,8 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UI.h"
 
+namespace cw {
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -269,3 +271,5 @@ engine::GameObject& ScriptRunner::control(std::string_view nameWithIndex) {
                           "' is covered, flat or off screen");
     return *c;
 }
+
+}  // namespace cw

@@ -20,6 +20,8 @@ class World;
 class GameObject;
 }  // namespace engine
 
+namespace cw {
+
 // Thrown by a command whose line cannot be carried out; the runner adds FILE:LINE.
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -67,3 +69,5 @@ private:
     std::map<std::string, Command, std::less<>> commands_;
     std::string error_;
 };
+
+}  // namespace cw

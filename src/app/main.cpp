@@ -12,6 +12,7 @@
 #include "platform/desktop/Desktop.h"
 #include "scenes/SceneRegistry.h"
 
+namespace cw {
 namespace {
 
 int usage() {
@@ -34,6 +35,9 @@ bool parseSize(const std::string& text, engine::ScreenSize& size) {
 }
 
 }  // namespace
+}  // namespace cw
+
+using namespace cw;
 
 int main(int argc, char** argv) {
     std::string script;

@@ -11,6 +11,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
 
+namespace cw {
+
 namespace {
 
 constexpr float kDeadZone = 3.0f;  // a turn needs more than this from the start, per axis (px)
@@ -176,3 +178,5 @@ void CameraPan::Reset() {
 void CameraPan::changeFieldView(float newValue) { cam->fieldOfView = newValue; }
 
 void CameraPan::activeButton() { canReset = true; }
+
+}  // namespace cw

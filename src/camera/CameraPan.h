@@ -22,6 +22,8 @@ class Camera;
 class Renderer;
 }  // namespace engine
 
+namespace cw {
+
 class CameraPan : public engine::Cloneable<CameraPan> {
 public:
     // Fields in the documented order. "scene": set by the scene builder, never written here;
@@ -70,3 +72,5 @@ public:
 private:
     glm::vec3 pivot() const;
 };
+
+}  // namespace cw

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
+namespace cw {
+
 namespace {
 
 // First text on `obj` itself, else depth first among its active descendants.
@@ -41,3 +43,5 @@ const engine::MethodTableBase* Toast::methods() const {
 }
 
 void Toast::remap(const engine::CloneMap& map) { toast_Text = map.map(toast_Text); }
+
+}  // namespace cw

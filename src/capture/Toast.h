@@ -14,6 +14,8 @@ namespace engine {
 class Text;
 }
 
+namespace cw {
+
 class Toast : public engine::Component {
 public:
     engine::Ref<engine::Text> toast_Text;
@@ -33,3 +35,5 @@ protected:
 private:
     void Hide();
 };
+
+}  // namespace cw

@@ -4,6 +4,8 @@
 
 #include "capture/Toast.h"
 
+namespace cw {
+
 class ToastOne : public engine::Cloneable<ToastOne, Toast> {
 public:
     static engine::Ref<ToastOne> current;
@@ -11,3 +13,5 @@ public:
 protected:
     void registerCurrent() override;
 };
+
+}  // namespace cw

@@ -4,6 +4,8 @@
 
 #include "capture/Toast.h"
 
+namespace cw {
+
 class ToastTwo : public engine::Cloneable<ToastTwo, Toast> {
 public:
     static engine::Ref<ToastTwo> current;
@@ -11,3 +13,5 @@ public:
 protected:
     void registerCurrent() override;
 };
+
+}  // namespace cw

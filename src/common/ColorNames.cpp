@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace cw {
+
 namespace {
 
 int channelLevel(float c) {
@@ -68,3 +70,5 @@ std::optional<engine::Color> parseHtmlColor(std::string_view text) {
     }
     return engine::Color{ch[0], ch[1], ch[2], 1.0f};
 }
+
+}  // namespace cw

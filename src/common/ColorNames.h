@@ -10,6 +10,8 @@
 
 #include "platform/render/Color.h"
 
+namespace cw {
+
 // Each channel: times 255 in 32-bit float, nearest integer with halves to even, clamped to
 // 0..255 (a NaN channel reads 00), two hex digits.
 std::string colorName(const engine::Color& c);
@@ -28,3 +30,5 @@ int indexOfColor(const std::vector<engine::Color>& list, const engine::Color& c)
 // "#RRGGBB" (hex digits of either case) as channel = byte / 255 with alpha 1; nothing on
 // any other text.
 std::optional<engine::Color> parseHtmlColor(std::string_view text);
+
+}  // namespace cw

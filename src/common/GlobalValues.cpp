@@ -1,5 +1,7 @@
 #include "common/GlobalValues.h"
 
+namespace cw {
+
 // Ad unit identifiers are build settings (see CMakeLists.txt).
 #ifndef CW_AD_UNIT_A
 #define CW_AD_UNIT_A "ca-app-pub-3940256099942544/6300978111"
@@ -35,3 +37,5 @@ void GlobalValues::reset() {
     interstitialID = CW_AD_UNIT_B;
     videoID.clear();
 }
+
+}  // namespace cw

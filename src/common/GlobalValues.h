@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+namespace cw {
+
 class GlobalValues {
 public:
     GlobalValues() = delete;
@@ -28,3 +30,5 @@ public:
     // Back to the initial values (tests only; nothing in the app calls it).
     static void reset();
 };
+
+}  // namespace cw

@@ -13,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 const char* modeName(Modes m) {
@@ -150,3 +152,5 @@ void VoxelManager::centerCalculation() {
     }
     GlobalValues::center = weightedAverage;
 }
+
+}  // namespace cw

@@ -28,6 +28,8 @@ class Material;
 class Texture;
 class ColorPicker;
 }  // namespace engine
+
+namespace cw {
 class ModelExporter;
 struct ProjectData;
 class ProjectLibrary;
@@ -203,3 +205,5 @@ private:
     engine::GameObject& addProjectEntry(const std::string& name);
     // ---- end of the projects block ----
 };
+
+}  // namespace cw

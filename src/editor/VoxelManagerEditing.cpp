@@ -15,6 +15,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -168,3 +170,5 @@ void VoxelManager::showAertMessage(const std::string& message) {
 }
 
 void VoxelManager::hideAlertMessage() { alertMessage->setText(""); }
+
+}  // namespace cw

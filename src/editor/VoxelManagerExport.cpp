@@ -9,6 +9,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
+namespace cw {
+
 namespace {
 
 std::string localTimeStamp() {
@@ -45,3 +47,5 @@ void VoxelManager::exportModel() {
     }
     showAertMessage("<size=12> Save at " + path + ".</size>");
 }
+
+}  // namespace cw

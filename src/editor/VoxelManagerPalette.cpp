@@ -13,6 +13,8 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/UI.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -182,3 +184,5 @@ void VoxelManager::changeColorofMultipleBlocks() {
     centerCalculationOfParent(target);
     centerCalculation();
 }
+
+}  // namespace cw

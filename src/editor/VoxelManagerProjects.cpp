@@ -17,6 +17,8 @@
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectNames.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -173,3 +175,5 @@ void VoxelManager::back() {
     GlobalValues::isopenProject = false;
     world().loadScene(world().activeSceneName());
 }
+
+}  // namespace cw

@@ -14,6 +14,8 @@
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -80,3 +82,5 @@ void VoxelManager::buildProject(const ProjectData& data) {
         isColorFirstTime = true;
     }
 }
+
+}  // namespace cw

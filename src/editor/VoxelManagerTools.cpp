@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -102,3 +104,5 @@ void VoxelManager::changeTexture() {
     }
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
 }
+
+}  // namespace cw

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace cw {
+
 static_assert(std::endian::native == std::endian::little, "digit words are stored little-endian");
 
 namespace {
@@ -131,3 +133,5 @@ char* writeG7(char* out, float v) {
     store(p, text);
     return p + len;
 }
+
+}  // namespace cw

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace cw {
+
 // Room either function needs at `out`: the text is at most 13 characters ("-1.175494E-38"),
 // but the bytes after it, up to this many, may be overwritten with scratch.
 inline constexpr std::size_t kG7MaxChars = 16;
@@ -58,3 +60,5 @@ inline char* writeDecimal(char* out, std::uint64_t v) {
     std::memcpy(out, &text, 8);
     return out + n;
 }
+
+}  // namespace cw

@@ -19,6 +19,8 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
 
+namespace cw {
+
 // The texts of recently written numbers, by bit pattern. The corners of a block share their
 // coordinates (a cube's 24 vertices have 8 positions, on the lattice only 6 distinct values),
 // so most numbers of the "v" lines were just written for a neighbouring corner.
@@ -360,3 +362,5 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     lastNormals_ = lastUvs_ = {};
     return objPath;
 }
+
+}  // namespace cw

@@ -26,6 +26,8 @@ class Texture;
 class World;
 }  // namespace engine
 
+namespace cw {
+
 class NumberMemo;
 class ObjText;
 
@@ -100,3 +102,5 @@ private:
     Section lastNormals_;
     Section lastUvs_;
 };
+
+}  // namespace cw

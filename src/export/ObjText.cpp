@@ -8,6 +8,8 @@
 
 #include "export/FloatFormat.h"
 
+namespace cw {
+
 static_assert(kG7MaxChars <= 16, "ObjText's scratch must cover the number formatter's");
 
 namespace {
@@ -50,3 +52,5 @@ void ObjText::grow(std::size_t need) {
     buf_ = next;
     cap_ = cap;
 }
+
+}  // namespace cw

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+namespace cw {
+
 class ObjText {
 public:
     ObjText() = default;
@@ -40,3 +42,5 @@ private:
     std::size_t size_ = 0;
     std::size_t cap_ = 0;
 };
+
+}  // namespace cw

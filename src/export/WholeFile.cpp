@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace cw {
+
 namespace {
 
 bool fail(std::string* error, const std::string& what) {
@@ -50,3 +52,5 @@ bool writeWholeFile(const std::string& path, std::span<const char> bytes, std::s
     }
     return true;
 }
+
+}  // namespace cw

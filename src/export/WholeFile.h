@@ -6,5 +6,9 @@
 #include <span>
 #include <string>
 
+namespace cw {
+
 // false on failure, with *error saying why (the target is then as it was before).
 bool writeWholeFile(const std::string& path, std::span<const char> bytes, std::string* error);
+
+}  // namespace cw

@@ -10,6 +10,8 @@
 
 #include "platform/render/Color.h"
 
+namespace cw {
+
 struct ProjectGroup {
     std::string colourName;         // as stored: six upper-case hex digits, RRGGBB
     engine::Color colour;           // the stored colour with r, g, b rounded to tenths, alpha 1
@@ -20,3 +22,5 @@ struct ProjectData {
     std::vector<ProjectGroup> groups;  // never empty once read from a record
     int textureIdentifier = 0;  // not limited to 0..7: a missing texture is the caller's case
 };
+
+}  // namespace cw

@@ -3,6 +3,8 @@
 #include "platform/store/PrefStore.h"
 #include "projects/ProjectNames.h"
 
+namespace cw {
+
 std::string ProjectLibrary::recordKey(std::string_view name) {
     std::string key = "project:";
     key += name;
@@ -32,3 +34,5 @@ bool ProjectLibrary::appendName(std::string_view name) {
 bool ProjectLibrary::writeNames(const std::vector<std::string>& names) {
     return store_.setString(namesKey, joinProjectNames(names));
 }
+
+}  // namespace cw

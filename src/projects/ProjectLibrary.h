@@ -16,6 +16,8 @@ namespace engine {
 class PrefStore;
 }
 
+namespace cw {
+
 class ProjectLibrary {
 public:
     static constexpr std::string_view namesKey = "projectNames";
@@ -36,3 +38,5 @@ public:
 private:
     engine::PrefStore& store_;
 };
+
+}  // namespace cw

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace cw {
+
 std::vector<std::string> splitProjectNames(std::string_view stored) {
     std::vector<std::string> names;
     if (stored.empty()) return names;
@@ -104,3 +106,5 @@ std::string lowerCaseName(std::string_view typed) {
     }
     return out;
 }
+
+}  // namespace cw

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cw {
+
 // "" gives no names; otherwise every piece between commas, empty pieces kept.
 std::vector<std::string> splitProjectNames(std::string_view stored);
 // The names joined by "," with none after the last; no names gives "".
@@ -18,3 +20,5 @@ std::string appendProjectName(std::string_view stored, std::string_view name);
 // ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic capitals; other characters, and bytes
 // that are not UTF-8, pass through unchanged.
 std::string lowerCaseName(std::string_view typed);
+
+}  // namespace cw

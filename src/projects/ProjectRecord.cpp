@@ -5,6 +5,8 @@
 
 #include "platform/core/GameObject.h"
 
+namespace cw {
+
 namespace {
 
 void appendBlock(std::string& out, const glm::vec3& p) {
@@ -66,3 +68,5 @@ std::string writeProjectRecord(const ProjectData& project) {
     }
     return finish(std::move(out), project.textureIdentifier);
 }
+
+}  // namespace cw

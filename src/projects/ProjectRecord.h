@@ -14,6 +14,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace cw {
+
 // The record of the model under `character` (groups in sibling order, each named by its
 // first block, block positions local to the group). An empty model gives "".
 std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier);
@@ -24,3 +26,5 @@ std::string writeProjectRecord(const ProjectData& project);
 // Appends `v` with exactly two decimals, "." as the point, and no sign on a value that
 // rounds to zero ("0.00", never "-0.00").
 void appendFixed2(std::string& out, float v);
+
+}  // namespace cw

@@ -5,6 +5,8 @@
 
 #include "common/ColorNames.h"
 
+namespace cw {
+
 // Each step returns what went wrong, or "" when its piece parsed.
 namespace {
 
@@ -106,3 +108,5 @@ RecordReadResult readProjectRecord(std::string_view record) {
     if (result.ok()) result.project = std::move(data);
     return result;
 }
+
+}  // namespace cw

@@ -12,6 +12,8 @@
 
 #include "projects/ProjectData.h"
 
+namespace cw {
+
 struct RecordReadResult {
     ProjectData project;  // empty (no groups) unless ok()
     std::string error;    // what does not parse, naming the group and block; "" when ok
@@ -20,3 +22,5 @@ struct RecordReadResult {
 
 // Never throws for any input and never reads past it.
 RecordReadResult readProjectRecord(std::string_view record);
+
+}  // namespace cw

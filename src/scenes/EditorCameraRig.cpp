@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -49,3 +51,5 @@ CameraPan& addEditorCameraRig(engine::World& w) {
     reset.gameObject().setSiblingIndex(0);
     return pan;
 }
+
+}  // namespace cw

@@ -7,6 +7,10 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
 class CameraPan;
 
 CameraPan& addEditorCameraRig(engine::World& world);
+
+}  // namespace cw

@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& exporter = w.create("ModelExporter");
     vm.modelExporter = exporter.addComponent<ModelExporter>();
@@ -12,3 +14,5 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     ui::button(w, *vm.menuPanel, ui::at({0, 1}, {284, -176}, {120, 64}), vm, "exportModel",
                "Export");
 }
+
+}  // namespace cw

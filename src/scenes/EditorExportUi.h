@@ -6,6 +6,10 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
 class VoxelManager;
 
 void buildEditorExportUi(engine::World& w, VoxelManager& vm);
+
+}  // namespace cw

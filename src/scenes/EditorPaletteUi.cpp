@@ -13,6 +13,8 @@
 #include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -83,3 +85,5 @@ void buildEditorPaletteUi(engine::World& w, VoxelManager& vm) {
                engine::Color{0.45f, 0.5f, 0.58f, 1.0f});
     ui::button(w, panel, ui::at({1, 0}, {-16, 16}, kButtonSize), vm, "ok", "OK");
 }
+
+}  // namespace cw

@@ -6,6 +6,10 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
 class VoxelManager;
 
 void buildEditorPaletteUi(engine::World& world, VoxelManager& vm);
+
+}  // namespace cw

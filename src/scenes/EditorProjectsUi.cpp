@@ -13,6 +13,8 @@
 #include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 using engine::World;
 
@@ -140,3 +142,5 @@ void buildEditorProjectsUi(World& w, VoxelManager& vm) {
     buildToast<ToastTwo>(w, toasts, "ToastTwo", 200);
     buildToast<ToastOne>(w, toasts, "ToastOne", 266);
 }
+
+}  // namespace cw

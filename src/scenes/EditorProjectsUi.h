@@ -7,6 +7,10 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
 class VoxelManager;
 
 void buildEditorProjectsUi(engine::World& w, VoxelManager& vm);
+
+}  // namespace cw

@@ -18,6 +18,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 using engine::World;
 
@@ -138,3 +140,5 @@ void buildEditorScene(World& w) {
     buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
 }
+
+}  // namespace cw

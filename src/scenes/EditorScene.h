@@ -6,4 +6,8 @@ namespace engine {
 class World;
 }
 
+namespace cw {
+
 void buildEditorScene(engine::World& world);
+
+}  // namespace cw

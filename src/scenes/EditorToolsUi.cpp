@@ -11,6 +11,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 using engine::World;
 
@@ -158,3 +160,5 @@ void buildEditorToolsUi(World& w, VoxelManager& vm) {
     buildMenuItems(w, vm);
     buildInstructionPanel(w, vm, canvas);
 }
+
+}  // namespace cw

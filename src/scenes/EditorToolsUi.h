@@ -9,6 +9,10 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
 class VoxelManager;
 
 void buildEditorToolsUi(engine::World& world, VoxelManager& vm);
+
+}  // namespace cw

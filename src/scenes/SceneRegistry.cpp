@@ -3,4 +3,8 @@
 #include "platform/core/World.h"
 #include "scenes/EditorScene.h"
 
+namespace cw {
+
 void registerScenes(engine::World& world) { world.registerScene("Cubewright", buildEditorScene); }
+
+}  // namespace cw

@@ -5,7 +5,11 @@ namespace engine {
 class World;
 }
 
+namespace cw {
+
 // The scene the app opens on (the editor, until the home screen exists).
 inline constexpr const char* kFirstScene = "Cubewright";
 
 void registerScenes(engine::World& world);
+
+}  // namespace cw

@@ -4,6 +4,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+namespace cw {
+
 namespace ui {
 
 engine::RectLayout at(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
@@ -54,3 +56,5 @@ engine::Button& button(engine::World& w, engine::GameObject& parent,
 }
 
 }  // namespace ui
+
+}  // namespace cw

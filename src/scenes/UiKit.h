@@ -16,6 +16,8 @@ class Text;
 class Button;
 }  // namespace engine
 
+namespace cw {
+
 namespace ui {
 
 inline const engine::Color kAccent{0.2f, 0.5f, 0.9f, 1.0f};
@@ -45,3 +47,5 @@ engine::Button& button(engine::World& w, engine::GameObject& parent,
                        engine::Color color = kAccent);
 
 }  // namespace ui
+
+}  // namespace cw

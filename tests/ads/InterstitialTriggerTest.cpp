@@ -10,6 +10,8 @@
 #include "platform/core/World.h"
 #include "platform/store/Storage.h"
 
+using namespace cw;
+
 using engine::GameObject;
 
 namespace {

@@ -16,6 +16,8 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/TextInput.h"
 
+using namespace cw;
+
 using namespace engine;
 
 namespace {

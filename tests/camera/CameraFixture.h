@@ -22,7 +22,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
 
-namespace cameratest {
+namespace cw::cameratest {
 
 using namespace engine;
 
@@ -122,4 +122,4 @@ private:
     }
 };
 
-}  // namespace cameratest
+}  // namespace cw::cameratest

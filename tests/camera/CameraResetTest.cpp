@@ -2,7 +2,7 @@
 // of view through the by-name callbacks, and no second reset while one runs.
 #include "CameraFixture.h"
 
-namespace cameratest {
+namespace cw::cameratest {
 namespace {
 
 class CameraReset : public CameraFixture {
@@ -78,4 +78,4 @@ TEST_F(CameraReset, SecondResetDuringTheAnimationIsIgnored) {
 }
 
 }  // namespace
-}  // namespace cameratest
+}  // namespace cw::cameratest

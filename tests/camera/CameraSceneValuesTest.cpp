@@ -6,7 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-namespace cameratest {
+namespace cw::cameratest {
 namespace {
 
 float turnedDegrees(const glm::quat& q) {
@@ -53,4 +53,4 @@ TEST(CameraSceneValues, FullWidthTwoFingerDragPans27Units) {
 }
 
 }  // namespace
-}  // namespace cameratest
+}  // namespace cw::cameratest

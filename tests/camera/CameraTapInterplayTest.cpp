@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-namespace cameratest {
+namespace cw::cameratest {
 namespace {
 
 enum class Order { EditorFirst, CameraFirst };
@@ -102,4 +102,4 @@ INSTANTIATE_TEST_SUITE_P(BothUpdateOrders, CameraTapInterplay,
                          });
 
 }  // namespace
-}  // namespace cameratest
+}  // namespace cw::cameratest

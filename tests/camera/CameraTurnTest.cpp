@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 
-namespace cameratest {
+namespace cw::cameratest {
 namespace {
 
 class CameraTurn : public CameraFixture {};
@@ -166,4 +166,4 @@ TEST_F(CameraTurn, OpenColouringPanelFreezesEverything) {
 }
 
 }  // namespace
-}  // namespace cameratest
+}  // namespace cw::cameratest

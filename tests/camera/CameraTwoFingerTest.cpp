@@ -4,7 +4,7 @@
 // movement x 0.5 x fov / 60.
 #include "CameraFixture.h"
 
-namespace cameratest {
+namespace cw::cameratest {
 namespace {
 
 class CameraTwoFingers : public CameraFixture {
@@ -202,4 +202,4 @@ TEST_F(CameraTwoFingers, PanStopsAtTheBoundOfOneAxisWhileTheOtherMoves) {
 }
 
 }  // namespace
-}  // namespace cameratest
+}  // namespace cw::cameratest

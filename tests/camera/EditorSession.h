@@ -21,7 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
-namespace cameratest {
+namespace cw::cameratest {
 
 class EditorSession {
 public:
@@ -84,4 +84,4 @@ private:
     std::unique_ptr<ScriptRunner> runner_;
 };
 
-}  // namespace cameratest
+}  // namespace cw::cameratest

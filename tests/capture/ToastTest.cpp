@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
+using namespace cw;
+
 using engine::GameObject;
 using engine::World;
 

@@ -5,6 +5,8 @@
 
 #include "common/ColorNames.h"
 
+using namespace cw;
+
 using engine::Color;
 
 TEST(ColorNames, TenthsTable) {

@@ -2,6 +2,8 @@
 
 #include "common/GlobalValues.h"
 
+using namespace cw;
+
 TEST(GlobalValues, InitialValuesAndReset) {
     GlobalValues::center = {1, 2, 3};
     GlobalValues::isopenProject = true;

@@ -27,6 +27,8 @@
 #include "scenes/SceneRegistry.h"
 #include "support/TempDir.h"
 
+using namespace cw;
+
 namespace {
 
 using engine::Color;

@@ -18,6 +18,8 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneRegistry.h"
 
+using namespace cw;
+
 namespace {
 
 TEST(GlesFrame, EditorDrawsOnAnEs3Context) {

@@ -19,6 +19,8 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneRegistry.h"
 
+using namespace cw;
+
 namespace {
 
 TEST(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) {

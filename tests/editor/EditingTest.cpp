@@ -11,6 +11,8 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 
+using namespace cw;
+
 using engine::Color;
 using engine::GameObject;
 

@@ -20,6 +20,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
+namespace cw {
+
 inline void expectNear(glm::vec3 a, glm::vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
     EXPECT_NEAR(a.y, b.y, 1e-5f);
@@ -93,3 +95,5 @@ protected:
     std::ostringstream out_;
     std::unique_ptr<ScriptRunner> runner_;
 };
+
+}  // namespace cw

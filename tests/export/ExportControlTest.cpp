@@ -10,6 +10,8 @@
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
+using namespace cw;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "export/FloatFormat.h"
 
+using namespace cw;
+
 namespace {
 
 std::string ours(float v) {

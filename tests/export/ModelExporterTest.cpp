@@ -13,6 +13,8 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
 
+using namespace cw;
+
 namespace fs = std::filesystem;
 using engine::Color;
 using engine::GameObject;

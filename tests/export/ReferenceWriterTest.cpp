@@ -17,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/Storage.h"
 
+using namespace cw;
+
 namespace fs = std::filesystem;
 
 namespace {

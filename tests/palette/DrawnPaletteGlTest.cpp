@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UI.h"
 
+using namespace cw;
+
 namespace {
 
 using engine::Color;

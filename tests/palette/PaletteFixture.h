@@ -13,6 +13,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
+namespace cw {
+
 class PaletteFixture : public EditorFixture {
 protected:
     // "R G B" confirmed in the panel, then a block in the cell (x, z).
@@ -51,3 +53,5 @@ protected:
     }
     const engine::Color& paletteColour() { return vm().colorPalleteColor->color; }
 };
+
+}  // namespace cw

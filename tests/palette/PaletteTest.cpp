@@ -6,6 +6,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
+using namespace cw;
+
 using engine::Color;
 using engine::GameObject;
 

@@ -10,6 +10,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
+using namespace cw;
+
 using engine::GameObject;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "platform/ui/TextInput.h"
 #include "projects/ProjectLibrary.h"
 
+namespace cw {
+
 // Stands in for the ad controller on a persistent object "Ads": counts interstitials and
 // notes whether a scene load was already requested when each one was asked for.
 struct FakeAds : engine::Cloneable<FakeAds> {
@@ -100,3 +102,5 @@ protected:
         return ads.addComponent<FakeAds>();
     }
 };
+
+}  // namespace cw

@@ -4,6 +4,8 @@
 #include "platform/render/Renderer.h"
 #include "projects/LibraryFixture.h"
 
+using namespace cw;
+
 namespace {
 
 using Library = LibraryFixture;

@@ -3,6 +3,8 @@
 
 #include "projects/ProjectNames.h"
 
+using namespace cw;
+
 namespace {
 
 using Names = std::vector<std::string>;

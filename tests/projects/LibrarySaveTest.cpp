@@ -3,6 +3,8 @@
 #include "projects/LibraryFixture.h"
 #include "projects/ProjectNames.h"
 
+using namespace cw;
+
 namespace {
 
 using LibrarySave = LibraryFixture;

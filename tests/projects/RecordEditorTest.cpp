@@ -9,6 +9,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 
+using namespace cw;
+
 using engine::Color;
 using engine::GameObject;
 using Json = nlohmann::json;

@@ -6,6 +6,8 @@
 #include "editor/EditorFixture.h"
 #include "projects/RecordReader.h"
 
+using namespace cw;
+
 namespace {
 
 using namespace std::string_literals;

@@ -7,6 +7,8 @@
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
 
+using namespace cw;
+
 namespace {
 
 struct Fixed2Case {
