@@ -1,9 +1,11 @@
 # Runs one example script headless and compares what it prints with its golden file.
-#   cmake -DAPP=... -DSCRIPT=... -DGOLDEN=... -DWORK=... -P RunGolden.cmake
+#   cmake -DAPP=... -DSCRIPT=... -DGOLDEN=... -DWORK=... [-DLAUNCHER=...] -P RunGolden.cmake
+# LAUNCHER (a command line) starts the app, e.g. under qemu-user in a cross build.
 # Lines of the golden file that start with "#" are comments and are not compared.
+separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${APP} --script ${SCRIPT} --headless --data-dir ${WORK}/data
+execute_process(COMMAND ${launcher} ${APP} --script ${SCRIPT} --headless --data-dir ${WORK}/data
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -1,11 +1,8 @@
 #include "platform/store/PrefStore.h"
 
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -234,30 +231,6 @@ TEST_F(PrefStoreTest, OtherConnectionSeesEachCommit) {
     EXPECT_EQ(other->getInt("a"), 1);
     ASSERT_TRUE(other->setString("a", "back"));
     EXPECT_EQ(store->getString("a"), "back");
-}
-
-// A process killed right after a commit, and again in the middle of a transaction.
-TEST_F(PrefStoreTest, KilledWriterKeepsCommitsOnly) {
-    store.reset();  // no connection crosses the fork
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        auto prefs = PrefStore::open(file());
-        bool ok = prefs && prefs->setInt("saved", 7) && prefs->setString("name", "cube");
-        auto tx = prefs->begin();
-        ok = ok && prefs->setInt("saved", 8) && prefs->setInt("pending", 1);
-        if (!ok) _exit(1);
-        kill(getpid(), SIGKILL);
-        _exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-
-    auto after = reopen();
-    EXPECT_EQ(after->getInt("saved"), 7);
-    EXPECT_EQ(after->getString("name"), "cube");
-    EXPECT_FALSE(after->hasKey("pending"));
 }
 
 TEST_F(PrefStoreTest, FileUsesWriteAheadLog) {

@@ -55,6 +55,9 @@ EGLContext makeContext(EGLDisplay display, bool gles) {
 }  // namespace
 
 std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error, bool gles) {
+#if defined(CW_GLES)
+    gles = true;
+#endif
     const DriverAllocations quiet;
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {

@@ -13,7 +13,8 @@ namespace engine {
 class EglOffscreen : public GlSurface {
 public:
     // nullptr, with the reason in `error`, when no EGL display or context can be had.
-    // `gles` asks for OpenGL ES 3.0 straight away (to check what phones will run).
+    // `gles` asks for OpenGL ES 3.0 straight away (to check what phones will run); a CW_GLES
+    // build always does, since it has no desktop OpenGL entry points.
     static std::unique_ptr<EglOffscreen> create(std::string& error, bool gles = false);
     ~EglOffscreen() override;
     EglOffscreen(const EglOffscreen&) = delete;

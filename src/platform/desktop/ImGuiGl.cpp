@@ -4,38 +4,18 @@
 
 #include <imgui.h>
 
+#include "platform/desktop/Shaders.h"
+
 namespace engine {
 
 namespace {
-
-const char* const kVertex = R"glsl(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)glsl";
-
-const char* const kFragment = R"glsl(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
-)glsl";
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
 ImGuiGl::ImGuiGl(bool gles)
-    : program_(kVertex, kFragment, gles), uProjection_(program_.uniform("uProjection")),
+    : program_(kUiVertexSource, kUiFragmentSource, gles), uProjection_(program_.uniform("uProjection")),
       uTexture_(program_.uniform("uTexture")) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertices_);

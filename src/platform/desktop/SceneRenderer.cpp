@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/core/GameObject.h"
-#include "platform/desktop/SceneShaders.h"
+#include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"

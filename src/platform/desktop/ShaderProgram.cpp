@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/desktop/Shaders.h"
+
 namespace engine {
 
 namespace {
@@ -41,7 +43,7 @@ GLuint compile(GLenum stage, std::string_view source, bool gles) {
 }  // namespace
 
 const char* ShaderProgram::versionLine(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    return gles ? kGlslHeaderEs : kGlslHeaderGl;
 }
 
 ShaderProgram::ShaderProgram(std::string_view vertex, std::string_view fragment, bool gles) {

@@ -1,0 +1,32 @@
+# Compiles each shader under SHADERS with the header of DIALECT (es or gl) put first, as the
+# renderer does, and fails naming every source that does not compile.
+#   cmake -DGLSLANG=... -DSHADERS=... -DDIALECT=es|gl -DWORK=... -P CheckGlsl.cmake
+include(${SHADERS}/versions.cmake)
+if(DIALECT STREQUAL "es")
+  set(header "${CW_GLSL_HEADER_ES}")
+else()
+  set(header "${CW_GLSL_HEADER_GL}")
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB sources ${SHADERS}/*.vert ${SHADERS}/*.frag)
+if(NOT sources)
+  message(FATAL_ERROR "no shaders under ${SHADERS}")
+endif()
+set(failed "")
+foreach(source ${sources})
+  get_filename_component(name ${source} NAME)
+  file(READ ${source} text)
+  # glslangValidator takes the stage from the file's extension.
+  file(WRITE ${WORK}/${name} "${header}${text}")
+  execute_process(COMMAND ${GLSLANG} ${WORK}/${name} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE rc)
+  if(rc EQUAL 0)
+    message(STATUS "${name}: compiles (${DIALECT})")
+  else()
+    string(APPEND failed "${name}:\n${out}${err}\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "shaders that do not compile (${DIALECT}):\n${failed}")
+endif()
