@@ -10,7 +10,7 @@
 
 #include "export/FloatFormat.h"
 #include "export/ObjText.h"
-#include "export/WholeFile.h"
+#include "platform/core/WholeFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -155,13 +155,22 @@ void ModelExporter::onStart() {
     return end + 2 * n + 2;
 }
 
+bool ModelExporter::writeNewFile(const std::string& path, std::span<const char> bytes,
+                                 std::string* error) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    if (!engine::writeWholeFile(path, bytes, error)) return false;
+    if (!existed) createdFiles_.push_back(path);
+    return true;
+}
+
 std::string ModelExporter::ExportTexture(const engine::Texture& t) {
     const std::string file = lastExportFolder + "/" + t.name() + ".png";
     try {
         const std::vector<std::uint8_t> png = t.converted(engine::PixelFormat::RGBA8)->encodePng();
         if (png.empty()) throw std::runtime_error("PNG encoding failed");
         std::string error;
-        if (!writeWholeFile(file, {reinterpret_cast<const char*>(png.data()), png.size()}, &error))
+        if (!writeNewFile(file, {reinterpret_cast<const char*>(png.data()), png.size()}, &error))
             throw std::runtime_error(error);
         return file;
     } catch (const std::exception& e) {
@@ -331,6 +340,7 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     lastExportFolder = obj.parent_path().string();
     const std::string base = obj.stem().string();
     writtenNames_.clear();
+    createdFiles_.clear();
     lastMaterial_ = nullptr;
     lastNormals_ = {};
     lastUvs_ = {};
@@ -349,15 +359,28 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         if (r->mesh()) offset += r->mesh()->vertices.size();
     }
 
+    // The MTL first, so an OBJ on disk never names a material file that is not there.
     std::string error;
-    if (!writeWholeFile(objPath, text.bytes(), &error))
-        throw std::runtime_error("Export(): " + error);
+    bool written = true;
+    std::string mtlPath;
     if (generateMaterials) {
         // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
         // away from the OBJ file that names it.
-        const std::string mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
-        if (!writeWholeFile(mtlPath, mtl, &error)) throw std::runtime_error("Export(): " + error);
+        mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
+        written = writeNewFile(mtlPath, mtl, &error);
     }
+    if (written) written = writeNewFile(objPath, text.bytes(), &error);
+    if (!written) {
+        // Nothing of a failed export stays: the files it made go again (earlier files it
+        // replaced, like a texture shared with the last export, stay).
+        std::error_code ec;
+        for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
+        createdFiles_.clear();
+        writtenNames_.clear();
+        lastNormals_ = lastUvs_ = {};
+        throw std::runtime_error("Export(): " + error);
+    }
+    createdFiles_.clear();
     writtenNames_.clear();
     lastNormals_ = lastUvs_ = {};
     return objPath;

@@ -49,7 +49,8 @@ public:
     // the mesh component of its object (its mesh, the object's name and world pose, and its
     // materials); a renderer without a mesh contributes no geometry. Replaces files of the
     // same name. Throws std::runtime_error naming the file when the folder is missing or a
-    // file cannot be written; an existing file of that name is then left as it was.
+    // file cannot be written; the files it made are then removed and an existing file of
+    // that name is left as it was.
     std::string Export(std::span<const engine::Renderer* const> sceneMeshes,
                        const std::string& pathName);
 
@@ -73,6 +74,9 @@ private:
     void writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r,
                    std::size_t i, std::uint64_t offset);
     void collectMaterials(std::string& mtl, const engine::Renderer& r);
+    // writeWholeFile, noting the files this export made anew so that a failure can take them
+    // away again.
+    bool writeNewFile(const std::string& path, std::span<const char> bytes, std::string* error);
 
     bool applyPosition = true;     // move vertices by the object's world position
     bool applyRotation = true;     // turn vertices and normals by the world rotation
@@ -85,6 +89,7 @@ private:
     // Names of the materials already in the MTL text of the running export, and the last
     // material met (blocks of a group share one, so most lookups stop there).
     std::unordered_set<std::string> writtenNames_;
+    std::vector<std::string> createdFiles_;
     const engine::Material* lastMaterial_ = nullptr;
     // Where the running export's last normal (or texture-coordinate) lines start in the OBJ
     // text, and what they were made from; compared bit for bit.

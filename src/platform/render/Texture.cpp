@@ -8,6 +8,8 @@
 
 #include <png.h>
 
+#include "platform/core/WholeFile.h"
+
 namespace engine {
 
 namespace {
@@ -182,11 +184,9 @@ bool Texture::savePng(const std::filesystem::path& path) const {
     if (!readable_) return false;
     const std::vector<std::uint8_t> bytes = encodePng();
     if (bytes.empty()) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Through the one atomic write: a reader never meets half a PNG, and a failure leaves an
+    // earlier file of that name as it was.
+    return writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace engine

@@ -1,0 +1,113 @@
+#include "platform/core/WholeFile.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kPartSuffix = ".part";
+
+bool fail(std::string* error, const std::string& what, int code) {
+    if (error) *error = what + ": " + std::strerror(code);
+    return false;
+}
+
+// Gives up on a write: the temporary file goes, errno of the cause is kept for the message.
+bool abandon(int fd, const std::string& part, std::string* error, const std::string& what) {
+    const int saved = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(part.c_str());
+    return fail(error, what, saved);
+}
+
+// The folder's own entry is flushed so the rename survives a power cut.
+bool syncFolder(const std::filesystem::path& folder) {
+    const std::string dir = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc;
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return rc == 0;
+}
+
+// The writer's process id in NAME.PID.part, or 0 when the name is not of that shape.
+pid_t writerOf(const std::string& name) {
+    if (name.size() <= kPartSuffix.size() ||
+        name.compare(name.size() - kPartSuffix.size(), kPartSuffix.size(), kPartSuffix) != 0)
+        return 0;
+    const std::string stem = name.substr(0, name.size() - kPartSuffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot + 1 == stem.size() || dot == 0) return 0;
+    long long pid = 0;
+    for (std::size_t i = dot + 1; i < stem.size(); ++i) {
+        if (stem[i] < '0' || stem[i] > '9' || pid > 1'000'000'000) return 0;
+        pid = pid * 10 + (stem[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+bool writeWholeFile(const std::filesystem::path& path, std::span<const char> bytes,
+                    std::string* error) {
+    const std::string target = path.string();
+    const std::string part = target + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(error, "cannot create " + part, errno);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return abandon(fd, part, error, "cannot write " + target);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    int rc;
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) return abandon(fd, part, error, "cannot write " + target);
+    if (::close(fd) != 0) return abandon(-1, part, error, "cannot write " + target);
+    if (std::rename(part.c_str(), target.c_str()) != 0)
+        return abandon(-1, part, error, "cannot replace " + target);
+    // The file is in place but might not survive a power cut: not a success to report.
+    if (!syncFolder(path.parent_path()))
+        return fail(error, "cannot flush the folder of " + target, errno);
+    return true;
+}
+
+int removeWriteLeftovers(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        const pid_t writer = writerOf(entry.path().filename().string());
+        if (writer <= 0 || (writer != ::getpid() && running(writer))) continue;
+        std::error_code kind;
+        if (!entry.is_regular_file(kind)) continue;
+        if (std::filesystem::remove(entry.path(), kind)) ++removed;
+    }
+    if (removed > 0) syncFolder(folder);
+    return removed;
+}
+
+}  // namespace engine
