@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/WholeFile.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Resources.h"
@@ -10,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/StoreNoticeUi.h"
 
 namespace cw {
 
@@ -23,9 +25,18 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     world->addSubsystem<engine::Tweens>();
     auto& resources = world->addSubsystem<engine::Resources>();
     if (!options.assetsRoot.empty()) resources.setAssetsRoot(options.assetsRoot);
-    world->addSubsystem<engine::Storage>(options.dataDir);
+    auto& storage = world->addSubsystem<engine::Storage>(options.dataDir);
     world->addSubsystem<engine::ScreenCaptureService>(*world);
     registerScenes(*world);
+    if (!storage.durable()) {
+        world->log().write("Storage: projects cannot be saved: " + storage.problem());
+        cw::buildStoreNotice(*world, storage.problem());
+    }
+    if (storage.appData().ok()) {
+        // Files a killed run was writing (an export, a snapshot) never became files: clear them.
+        for (const char* folder : {"", "Models"})
+            engine::removeWriteLeftovers(storage.appData().path() / folder);
+    }
     return world;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectRecord.h"
+#include "scenes/StoreNoticeUi.h"
 
 namespace cw {
 
@@ -96,6 +97,8 @@ GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
 Json stateOf(engine::World& world) {
     Json s;
     s["scene"] = world.activeSceneName();
+    const std::string notice = cw::storeNoticeText(world);
+    s["storeProblem"] = notice.empty() ? Json() : Json(notice);
     VoxelManager* found = findEditor(world);
     if (!found) return s;
     VoxelManager& vm = *found;

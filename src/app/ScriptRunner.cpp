@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,8 +11,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/CaptureService.h"
 #include "platform/store/Storage.h"
+#include "platform/ui/RectSolver.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/VerticalList.h"
 
 namespace cw {
 
@@ -78,6 +82,10 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
         need(l, 5, "pinch CX CY D1 D2 FRAMES");
         pinch(vec(l, 0), number(l.args[2]), number(l.args[3]), integer(l.args[4]));
     });
+    addCommand("scroll", [this](const Line& l) {
+        need(l, 2, "scroll NAME DY");
+        scroll(l.args[0], number(l.args[1]));
+    });
     addCommand("click", [this](const Line& l) {
         need(l, 1, "click NAME or click NAME#K");
         engine::GameObject& c = control(l.args[0]);
@@ -96,13 +104,14 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
     addCommand("wait", [this](const Line& l) {
         need(l, 1, "wait SECONDS");
         const double s = decimal(l.args[0]);
-        if (s < 0) throw ScriptError("wait takes a time of at least 0");
+        if (s < 0 || s > kMaxWaitSeconds)
+            throw ScriptError("wait takes a time from 0 to 3600 seconds");
         wait(s);
     });
     addCommand("frames", [this](const Line& l) {
         need(l, 1, "frames N");
         const int n = integer(l.args[0]);
-        if (n < 0) throw ScriptError("frames takes a count of at least 0");
+        if (n < 0 || n > kMaxFrames) throw ScriptError("frames takes a count from 0 to 216000");
         for (int i = 0; i < n; ++i) frame();
     });
     addCommand("scene", [this](const Line& l) {
@@ -150,21 +159,47 @@ void ScriptRunner::execute(const std::string& command, const Line& line) {
 }
 
 bool ScriptRunner::run(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        error_ = path + ": cannot read the script";
+    // Checked before reading: a folder reads as nothing, /dev/zero or a FIFO never ends.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error_ = path + ":0: cannot read the script";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), path);
+    if (!std::filesystem::is_regular_file(status)) {
+        error_ = path + ":0: the script is not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxScriptBytes) {
+        error_ = path + ":0: the script is larger than 16 MB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    // A file that grows while it is read is taken as it was when its size was read.
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        error_ = path + ":0: cannot read the script";
+        return false;
+    }
+    return runText(text, path);
 }
 
 bool ScriptRunner::runText(std::string_view text, const std::string& label) {
-    std::istringstream in{std::string(text)};
+    if (text.size() > kMaxScriptBytes) {
+        error_ = label + ":0: the script is larger than 16 MB";
+        return false;
+    }
     int number = 0;
-    for (std::string raw; std::getline(in, raw);) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string raw(text.substr(at, end - at));
+        at = end + 1;
         ++number;
+        if (raw.size() > kMaxLineBytes) {
+            error_ = label + ":" + std::to_string(number) + ": the line is longer than 64 KB";
+            return false;
+        }
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::size_t first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#') continue;
@@ -249,7 +284,43 @@ void ScriptRunner::pinch(glm::vec2 c, float d1, float d2, int frames) {
     twoFingers(c - h1, c + h1, c - h2, c + h2, frames);
 }
 
+void ScriptRunner::scroll(const std::string& name, float dy) {
+    engine::GameObject* obj = world_.find(name);
+    if (!obj || !obj->getComponent<engine::VerticalList>())
+        throw ScriptError("no active list '" + name + "'");
+    auto& ui = world_.get<engine::UI>();
+    const engine::Rect rect = ui.screenRect(*obj);
+    const glm::vec2 from = rect.center();
+    if (rect.empty() || !ui.pointerOverUI(from))
+        throw ScriptError("list '" + name + "' is covered, flat or off screen");
+    const float perPixel = engine::RectSolver::solve(*obj, world_.screen()).mapScale.y;
+    if (perPixel == 0.0f) throw ScriptError("list '" + name + "' is flat");
+    // First sideways past the drag threshold, which scrolls nothing but makes the press a
+    // drag (no click on the entry under it), then up by DY: every pixel of it scrolls.
+    const glm::vec2 start = from + glm::vec2(ui.dragThreshold + 1.0f, 0.0f);
+    const glm::vec2 to = start + glm::vec2(0.0f, dy * perPixel);
+    constexpr int kScrollFrames = 10;
+    auto& input = world_.get<engine::Input>();
+    input.beginFrame();
+    input.touchDown(kFingerA, from);
+    world_.step(kFrame);
+    input.beginFrame();
+    input.touchMove(kFingerA, start);
+    world_.step(kFrame);
+    for (int i = 1; i <= kScrollFrames; ++i) {
+        input.beginFrame();
+        input.touchMove(kFingerA, start + (to - start) * (static_cast<float>(i) / kScrollFrames));
+        world_.step(kFrame);
+    }
+    input.beginFrame();
+    input.touchUp(kFingerA, to);
+    world_.step(kFrame);
+    frame();
+}
+
 void ScriptRunner::wait(double seconds) {
+    if (!(seconds >= 0.0 && seconds <= kMaxWaitSeconds))
+        throw ScriptError("wait takes a time from 0 to 3600 seconds");
     // Whole frames until at least `seconds` have passed.
     const auto n = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
     for (long i = 0; i < n; ++i) frame();

@@ -2,7 +2,7 @@
 // (screen point -> UI hit test -> tap gate -> ray casts) at exactly 1/60 s a frame.
 // Each gesture is a press frame, its move frames, a release frame, then one frame with no
 // touch, so consecutive commands never merge. A failing line stops the run:
-// run() returns false and error() holds "FILE:LINE: what failed".
+// run() returns false and error() holds "FILE:LINE: what failed" (LINE 0: the file itself).
 #pragma once
 
 #include <functional>
@@ -36,6 +36,13 @@ public:
     };
     using Command = std::function<void(const Line&)>;
 
+    // Limits that keep a script from running the app out of memory or time; beyond them the
+    // script stops as at any failing line (FILE:0: for the file as a whole).
+    static constexpr std::size_t kMaxScriptBytes = 16u << 20;
+    static constexpr std::size_t kMaxLineBytes = 64u << 10;
+    static constexpr double kMaxWaitSeconds = 3600.0;
+    static constexpr int kMaxFrames = 216000;  // an hour of frames
+
     ScriptRunner(engine::World& world, std::ostream& out);
 
     void addCommand(std::string name, Command command);
@@ -53,6 +60,9 @@ public:
     void drag2(glm::vec2 a, glm::vec2 b, glm::vec2 delta, int frames);
     void pinch(glm::vec2 centre, float d1, float d2, int frames);
     void wait(double seconds);
+    // One finger dragged inside the active list named `name` so that it scrolls by dy
+    // reference pixels (positive shows later entries), with no click on an entry.
+    void scroll(const std::string& name, float dy);
     // The k-th active control named `name`, checked to be what the hit test finds at its centre.
     engine::GameObject& control(std::string_view nameWithIndex);
 

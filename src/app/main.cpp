@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
             script = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = argv[++i];
+            // An empty folder name would quietly mean the real data folder.
+            if (dataDir.empty()) {
+                std::cerr << "cubewright: --data-dir takes a folder name\n";
+                return usage();
+            }
         } else if (arg == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], size)) {
                 std::cerr << "cubewright: --size takes WIDTHxHEIGHT in pixels, e.g. 540x960\n";

@@ -203,6 +203,11 @@ private:
     void showProjectToast(const std::string& message);
     engine::GameObject& pressedControl() const;  // throws when the selection is gone
     engine::GameObject& addProjectEntry(const std::string& name);
+    // projectNames read again from the store, and the list entries rebuilt if they differ.
+    void refreshProjectList();
+    // true (and logged) when the store on disk cannot be used, so a save or delete must not
+    // pretend.
+    bool storeRefuses(const char* operation);
     // ---- end of the projects block ----
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/UI.h"
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectNames.h"
+#include "projects/ProjectRecord.h"
 
 namespace cw {
 
@@ -31,24 +32,39 @@ T& need(const GameObject& obj, const char* what) {
     throw std::runtime_error("'" + obj.name() + "' has no " + what);
 }
 
-// Runs `writes` as one transaction of `store`: true once all of it is durable. A failed write,
-// a lock that cannot be had or an exception leaves the store as it was, with `failure` saying why.
-template <class F>
-bool inTransaction(engine::PrefStore& store, std::string& failure, F&& writes) {
+// How a save or a delete ended, as the store has it.
+enum class Outcome { Done, Refused, Failed };
+
+// Runs `writes` as one transaction of `store`; `writes` returns false to give up (nothing is
+// written then). A lock that cannot be had (after the store's wait), a failed write or an
+// exception leave the store as it was. A commit that fails can still have reached the file,
+// so then the store is opened again and `happened` tells from what it reads whether the
+// change is there: the user is told what a restart will show.
+template <class Writes, class Happened>
+Outcome inTransaction(engine::PrefStore& store, std::string& failure, Writes&& writes,
+                      Happened&& happened) {
     engine::PrefStore::Transaction tx = store.begin();
     if (!tx.active()) {
         failure = "no transaction: " + store.lastError();
-        return false;
+        return Outcome::Failed;
     }
     try {
-        writes();
+        if (!writes()) return Outcome::Refused;  // tx rolls back as it goes
     } catch (const std::exception& e) {
         failure = e.what();
-        return false;  // tx rolls back as it goes
+        return Outcome::Failed;
     }
-    if (tx.commit()) return true;
-    failure = store.lastError();
-    return false;
+    if (tx.commit()) return Outcome::Done;
+    failure = "commit: " + store.lastError();
+    if (!store.reopen()) {
+        failure += "; read back: " + store.lastError();
+        return Outcome::Failed;
+    }
+    if (happened()) {
+        failure += "; read back: the change is stored";
+        return Outcome::Done;
+    }
+    return Outcome::Failed;
 }
 
 // A list entry's project name: the text on its child 0.
@@ -91,6 +107,24 @@ void VoxelManager::loadProjects() {
     for (std::size_t i = projectNames.size(); i-- > 0;) addProjectEntry(projectNames[i]);
 }
 
+void VoxelManager::refreshProjectList() {
+    // Another instance on the same data folder may have saved or deleted meanwhile.
+    const std::vector<std::string> shown = projectNames;
+    readProjectNames();
+    if (projects && shown == projectNames && projects->childCount() == projectNames.size()) return;
+    if (projects)
+        while (projects->childCount() > 0) world().destroy(projects->child(0));
+    loadProjects();
+}
+
+bool VoxelManager::storeRefuses(const char* operation) {
+    const auto& storage = world().get<engine::Storage>();
+    if (storage.durable()) return false;
+    world().log().write(std::string(operation) + " on '" + gameObject().name() +
+                        "': the store cannot be used: " + storage.problem());
+    return true;
+}
+
 void VoxelManager::openSavePanel() {
     menuPanel->setActive(false);
     saveProjectPanel->setActive(true);
@@ -106,20 +140,40 @@ void VoxelManager::saveName() {
     if (std::find(projectNames.begin(), projectNames.end(), name) != projectNames.end())
         return showProjectToast("Already name exist");
     if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
+    if (storeRefuses("saveName")) return showProjectToast("Project could not be saved");
 
-    // Record and name list in one transaction: a kill leaves both or neither.
+    // Record and name list in one transaction: a kill leaves both or neither. The list is
+    // read inside it, from the store, so another instance's saves and deletes on the same
+    // folder are kept, and a name it took meanwhile is not taken twice.
     engine::PrefStore& store = world().get<engine::Storage>().prefs();
+    bool taken = false;
     std::string failure;
-    if (!inTransaction(store, failure, [&] {
+    const Outcome outcome = inTransaction(
+        store, failure,
+        [&] {
+            ProjectLibrary lib = library();
+            std::vector<std::string> names = lib.names();
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                taken = true;
+                return false;
+            }
             saveProgress(name);
-            library().appendName(name);
-        })) {
+            names.push_back(name);
+            lib.writeNames(names);
+            return true;
+        },
+        [&] {
+            ProjectLibrary lib = library();
+            const std::vector<std::string> names = lib.names();
+            return std::find(names.begin(), names.end(), name) != names.end() &&
+                   lib.record(name) == writeProjectRecord(*character, textureIdentifier);
+        });
+    if (!failure.empty())
         world().log().write("saveName on '" + gameObject().name() + "': " + failure);
-        return showProjectToast("Project could not be saved");
-    }
+    refreshProjectList();
+    if (taken) return showProjectToast("Already name exist");
+    if (outcome != Outcome::Done) return showProjectToast("Project could not be saved");
     showProjectToast("Project Saved");
-    projectNames.push_back(name);
-    addProjectEntry(name).setSiblingIndex(0);
 }
 
 void VoxelManager::openProject() {
@@ -135,22 +189,32 @@ void VoxelManager::delete_() {
     GameObject* entry = pressedControl().parent();
     if (!entry) throw std::runtime_error("the pressed delete button is not in a list entry");
     const std::string name = entryName(*entry);
-    std::vector<std::string> remaining = projectNames;
-    if (auto it = std::find(remaining.begin(), remaining.end(), name); it != remaining.end())
-        remaining.erase(it);
+    if (storeRefuses("delete")) return showProjectToast("Project could not be deleted");
 
+    // The list as stored, not this editor's copy: projects another instance saved meanwhile
+    // stay listed. Every entry of the name goes, since they all name the one record.
     engine::PrefStore& store = world().get<engine::Storage>().prefs();
     std::string failure;
-    if (!inTransaction(store, failure, [&] {
+    const Outcome outcome = inTransaction(
+        store, failure,
+        [&] {
             ProjectLibrary lib = library();
+            std::vector<std::string> names = lib.names();
+            std::erase(names, name);
             lib.eraseRecord(name);
-            lib.writeNames(remaining);
-        })) {
+            lib.writeNames(names);
+            return true;
+        },
+        [&] {
+            ProjectLibrary lib = library();
+            const std::vector<std::string> names = lib.names();
+            return std::find(names.begin(), names.end(), name) == names.end() &&
+                   !lib.hasRecord(name);
+        });
+    if (!failure.empty())
         world().log().write("delete on '" + gameObject().name() + "': " + failure);
-        return showProjectToast("Project could not be deleted");
-    }
-    projectNames = std::move(remaining);
-    world().destroy(*entry);
+    refreshProjectList();
+    if (outcome != Outcome::Done) return showProjectToast("Project could not be deleted");
 }
 
 void VoxelManager::openNewProjectPanel() {

@@ -66,6 +66,7 @@ void VoxelManager::openandCloseMenu() {
         return;
     }
     menuPanel->setActive(true);
+    refreshProjectList();  // another instance may have changed the library meanwhile
     world().get<engine::Tweens>().scaleTo(*menuPanel, glm::vec3(1.0f), kMenuSeconds);
 }
 

@@ -19,6 +19,10 @@ std::string ProjectLibrary::record(std::string_view name) const {
     return store_.getString(recordKey(name));
 }
 
+bool ProjectLibrary::hasRecord(std::string_view name) const {
+    return store_.hasKey(recordKey(name));
+}
+
 bool ProjectLibrary::writeRecord(std::string_view name, std::string_view record) {
     return store_.setString(recordKey(name), record);
 }

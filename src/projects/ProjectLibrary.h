@@ -28,6 +28,7 @@ public:
     std::vector<std::string> names() const;
     // "" when the project has no record.
     std::string record(std::string_view name) const;
+    bool hasRecord(std::string_view name) const;
 
     bool writeRecord(std::string_view name, std::string_view record);
     bool eraseRecord(std::string_view name);

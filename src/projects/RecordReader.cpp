@@ -31,7 +31,8 @@ bool readNumber(std::string_view text, float& out) {
     const char* end = text.data() + text.size();
     // fixed: no exponent; from_chars takes no "+" and no blanks, but does take "inf" and "nan".
     auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) &&
+           std::fabs(out) <= kMaxRecordCoordinate;
 }
 
 std::string readBlock(std::string_view text, std::size_t g, std::size_t b, glm::vec3& out) {
@@ -41,7 +42,8 @@ std::string readBlock(std::string_view text, std::size_t g, std::size_t b, glm::
         if (next == npos) return blockAt(g, b) + ": fewer than three numbers";
         const std::string_view number = piece(text, next, ',', next);
         if (!readNumber(number, out[i]))
-            return blockAt(g, b) + ": '" + std::string(number) + "' is not a number";
+            return blockAt(g, b) + ": '" + std::string(number) +
+                   "' is not a number within the model's reach";
     }
     if (next != npos) return blockAt(g, b) + ": more than three numbers";
     return {};

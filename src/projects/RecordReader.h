@@ -3,7 +3,7 @@
 // Accepted: exactly the shape the writer makes (see ProjectRecord.h) — one "|", groups split
 // by "^", one "/" per group, blocks split by ":", exactly three numbers per block. Numbers are
 // fixed-point decimals with "." as the point (no exponent, no "+", nothing around them) and
-// must be finite; any count of decimals is taken. The colour name is six upper-case hex
+// must lie within kMaxRecordCoordinate of the origin; any count of decimals is taken. The colour name is six upper-case hex
 // digits; the texture number is decimal without a sign and fits an int.
 #pragma once
 
@@ -13,6 +13,11 @@
 #include "projects/ProjectData.h"
 
 namespace cw {
+
+// How far from the origin a stored coordinate may be. Far enough for any model a finger can
+// build, and well inside float precision: at 1e6 the lattice's halves are still exact, and
+// the physics and camera maths stay finite.
+constexpr float kMaxRecordCoordinate = 1e6f;
 
 struct RecordReadResult {
     ProjectData project;  // empty (no groups) unless ok()

@@ -141,7 +141,11 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithFileAndLine) {
         {"click press#1\n", "t.cws:1: no active control 'press#1'"},
         {"scene Nowhere\n", "t.cws:1: no scene named 'Nowhere'"},
         {"print nonsense\n", "t.cws:1: unknown command 'print nonsense'"},
-        {"frames -1\n", "t.cws:1: frames takes a count of at least 0"},
+        {"frames -1\n", "t.cws:1: frames takes a count from 0 to 216000"},
+        {"frames 216001\n", "t.cws:1: frames takes a count from 0 to 216000"},
+        {"wait 1e308\n", "t.cws:1: wait takes a time from 0 to 3600 seconds"},
+        {"wait 3600.01\n", "t.cws:1: wait takes a time from 0 to 3600 seconds"},
+        {"scroll nothing 10\n", "t.cws:1: no active list 'nothing'"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner(*world_, out_);

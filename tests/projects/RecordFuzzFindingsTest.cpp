@@ -18,10 +18,15 @@ struct Finding {
 };
 
 const Finding kFindings[] = {
-    {"1A76E6/0,-0.002,-0|4", true},                           // negative zeros write back as 0.00
-    {"1A80E6/-0.50,2.00,-444444444444444444440.51|4", true},  // far beyond the grid, still a float
-    {"66CC49/0.50,0.,0.0|504600660", true},                   // no such texture
-    {"1A80E6/-09999999.50,2.00,-.50|4", true},                // leading zeros, no digit before "."
+    {"1A76E6/0,-0.002,-0|4", true},                            // negative zeros write back as 0.00
+    {"1A80E6/-0.50,2.00,-444444444444444444440.51|4", false},  // far beyond any model's reach
+    // Once read as a model whose first tap crashed the bounds tree (infinite areas).
+    {"FF0000/0.50,0.00,100000000000000000000000.50|0", false},
+    {"FF0000/1000000.50,0.00,0.50|0", false},  // just past the bound
+    {"FF0000/-999999.50,0.00,999999.50|0", true},
+    {"66CC49/0.50,0.,0.0|504600660", true},      // no such texture
+    {"1A80E6/-09999999.50,2.00,-.50|4", false},  // leading zeros, and past the bound
+    {"1A80E6/-0999999.50,2.00,-.50|4", true},    // leading zeros, no digit before "."
     {"66CC49/0.50,0.0,0.50^FDFFFF/-3.,00.,0.50^FDFFFF/-3.,00.0,8.50|0", true},  // one colour twice
     {"FF0000/0,nan:0n|1", false},
     {"50|99999999999999997", false},

@@ -28,6 +28,19 @@ protected:
         return opened;
     }
     std::filesystem::path file() const { return tmp.path() / "prefs.sqlite3"; }
+    // Whether another program reading the file sees `key`; works while a writer holds the
+    // lock, which a PrefStore being opened would wait for.
+    bool othersSee(const char* key) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+        const bool seen = sqlite3_step(q) == SQLITE_ROW;
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return seen;
+    }
 
     test::TempDir tmp;
     std::unique_ptr<PrefStore> store;
@@ -152,7 +165,7 @@ TEST_F(PrefStoreTest, NestedBeginIsInactive) {
     EXPECT_FALSE(inner.active());
     ASSERT_TRUE(store->setInt("a", 1));
     EXPECT_FALSE(inner.commit());
-    EXPECT_FALSE(reopen()->hasKey("a"));  // still in the outer one
+    EXPECT_FALSE(othersSee("a"));  // still in the outer one
     EXPECT_TRUE(outer.commit());
     EXPECT_EQ(reopen()->getInt("a"), 1);
 }

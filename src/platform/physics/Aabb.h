@@ -19,11 +19,14 @@ struct Aabb {
     }
     friend bool operator==(const Aabb& a, const Aabb& b) { return a.lo == b.lo && a.hi == b.hi; }
 
-    // Half the surface area: the cost measure of the trees (the factor 2 cancels out).
-    float halfArea() const {
-        if (empty()) return 0.0f;
-        const glm::vec3 e = hi - lo;
-        return e.x * e.y + e.y * e.z + e.z * e.x;
+    // Half the surface area: the cost measure of the trees (the factor 2 cancels out). In
+    // double, so boxes far beyond any model (1e30 wide) still compare; never NaN: an infinite
+    // extent gives an infinite area unless the face it spans is flat.
+    double halfArea() const {
+        if (empty()) return 0.0;
+        const glm::dvec3 e = glm::dvec3(hi) - glm::dvec3(lo);
+        auto face = [](double a, double b) { return a == 0.0 || b == 0.0 ? 0.0 : a * b; };
+        return face(e.x, e.y) + face(e.y, e.z) + face(e.z, e.x);
     }
     void add(const glm::vec3& p) {
         lo = glm::min(lo, p);

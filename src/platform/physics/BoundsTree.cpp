@@ -147,24 +147,26 @@ void BoundsTree::update(std::int32_t leafId, const Aabb& box) {
 // Only leaves and nodes of two leaves qualify: the new parent is then balanced itself, so
 // one rotation per ancestor keeps the whole tree balanced.
 BoundsTree::NodeRef BoundsTree::bestSibling(const Aabb& box) {
-    const float boxArea = box.halfArea();
+    const double boxArea = box.halfArea();
     NodeRef best = kNoRef;
-    float bestCost = std::numeric_limits<float>::infinity();
+    double bestCost = std::numeric_limits<double>::infinity();
     auto later = [](const Candidate& a, const Candidate& b) { return a.inherited > b.inherited; };
     heap_.clear();
-    heap_.push_back({0.0f, root_, rootBox_});
+    heap_.push_back({0.0, root_, rootBox_});
     while (!heap_.empty()) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         const Candidate c = heap_.back();
         heap_.pop_back();
         if (c.inherited + boxArea >= bestCost) break;  // the cheapest bound left cannot win
-        const float merged = merge(c.box, box).halfArea();
+        const double merged = merge(c.box, box).halfArea();
         if (heightOf(c.ref) <= 1 && merged + c.inherited < bestCost) {
             bestCost = merged + c.inherited;
             best = c.ref;
         }
         if (isLeaf(c.ref)) continue;
-        const float inherited = c.inherited + (merged - c.box.halfArea());
+        // Growth of an infinite area is taken as none (inf - inf would be NaN).
+        const double area = c.box.halfArea();
+        const double inherited = c.inherited + (merged == area ? 0.0 : merged - area);
         if (inherited + boxArea >= bestCost) continue;
         const Node& n = node(c.ref);
         for (int s = 0; s < 2; ++s) {
@@ -172,7 +174,15 @@ BoundsTree::NodeRef BoundsTree::bestSibling(const Aabb& box) {
             std::push_heap(heap_.begin(), heap_.end(), later);
         }
     }
-    return best;
+    if (best != kNoRef) return best;
+    // Every cost was infinite (a box of infinite area, in the tree or arriving): any place
+    // keeps the tree correct, and the shorter side keeps it shallow.
+    NodeRef r = root_;
+    while (heightOf(r) > 1) {
+        const Node& n = node(r);
+        r = heightOf(n.child[0]) <= heightOf(n.child[1]) ? n.child[0] : n.child[1];
+    }
+    return r;
 }
 
 void BoundsTree::attach(NodeRef r, const Aabb& box) {

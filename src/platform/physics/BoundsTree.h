@@ -5,7 +5,8 @@
 // boxes come in. Each internal node holds its two children's boxes in one cache line, so a
 // ray tests both children with one memory access. Leaves carry a caller's 32-bit item; leaf
 // ids stay valid until removed. Passing an id that is not a live leaf is undefined; empty or
-// NaN boxes must not be inserted.
+// NaN boxes must not be inserted. Any other boxes, huge or infinite ones too, keep the tree
+// sound: where areas stop telling candidates apart, a new leaf still finds a place.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +82,7 @@ private:
         std::uint32_t item = 0;       // next free leaf while on the free list
     };
     struct Candidate {
-        float inherited;
+        double inherited;
         NodeRef ref;
         Aabb box;
     };

@@ -24,9 +24,19 @@ AppData AppData::at(const std::filesystem::path& root, std::string* error) {
     AppData data;
     if (root.empty()) {
         if (error) *error = "empty app data path";
-    } else if (makeFolder(root, error)) {
-        data.root_ = root;
+        return data;
     }
+    // Absolute, so paths handed to other programs (an MTL's texture maps, a shared file)
+    // name the same file whatever folder the app was started in.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(root, ec).lexically_normal();
+    if (ec) {
+        if (error) *error = "cannot make " + root.string() + " absolute: " + ec.message();
+        return data;
+    }
+    if (!absolute.has_filename() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
+    if (makeFolder(absolute, error)) data.root_ = absolute;
     return data;
 }
 

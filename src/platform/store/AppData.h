@@ -15,7 +15,7 @@ public:
     // Reverse-domain identifier, for platform APIs that key app storage by it.
     static constexpr std::string_view appIdentifier() { return "com.cubewright.app"; }
 
-    // Creates root and its parents if missing. On failure ok() is false, path() is empty and
+    // Creates root and its parents if missing; path() is root made absolute and normal. On failure ok() is false, path() is empty and
     // *error says why.
     static AppData at(const std::filesystem::path& root, std::string* error = nullptr);
 

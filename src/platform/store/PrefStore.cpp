@@ -34,32 +34,87 @@ struct ResetOnExit {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file, std::string* error) {
-    return openAt(file.string(), false, error);
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file, std::string* error,
+                                           bool* locked) {
+    return openAt(file.string(), false, error, locked);
 }
 
 std::unique_ptr<PrefStore> PrefStore::openInMemory(std::string* error) {
-    return openAt(":memory:", true, error);
+    return openAt(":memory:", true, error, nullptr);
 }
 
 std::unique_ptr<PrefStore> PrefStore::openAt(const std::string& name, bool inMemory,
-                                             std::string* error) {
+                                             std::string* error, bool* locked) {
     std::unique_ptr<PrefStore> store(new PrefStore());
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(name.c_str(), &store->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        store->fail("open " + name);
-    } else if (store->prepare(inMemory)) {
-        return store;
-    }
+    store->name_ = name;
+    store->inMemory_ = inMemory;
+    if (store->connect(locked)) return store;
     if (error) *error = store->lastError_;
     return nullptr;
 }
 
+bool PrefStore::connect(bool* locked) {
+    if (locked) *locked = false;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(name_.c_str(), &db_, flags, nullptr) == SQLITE_OK && prepare(inMemory_))
+        return true;
+    if (!db_ || lastError_.empty()) fail("open " + name_);
+    if (locked && db_) {
+        const int code = sqlite3_errcode(db_) & 0xFF;
+        *locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+    close();
+    return false;
+}
+
+void PrefStore::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    select_ = upsert_ = erase_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+// Runs a check that answers with rows: "ok" (or no row) passes, anything else is the problem.
+bool PrefStore::check(const char* sql, const char* what) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        fail(what);
+        return false;
+    }
+    int rc = sqlite3_step(statement);
+    std::string answer;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        answer = text ? text : "";
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        fail(what);
+        return false;
+    }
+    if (rc == SQLITE_ROW && answer != "ok" && answer != "wal") {
+        lastError_ = std::string(what) + ": " + answer;
+        return false;
+    }
+    return true;
+}
+
 bool PrefStore::prepare(bool inMemory) {
     sqlite3_busy_timeout(db_, busyTimeoutMs);
-    // The first statement is where a foreign or damaged file shows up.
     if (!inMemory) {
+        // A file that opens read-only (its mode, its folder, the mount) would take every save
+        // and then refuse it: better said at once.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            lastError_ = "open " + name_ + ": the file is read-only";
+            return false;
+        }
+        // Damage is found before anything is written: a damaged file is left as it is.
+        // quick_check reads every page once, a few milliseconds for megabytes of records.
+        if (!check("PRAGMA quick_check(1)", "check the file")) return false;
+        // A filesystem without WAL support keeps the rollback journal: still durable, so go
+        // on whatever mode it answers.
         sqlite3_stmt* mode = nullptr;
         if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK) {
             fail("set journal mode");
@@ -71,9 +126,11 @@ bool PrefStore::prepare(bool inMemory) {
             fail("set journal mode");
             return false;
         }
-        // A filesystem without WAL support keeps the rollback journal: still durable, so go on.
     }
     if (!exec("PRAGMA synchronous=FULL") || !exec(schemaSql)) return false;
+    // The write lock taken and given back: a folder where the journal cannot be made, or a
+    // lock that another program keeps, shows here and not at the first save.
+    if (!inMemory && (!exec("BEGIN IMMEDIATE") || !exec("ROLLBACK"))) return false;
     // A prefs table of another shape fails here rather than on the first read.
     const char* selectSql = "SELECT kind, ivalue, svalue FROM prefs WHERE key = ?1";
     const char* upsertSql =
@@ -92,14 +149,20 @@ bool PrefStore::prepare(bool inMemory) {
     return true;
 }
 
+bool PrefStore::reopen() {
+    if (inMemory_ || tx_ == TxState::Open) return false;
+    close();
+    lastError_.clear();
+    return connect(nullptr);
+}
+
 PrefStore::~PrefStore() {
     if (openTx_) openTx_->store_ = nullptr;
     if (tx_ == TxState::Open) rollbackTx();
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(erase_);
-    sqlite3_close_v2(db_);
+    close();
 }
+
+void PrefStore::lost() const { lastError_ = "the file could not be opened again"; }
 
 void PrefStore::fail(std::string_view what) const {
     lastError_ = std::string(what);
@@ -116,6 +179,7 @@ bool PrefStore::exec(const char* sql) {
 }
 
 bool PrefStore::hasKey(std::string_view key) const {
+    if (!db_) return lost(), false;
     ResetOnExit reset{select_};
     bindText(select_, 1, key);
     int rc = sqlite3_step(select_);
@@ -124,6 +188,7 @@ bool PrefStore::hasKey(std::string_view key) const {
 }
 
 int PrefStore::getInt(std::string_view key, int defaultValue) const {
+    if (!db_) return lost(), defaultValue;
     ResetOnExit reset{select_};
     bindText(select_, 1, key);
     int rc = sqlite3_step(select_);
@@ -141,6 +206,7 @@ int PrefStore::getInt(std::string_view key, int defaultValue) const {
 }
 
 std::string PrefStore::getString(std::string_view key) const {
+    if (!db_) return lost(), std::string();
     ResetOnExit reset{select_};
     bindText(select_, 1, key);
     int rc = sqlite3_step(select_);
@@ -156,6 +222,10 @@ std::string PrefStore::getString(std::string_view key) const {
 }
 
 bool PrefStore::canWrite() {
+    if (!db_) {
+        lost();
+        return false;
+    }
     if (failWrites_) {
         lastError_ = "writes disabled for testing";
         if (tx_ == TxState::Open) rollbackTx();
@@ -204,6 +274,10 @@ bool PrefStore::deleteKey(std::string_view key) {
 
 PrefStore::Transaction PrefStore::begin() {
     if (tx_ != TxState::None) return Transaction();
+    if (!db_) {
+        lost();
+        return Transaction();
+    }
     // IMMEDIATE takes the write lock now, so a busy file fails here and not at commit.
     if (!exec("BEGIN IMMEDIATE")) return Transaction();
     tx_ = TxState::Open;
@@ -221,7 +295,7 @@ bool PrefStore::commitTx() {
     else
         ok = exec("COMMIT");
     // A failed COMMIT may leave the transaction open; close it so the store stays usable.
-    if (!ok && !sqlite3_get_autocommit(db_))
+    if (!ok && db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     tx_ = TxState::None;
     openTx_ = nullptr;
@@ -231,7 +305,8 @@ bool PrefStore::commitTx() {
 // Keeps the state Doomed while the Transaction object lives, so later writes of the group
 // fail instead of committing one by one.
 void PrefStore::rollbackTx() {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     tx_ = TxState::Doomed;
 }
 

@@ -25,9 +25,11 @@ public:
 
     // Opens or creates the database file; its folder must already exist (it is not created).
     // nullptr, with the reason in *error, if the folder is missing, the file is not a
-    // database, or it holds a prefs table of another shape.
+    // database or is damaged, it cannot be written (read-only file or folder), or it holds a
+    // prefs table of another shape. *locked tells a failure because another connection held
+    // the file's lock beyond busyTimeoutMs: worth trying again. A damaged file is only read.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& file,
-                                           std::string* error = nullptr);
+                                           std::string* error = nullptr, bool* locked = nullptr);
     // A private store that vanishes when destroyed (tests).
     static std::unique_ptr<PrefStore> openInMemory(std::string* error = nullptr);
 
@@ -57,6 +59,13 @@ public:
     Transaction begin();
     bool inTransaction() const { return tx_ != TxState::None; }
 
+    // Closes the connection and opens the file again (not for a store in memory, nor inside a
+    // transaction). After a failed commit this makes reads show what a restart would find:
+    // a commit can fail after its data reached the file, and only a fresh connection that
+    // recovers the journal sees it. false, with lastError(), if the file cannot be opened
+    // again; the store then fails every read and write.
+    bool reopen();
+
     // While on, every write (set, delete, commit) fails without touching the database.
     void failWritesForTesting(bool fail) { failWrites_ = fail; }
 
@@ -68,15 +77,21 @@ private:
 
     PrefStore() = default;
     static std::unique_ptr<PrefStore> openAt(const std::string& name, bool inMemory,
-                                             std::string* error);
+                                             std::string* error, bool* locked);
+    bool connect(bool* locked);
     bool prepare(bool inMemory);
+    bool check(const char* sql, const char* what);
+    void close();
     bool write(sqlite3_stmt* statement);
     bool canWrite();
     void fail(std::string_view what) const;
+    void lost() const;
     bool exec(const char* sql);
     bool commitTx();
     void rollbackTx();
 
+    std::string name_;
+    bool inMemory_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

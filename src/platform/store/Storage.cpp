@@ -1,9 +1,27 @@
 #include "platform/store/Storage.h"
 
+#include <chrono>
+#include <thread>
+
 namespace engine {
 
-Storage::Storage(const std::filesystem::path& dataDir) : appData_(AppData::at(dataDir, &error_)) {
-    if (appData_.ok()) prefs_ = PrefStore::open(appData_.file("prefs.sqlite3"), &error_);
+Storage::Storage(const std::filesystem::path& dataDir) : appData_(AppData::at(dataDir, &problem_)) {
+    if (appData_.ok()) {
+        problem_.clear();
+        const auto file = appData_.file("prefs.sqlite3");
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(lockRetryMs);
+        bool locked = false;
+        do {
+            prefs_ = PrefStore::open(file, &problem_, &locked);
+            if (prefs_ || !locked) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        if (prefs_)
+            problem_.clear();
+        else if (locked)
+            problem_ = "the store is in use by another program (" + problem_ + ")";
+    }
     if (!prefs_) prefs_ = PrefStore::openInMemory();
 }
 

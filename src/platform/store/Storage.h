@@ -13,18 +13,26 @@ namespace engine {
 
 class Storage : public Subsystem {
 public:
-    // Opens DATA/prefs.sqlite3; when that fails (read-only folder, foreign file) the store
-    // falls back to memory and error() says why, so the app still runs.
+    // How long a store that another program keeps locked is tried again before giving up.
+    static constexpr int lockRetryMs = 2000;
+
+    // Opens DATA/prefs.sqlite3 (DATA made absolute). When that fails (a file in the way, a
+    // read-only or full folder, a damaged file, a lock held longer than lockRetryMs) the
+    // store falls back to memory so the app still runs, and problem() says why; the file on
+    // disk is not touched then.
     explicit Storage(const std::filesystem::path& dataDir);
 
     PrefStore& prefs() { return *prefs_; }
+    const PrefStore& prefs() const { return *prefs_; }
     const AppData& appData() const { return appData_; }
-    const std::string& error() const { return error_; }
+    // "" while the store on disk is in use; otherwise why nothing written lasts beyond this run.
+    const std::string& problem() const { return problem_; }
+    bool durable() const { return problem_.empty(); }
 
 private:
+    std::string problem_;  // first: the others are made with it
     AppData appData_;
     std::unique_ptr<PrefStore> prefs_;
-    std::string error_;
 };
 
 }  // namespace engine
