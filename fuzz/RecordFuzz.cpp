@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "RecordOutcome.h"
+#include "support/RecordOutcome.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view record(reinterpret_cast<const char*>(data), size);
-    const std::string wrong = checkRecordOutcome(recordOutcomeWorld(), record);
+    const std::string wrong = cw::checkRecordOutcome(cw::recordOutcomeWorld(), record);
     if (!wrong.empty()) {
         std::fprintf(stderr, "record outcome: %s\n", wrong.c_str());
         std::abort();

@@ -9,6 +9,7 @@
 #include "ads/AdsCalling.h"
 #include "platform/core/World.h"
 #include "platform/store/Storage.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -43,18 +44,15 @@ struct FakeAds : engine::Cloneable<FakeAds> {
 class Trigger : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cw_ads_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         storage_ = &world.addSubsystem<engine::Storage>(dir_);
         screen = &world.create("Home").addComponent<Screen>();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     FakeAds& makeAds(const char* name = "Ads") {
         return world.create(name).addComponent<FakeAds>();
     }
 
-    std::filesystem::path dir_;
+    engine::test::TempDir tmp_;
+    const std::filesystem::path dir_ = tmp_.path();
     engine::World world;
     engine::Storage* storage_ = nullptr;
     Screen* screen = nullptr;

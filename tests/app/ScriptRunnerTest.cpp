@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/TextInput.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -63,10 +64,6 @@ void buildTestScene(World& w) {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cw-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
         AppOptions options;
         options.dataDir = dir_;
         world_ = makeAppWorld(options);
@@ -77,12 +74,12 @@ protected:
     void TearDown() override {
         runner_.reset();
         world_.reset();
-        std::filesystem::remove_all(dir_);
     }
     bool run(const std::string& text) { return runner_->runText(text, "t.cws"); }
     Counter& counter() { return *world_->find("logic")->getComponent<Counter>(); }
 
-    std::filesystem::path dir_;
+    engine::test::TempDir tmp_;
+    const std::filesystem::path dir_ = tmp_.path();
     std::unique_ptr<World> world_;
     std::ostringstream out_;
     std::unique_ptr<ScriptRunner> runner_;

@@ -2,11 +2,10 @@
 // Update order is component creation order: the scene creates VoxelManager before CameraPan;
 // for the other order the scene's VoxelManager is copied onto an object made after the camera
 // and the original is disabled, so the tap handler runs after the camera in each frame.
-#include "EditorSession.h"
-
 #include "editor/VoxelManager.h"
 #include "platform/physics/Physics.h"
 #include "scenes/EditorScene.h"
+#include "support/EditorFixture.h"
 
 using namespace engine;
 
@@ -22,10 +21,16 @@ void editorAfterCamera(World& w) {
     original.setEnabled(false);
 }
 
-class CameraTapInterplay : public ::testing::TestWithParam<Order> {
+class CameraTapInterplay : public EditorFixture, public ::testing::WithParamInterface<Order> {
 protected:
-    EditorSession session{GetParam() == Order::EditorFirst ? "Cubewright" : "CameraFirst",
-                          [](World& w) { w.registerScene("CameraFirst", editorAfterCamera); }};
+    Options options() override {
+        Options o;
+        o.scene = GetParam() == Order::EditorFirst ? "Cubewright" : "CameraFirst";
+        o.beforeScene = [](World& w) { w.registerScene("CameraFirst", editorAfterCamera); };
+        o.firstFrame = false;
+        return o;
+    }
+    EditorHarness& session{*this};
 
     bool blockUnder(glm::vec2 pixel) {
         Camera& cam = session.camera();
@@ -36,7 +41,7 @@ protected:
 TEST_P(CameraTapInterplay, DragReleasedOverABlockAddsNothing) {
     session.run("tap-cell 0.5 0.5\nwait 0.2\n");
     ASSERT_EQ(session.blocks(), 1);
-    GameObject& block = session.modelRoot().child(0).child(0);
+    GameObject& block = session.root().child(0).child(0);
     const glm::vec2 top = session.onScreen(block.transform().transformPoint({0.0f, 0.5f, 0.0f}));
 
     session.runner().drag(top - glm::vec2(0, 30), top, 6);
@@ -51,12 +56,12 @@ TEST_P(CameraTapInterplay, OnlyReleasesThatWereNoGestureEdit) {
     const glm::vec2 p{270, 400};
     struct Case {
         const char* name;
-        std::function<void(EditorSession&)> gesture;
+        std::function<void(EditorHarness&)> gesture;
         int blocks;
     };
     const Case cases[] = {
         {"a tap with a 10 px wobble",
-         [&](EditorSession& s) {
+         [&](EditorHarness& s) {
              s.frame([&](Input& in) { in.touchDown(a, p); });
              s.frame([&](Input& in) { in.touchMove(a, p + glm::vec2(6, 8)); });
              s.frame([&](Input& in) { in.touchMove(a, p); });
@@ -65,11 +70,11 @@ TEST_P(CameraTapInterplay, OnlyReleasesThatWereNoGestureEdit) {
          },
          1},
         {"a 15 px drag turns the view and still edits",
-         [&](EditorSession& s) { s.runner().drag(p, p + glm::vec2(15, 0), 5); }, 1},
-        {"a 25 px drag", [&](EditorSession& s) { s.runner().drag(p, p + glm::vec2(25, 0), 5); }, 0},
-        {"a pinch", [&](EditorSession& s) { s.runner().pinch(p, 40, 80, 4); }, 0},
+         [&](EditorHarness& s) { s.runner().drag(p, p + glm::vec2(15, 0), 5); }, 1},
+        {"a 25 px drag", [&](EditorHarness& s) { s.runner().drag(p, p + glm::vec2(25, 0), 5); }, 0},
+        {"a pinch", [&](EditorHarness& s) { s.runner().pinch(p, 40, 80, 4); }, 0},
         {"two fingers lifting one after the other",
-         [&](EditorSession& s) {
+         [&](EditorHarness& s) {
              s.frame([&](Input& in) {
                  in.touchDown(a, p);
                  in.touchDown(b, p + glm::vec2(60, 0));

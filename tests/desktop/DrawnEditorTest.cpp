@@ -2,8 +2,6 @@
 // screenshot's pixels must show each block in its colour, shaded, with distinct face shades,
 // and the alert line after a tap beside the grid; at a second screen size a click still
 // lands. Built twice: headless on EGL (no X server), and in a real window (CW_TEST_IN_WINDOW).
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,20 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AppWorld.h"
-#include "app/EditorCommands.h"
-#include "app/ScriptRunner.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
-#include "platform/desktop/Desktop.h"
-#include "platform/desktop/FrameRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
-#include "scenes/SceneRegistry.h"
-#include "support/TempDir.h"
+#include "support/DrawnScreens.h"
+#include "support/EditorFixture.h"
 
 using namespace cw;
 
@@ -38,49 +32,23 @@ struct Pixel {
     float r, g, b;
 };
 
-class DrawnEditor : public ::testing::TestWithParam<ScreenSize> {
+class DrawnEditor : public EditorFixture, public ::testing::WithParamInterface<ScreenSize> {
 protected:
-    void SetUp() override {
-        GlobalValues::reset();
-        AppOptions options;
-        options.dataDir = folder_.path() / "data";
-        options.screenWidth = GetParam().width;
-        options.screenHeight = GetParam().height;
-        world_ = makeAppWorld(options);
-        std::string error;
-#if defined(CW_TEST_IN_WINDOW)
-        if (!engine::windowAvailable()) GTEST_SKIP() << "no display to open a window on";
-        window_ = engine::attachWindow(*world_, GetParam(), true, error);
-        ASSERT_TRUE(window_) << error;
-        engine::holdScreenForScript(*world_, *window_, GetParam());
-#else
-        if (!engine::attachHeadless(*world_, error))
-            GTEST_SKIP() << "no EGL offscreen context: " << error;
-#endif
-        world_->loadSceneNow(kFirstScene);
-        runner_ = std::make_unique<ScriptRunner>(*world_, out_);
-        addEditorCommands(*runner_);
-    }
-    void TearDown() override {
-        runner_.reset();
-        world_.reset();
-        window_.reset();
-        GlobalValues::reset();
+    Options options() override {
+        Options o;
+        o.screen = GetParam();
+        o.attachScreen = drawnScreen();
+        o.firstFrame = false;
+        return o;
     }
 
-    void run(const std::string& script) {
-        ASSERT_TRUE(runner_->runText(script, "test")) << runner_->error();
-    }
-
-    // The last frame through the script's own screenshot command, read back from the PNG.
+    // The last frame, at the screen's size.
     std::shared_ptr<engine::Texture> screenshot() {
-        const auto file = folder_.path() / ("shot" + std::to_string(shots_++) + ".png");
-        run("screenshot " + file.string());
-        auto shot = engine::Texture::loadPng(file);
+        auto shot = EditorHarness::screenshot();
         EXPECT_TRUE(shot);
         if (shot) {
-            EXPECT_EQ(shot->width(), world_->screen().width);
-            EXPECT_EQ(shot->height(), world_->screen().height);
+            EXPECT_EQ(shot->width(), world().screen().width);
+            EXPECT_EQ(shot->height(), world().screen().height);
         }
         return shot;
     }
@@ -107,15 +75,9 @@ protected:
     }
 
     glm::vec2 onScreen(glm::vec3 worldPoint) {
-        const glm::vec3 s = engine::Camera::main(*world_)->worldToScreenPoint(worldPoint);
+        const glm::vec3 s = engine::Camera::main(world())->worldToScreenPoint(worldPoint);
         EXPECT_GT(s.z, 0.0f);
         return {s.x, s.y};
-    }
-
-    VoxelManager& editor() {
-        for (const auto& root : world_->roots())
-            if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) return *vm;
-        throw std::logic_error("no editor");
     }
 
     // Three blocks: one in the start colour, two red; each grown to full size.
@@ -124,28 +86,21 @@ protected:
             "click openColoringPanel\npick 1 0 0\nclick ok\n"
             "tap-cell 3.5 -1.5\nwait 0.3\ntap-cell -6.5 -2.5\nwait 0.3\nframes 1");
     }
-
-    engine::test::TempDir folder_;
-    std::unique_ptr<engine::World> world_;
-    std::shared_ptr<engine::SdlWindow> window_;
-    std::ostringstream out_;
-    std::unique_ptr<ScriptRunner> runner_;
-    int shots_ = 0;
 };
 
 TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
     buildThreeBlocks();
-    VoxelManager& vm = editor();
-    ASSERT_EQ(vm.character->childCount(), 2u);
+    VoxelManager& editor = vm();
+    ASSERT_EQ(editor.character->childCount(), 2u);
     auto shot = screenshot();
     ASSERT_TRUE(shot);
 
-    const glm::vec3 camera = engine::Camera::main(*world_)->transform().position();
+    const glm::vec3 camera = engine::Camera::main(world())->transform().position();
     const glm::vec3 normals[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
                                   {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
     std::vector<float> faceShades;
     int blocks = 0;
-    for (const auto& group : vm.character->children()) {
+    for (const auto& group : editor.character->children()) {
         const Color colour = group->child(0).getComponent<engine::Renderer>()->material()->color();
         for (const auto& block : group->children()) {
             ++blocks;
@@ -171,8 +126,9 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
 }
 
 TEST_P(DrawnEditor, AlertLineAppearsAfterATapBesideTheGrid) {
-    VoxelManager& vm = editor();
-    const engine::Rect line = world_->get<engine::UI>().screenRect(vm.alertMessage->gameObject());
+    VoxelManager& editor = vm();
+    const engine::Rect line =
+        world().get<engine::UI>().screenRect(editor.alertMessage->gameObject());
     ASSERT_FALSE(line.empty());
     auto inkIn = [&](const engine::Texture& shot) {
         int ink = 0;
@@ -189,9 +145,9 @@ TEST_P(DrawnEditor, AlertLineAppearsAfterATapBesideTheGrid) {
     EXPECT_EQ(inkIn(*before), 0);
 
     // Above the grid's far edge: the 3D view, where a draw tap hits nothing.
-    const ScreenSize s = world_->screen();
+    const ScreenSize s = world().screen();
     run("tap " + std::to_string(s.width / 2) + " " + std::to_string(s.height * 5 / 6));
-    EXPECT_FALSE(vm.alertMessage->text().empty());
+    EXPECT_FALSE(editor.alertMessage->text().empty());
     auto after = screenshot();
     ASSERT_TRUE(after);
     EXPECT_GT(inkIn(*after), 40) << "no alert text drawn in its line";
@@ -200,21 +156,22 @@ TEST_P(DrawnEditor, AlertLineAppearsAfterATapBesideTheGrid) {
 TEST_P(DrawnEditor, ClickLandsOnTheDrawnControl) {
     // The control's drawn colour is at its centre (the hit test agrees, or click fails), and
     // the click opens the panel without editing the model.
-    VoxelManager& vm = editor();
+    VoxelManager& editor = vm();
     run("frames 1");
     auto shot = screenshot();
     ASSERT_TRUE(shot);
-    engine::GameObject* palette = world_->get<engine::UI>().findControl("openColoringPanel");
+    engine::GameObject* palette = world().get<engine::UI>().findControl("openColoringPanel");
     ASSERT_TRUE(palette);
-    const glm::vec2 centre = world_->get<engine::UI>().screenRect(*palette).center();
-    EXPECT_GT(shadeOf(at(*shot, centre), vm.currentColour()), 0.9f);
+    const glm::vec2 centre = world().get<engine::UI>().screenRect(*palette).center();
+    EXPECT_GT(shadeOf(at(*shot, centre), editor.currentColour()), 0.9f);
     run("click openColoringPanel\nframes 1");
     EXPECT_TRUE(GlobalValues::isPanelOpen);
-    EXPECT_EQ(vm.character->childCount(), 0u);
+    EXPECT_EQ(editor.character->childCount(), 0u);
     // The picker is drawn in its rect: many distinct colours there.
     auto open = screenshot();
     ASSERT_TRUE(open);
-    const engine::Rect picker = world_->get<engine::UI>().screenRect(vm.colorPicker->gameObject());
+    const engine::Rect picker =
+        world().get<engine::UI>().screenRect(editor.colorPicker->gameObject());
     std::vector<int> seen;
     for (float x = picker.min.x + 4; x < picker.max.x; x += 12) {
         const Pixel p = at(*open, {x, picker.center().y});
@@ -227,17 +184,17 @@ TEST_P(DrawnEditor, ClickLandsOnTheDrawnControl) {
 
 TEST_P(DrawnEditor, DragInThePickersSquareReportsTheColourUnderThePointer) {
     // The square's bottom edge is black whatever the hue: a drag that ends there picks black.
-    VoxelManager& vm = editor();
+    VoxelManager& editor = vm();
     run("click openColoringPanel\nframes 2");
-    const engine::Rect r = world_->get<engine::UI>().screenRect(vm.colorPicker->gameObject());
+    const engine::Rect r = world().get<engine::UI>().screenRect(editor.colorPicker->gameObject());
     ASSERT_FALSE(r.empty());
     const glm::vec2 from = r.center(), to{r.min.x + 0.45f * r.size().x, r.min.y + 1.0f};
     std::ostringstream drag;
     drag << "drag " << from.x << ' ' << from.y << ' ' << to.x << ' ' << to.y << " 6";
     run(drag.str());
-    EXPECT_EQ(vm.currentColour(), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(editor.currentColour(), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_TRUE(GlobalValues::isPanelOpen);
-    EXPECT_EQ(vm.character->childCount(), 0u);
+    EXPECT_EQ(editor.character->childCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DrawnEditor,

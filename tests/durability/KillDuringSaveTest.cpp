@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -268,13 +270,8 @@ Lane killRuns(const fs::path& dir, unsigned seed, std::chrono::microseconds wind
 
 class KillDuringSave : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cw_kill_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    engine::test::TempDir tmp_;
+    const fs::path dir_ = tmp_.path();
 };
 
 TEST_F(KillDuringSave, EverySavedProjectSurvivesAndNoNameLacksItsRecord) {

@@ -1,7 +1,7 @@
 // The model, its centres and block editing, driven by taps through the real input path.
 #include <cmath>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "common/ColorNames.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <regex>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "ReadBack.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -41,7 +41,7 @@ TEST_F(ExportControl, WritesEveryGroupInSiblingOrderAndShowsThePath) {
         "ok\ntap-grid -1.5 0.5");
     const std::string path = exportModel();
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(fs::path(path).parent_path(), dir_ / "Models");
+    EXPECT_EQ(fs::path(path).parent_path(), dataDir() / "Models");
     const std::string obj = slurp(path);
     const std::string mtl = slurp(fs::path(path).replace_extension(".mtl"));
     EXPECT_TRUE(obj.starts_with("# Export of Cubewright\nmtllib " + fs::path(path).stem().string() +
@@ -51,7 +51,7 @@ TEST_F(ExportControl, WritesEveryGroupInSiblingOrderAndShowsThePath) {
     EXPECT_EQ(read.materialNames, (std::vector<std::string>{"Group_1", "Group_2"}));
     EXPECT_EQ(read.diffuse, (std::vector<glm::vec3>{{0.2f, 0.6f, 1.0f}, {1.0f, 0.0f, 0.0f}}));
     // The block texture lands next to the OBJ file under its resource name.
-    EXPECT_TRUE(fs::exists(dir_ / "Models" / "0.png"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Models" / "0.png"));
     // The third block (the red group) sits at cell (-1.5, 0, 0.5): x negated on output.
     const auto red = obj.find("\ng FF0000\n");
     ASSERT_NE(red, std::string::npos);
@@ -68,9 +68,9 @@ TEST_F(ExportControl, RecolouredGroupAndANewGroupOfItsOldColourKeepTheirOwnEntri
     ASSERT_EQ(root().childCount(), 2u);
     const std::string path = exportModel();
     const std::string mtl = slurp(fs::path(path).replace_extension(".mtl"));
-    EXPECT_EQ(mtl, "newmtl Group_1\nKd 1 0 0\nmap_Kd " + (dir_ / "Models" / "0.png").string() +
+    EXPECT_EQ(mtl, "newmtl Group_1\nKd 1 0 0\nmap_Kd " + (dataDir() / "Models" / "0.png").string() +
                        "\nillum 2\n\nnewmtl Group_2\nKd 0.2 0.6 1\nmap_Kd " +
-                       (dir_ / "Models" / "0.png").string() + "\nillum 2\n\n");
+                       (dataDir() / "Models" / "0.png").string() + "\nillum 2\n\n");
     const std::string obj = slurp(path);
     EXPECT_NE(obj.find("g FF0000\n"), std::string::npos);
     EXPECT_NE(obj.find("g 3399FF\n"), std::string::npos);
@@ -82,10 +82,10 @@ TEST_F(ExportControl, EmptyModelStillExportsAndAFailureSaysSo) {
     EXPECT_EQ(slurp(path),
               "# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\n");
     // Without the folder nothing can be written: the alert must not point at a file.
-    fs::remove_all(dir_ / "Models");
+    fs::remove_all(dataDir() / "Models");
     run("wait 2\nclick exportModel");
     EXPECT_EQ(vm().alertMessage->text(), "<size=12> Could not export the model.</size>");
-    EXPECT_FALSE(fs::exists(dir_ / "Models"));
+    EXPECT_FALSE(fs::exists(dataDir() / "Models"));
 }
 
 }  // namespace

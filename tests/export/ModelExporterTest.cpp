@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -49,10 +50,6 @@ struct Exported {
 class ModelExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("cw-export-") + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
         world_ = std::make_unique<engine::World>();
         world_->addSubsystem<engine::Storage>(dir_);
         world_->registerScene("Cubewright", [](engine::World&) {});
@@ -63,10 +60,7 @@ protected:
         texture_->setPixel(1, 0, Color{1, 0, 0, 1});
         texture_->setPixel(3, 1, Color{0, 0.5f, 1, 1});
     }
-    void TearDown() override {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { world_.reset(); }
 
     std::shared_ptr<engine::Material> material(const std::string& name, Color c,
                                                bool textured = false) {
@@ -91,7 +85,8 @@ protected:
     }
     fs::path models() const { return dir_ / "Models"; }
 
-    fs::path dir_;
+    engine::test::TempDir tmp_;
+    fs::path dir_ = tmp_.path();
     std::unique_ptr<engine::World> world_;
     ModelExporter* exporter_ = nullptr;
     std::shared_ptr<engine::Texture> texture_;

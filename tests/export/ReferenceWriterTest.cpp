@@ -16,6 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Storage.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -102,8 +103,8 @@ std::shared_ptr<engine::Mesh> sheet() {
 }
 
 TEST(ModelExportReference, FastWriterGivesThePlainWritersBytes) {
-    const fs::path dir = fs::temp_directory_path() / "cw-export-reference";
-    fs::remove_all(dir);
+    const engine::test::TempDir tmp;
+    const fs::path& dir = tmp.path();
     {
         engine::World w;
         w.addSubsystem<engine::Storage>(dir);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "EditorFixture.h"
-#include "platform/desktop/Desktop.h"
+#include "support/DrawnScreens.h"
+#include "support/EditorFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/ColorPicker.h"
@@ -23,34 +23,17 @@ using engine::Color;
 
 class DrawnPalette : public EditorFixture {
 protected:
-    void attachScreen(engine::World& w) override {
-        std::string error;
-#if defined(CW_TEST_IN_WINDOW)
-        if (!engine::windowAvailable()) GTEST_SKIP() << "no display to open a window on";
-        window_ = engine::attachWindow(w, w.screen(), true, error);
-        ASSERT_TRUE(window_) << error;
-        engine::holdScreenForScript(w, *window_, w.screen());
-#else
-        if (!engine::attachHeadless(w, error))
-            GTEST_SKIP() << "no EGL offscreen context: " << error;
-#endif
-    }
-    void TearDown() override {
-        EditorFixture::TearDown();
-        window_.reset();  // after the world that draws into it
-    }
-
-    std::shared_ptr<engine::Texture> screenshot() {
-        const auto file = dir_ / ("shot" + std::to_string(shots_++) + ".png");
-        run("screenshot " + file.string());
-        return engine::Texture::loadPng(file);
+    Options options() override {
+        Options o;
+        o.attachScreen = drawnScreen();
+        return o;
     }
 
     // The picker's saturation/value square on screen (origin bottom-left). The widget is
     // drawn as the square with the hue and alpha bars to its right, centred in its rect,
     // each bar 44 reference pixels wide after a 10 pixel gap.
     engine::Rect pickerSquare() {
-        const engine::Rect r = world_->get<engine::UI>().screenRect(vm().colorPicker->gameObject());
+        const engine::Rect r = world().get<engine::UI>().screenRect(vm().colorPicker->gameObject());
         const glm::vec2 size = r.size();
         const float side = std::min(size.y, size.x - 2.0f * (44.0f + 10.0f));
         const float used = side + 2.0f * (44.0f + 10.0f);
@@ -64,7 +47,7 @@ protected:
 
     // Sum of absolute channel differences over the pixels of the blocks' top faces.
     long long topFaceDifference(const engine::Texture& a, const engine::Texture& b) {
-        const engine::Camera& cam = *engine::Camera::main(*world_);
+        const engine::Camera& cam = *engine::Camera::main(world());
         long long diff = 0;
         for (const auto& group : vm().character->children())
             for (const auto& block : group->children())
@@ -83,9 +66,6 @@ protected:
                     }
         return diff;
     }
-
-    std::shared_ptr<engine::SdlWindow> window_;
-    int shots_ = 0;
 };
 
 bool onTenths(float x) { return std::abs(x * 10.0f - std::round(x * 10.0f)) < 1e-4f; }
@@ -99,7 +79,7 @@ TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
     // Pressing inside the square picks that saturation and value of the shown hue; the
     // widget holds the raw colour, the current colour and the palette button its tenths.
     const glm::vec2 p = inSquare(0.37f, 0.63f);
-    runner_->drag(p, p, 2);
+    runner().drag(p, p, 2);
     const Color raw = vm().colorPicker->color();
     const Color current = vm().currentColour();
     EXPECT_FALSE(onTenths(raw.r) && onTenths(raw.g) && onTenths(raw.b))
@@ -111,7 +91,7 @@ TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
     // A drag from inside to past the top-right corner ends at full saturation and value of
     // the starting hue (210 degrees): (0, 0.5, 1).
     run("click showDefaultColor\nframes 2");
-    runner_->drag(inSquare(0.5f, 0.5f), inSquare(1.2f, 1.1f), 10);
+    runner().drag(inSquare(0.5f, 0.5f), inSquare(1.2f, 1.1f), 10);
     EXPECT_TRUE(sameColor(vm().currentColour(), Color{0.0f, 0.5f, 1.0f, 1.0f}))
         << colorName(vm().currentColour());
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "common/ColorNames.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"

@@ -294,13 +294,13 @@ TEST_F(Palette, CancelAfterAPickMakesThePickedGroupCurrent) {
 }
 
 TEST_F(Palette, ScriptPickNeedsTheShownPickerAndThreeOrFourChannels) {
-    EXPECT_FALSE(runner_->runText("pick 1 0 0\n", "test"));
-    EXPECT_NE(runner_->error().find("the colour picker is not shown"), std::string::npos)
-        << runner_->error();
+    EXPECT_FALSE(runner().runText("pick 1 0 0\n", "test"));
+    EXPECT_NE(runner().error().find("the colour picker is not shown"), std::string::npos)
+        << runner().error();
     run("click openColoringPanel");
-    EXPECT_FALSE(runner_->runText("pick 1 0\n", "test"));
-    EXPECT_NE(runner_->error().find("usage: pick R G B [A]"), std::string::npos)
-        << runner_->error();
+    EXPECT_FALSE(runner().runText("pick 1 0\n", "test"));
+    EXPECT_NE(runner().error().find("usage: pick R G B [A]"), std::string::npos)
+        << runner().error();
     expectColour(vm().currentColour(), kStart);
 }
 
@@ -318,12 +318,12 @@ TEST_F(Palette, SwatchesBeyondTheTwoRowsInViewScrollIntoReach) {
                i % 8 - 4, i / 8);
     ASSERT_EQ(swatches().size(), 16u);
     run("click openColoringPanel\nframes 1");
-    EXPECT_FALSE(runner_->runText("click selectColorButton#15\n", "test"))
+    EXPECT_FALSE(runner().runText("click selectColorButton#15\n", "test"))
         << "the last swatch is in view";
 
     const engine::Rect row = world().get<engine::UI>().screenRect(*vm().gridLayoutParent->parent());
     const glm::vec2 from{row.center().x, row.min.y + 10.0f};
-    runner_->drag(from, from + glm::vec2(0.0f, 120.0f), 12);
+    runner().drag(from, from + glm::vec2(0.0f, 120.0f), 12);
     run("click selectColorButton#15");
     expectColour(vm().colorPicker->color(), vm().colorList[15]);
     run("click ok");

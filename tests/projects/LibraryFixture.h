@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "capture/ToastTwo.h"
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
@@ -36,22 +36,6 @@ protected:
     }
     bool hasRecord(const std::string& name) {
         return prefs().hasKey(ProjectLibrary::recordKey(name));
-    }
-
-    // A new process on the same data folder: a fresh world, statics as a new run has them.
-    void restart() {
-        runner_.reset();
-        world_.reset();
-        GlobalValues::reset();
-        startApp();
-    }
-
-    // An empty data folder, as at the first run.
-    void wipe() {
-        runner_.reset();
-        world_.reset();
-        std::filesystem::remove_all(dir_);
-        restart();
     }
 
     // Cells that stay in view below the save panel: row z = -6.5, x from -4.5 to the right.

@@ -177,7 +177,7 @@ TEST_F(Library, FifteenProjectsScrollByADragThatLeavesTheViewAlone) {
     openMenu();
     ASSERT_EQ(listShown().size(), 15u);
     // The oldest is below the list's visible part until the list scrolls.
-    EXPECT_FALSE(runner_->runText("click openProject#14\n", "test"));
+    EXPECT_FALSE(runner().runText("click openProject#14\n", "test"));
     const auto euler = vm().grid->gameObject().transform().eulerAngles();
     const auto cam = engine::Camera::main(world())->transform().position();
     run("drag 318 180 318 560 20\ndrag 318 180 318 560 20");

@@ -2,7 +2,7 @@
 // record by a freshly started editor (counters, lists, swatches, centres, texture, current
 // group), including records that do not parse.
 #include "LibraryFixture.h"
-#include "RecordOutcome.h"
+#include "support/RecordOutcome.h"
 #include "common/ColorNames.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"

@@ -2,8 +2,8 @@
 // target's own check of the outcome. They are the shapes the fuzzer reached that the tables
 // of RecordGrammarTest do not hold: numbers the writer never makes, huge values, repeated
 // colours, bytes that are not text.
-#include "RecordOutcome.h"
-#include "editor/EditorFixture.h"
+#include "support/RecordOutcome.h"
+#include "support/EditorFixture.h"
 #include "projects/RecordReader.h"
 
 using namespace cw;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/render/BlankCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -27,11 +28,10 @@ TEST(BlankCapture, GivesBlackRgbOfTheAskedRectangleWithinTheScreen) {
     screen = {100, 50};  // follows the screen it watches
     EXPECT_NE(capture.readScreen(0, 0, 100, 50), nullptr);
     EXPECT_EQ(capture.readScreen(0, 0, 540, 960), nullptr);
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("cw_render_capture_" + std::to_string(::getpid()) + ".png");
+    const test::TempDir tmp;
+    const auto file = tmp.path() / "capture.png";
     ASSERT_TRUE(capture.captureToFile(file));
     auto back = Texture::loadPng(file);
-    std::filesystem::remove(file);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->width(), 100);
     EXPECT_EQ(back->height(), 50);

@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Resources.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -15,20 +16,14 @@ namespace {
 
 // An assets folder of its own per test, removed afterwards.
 struct AssetsDir : ::testing::Test {
-    fs::path root;
+    test::TempDir tmp;
+    const fs::path root = tmp.path();
     World world;
     Resources* resources = nullptr;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cw_render_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "Textures");
         resources = &world.addSubsystem<Resources>(root);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     void writeTexture(const fs::path& file, int w, int h) {
         fs::create_directories(file.parent_path());

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/render/Texture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -210,13 +211,13 @@ TEST(Texture, UnreadableTextureRefusesReadsNamingIt) {
     }
     EXPECT_THROW(t.converted(PixelFormat::RGBA8), std::runtime_error);
     EXPECT_THROW(t.getPixel(0, 0), std::runtime_error);
-    EXPECT_FALSE(t.savePng(std::filesystem::temp_directory_path() / "cw_render_unreadable.png"));
+    const test::TempDir tmp;
+    EXPECT_FALSE(t.savePng(tmp.path() / "unreadable.png"));
 }
 
 TEST(Texture, FilesSaveLoadAndFailCleanly) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("cw_render_png_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp;
+    const auto& dir = tmp.path();
     auto t = patterned(5, 4, PixelFormat::RGB8);
     ASSERT_TRUE(t->savePng(dir / "snap.png"));
     auto back = Texture::loadPng(dir / "snap.png");
@@ -227,5 +228,4 @@ TEST(Texture, FilesSaveLoadAndFailCleanly) {
     EXPECT_EQ(Texture::loadPng(dir), nullptr);  // a folder
     EXPECT_FALSE(t->savePng(dir / "no" / "such" / "folder.png"));
     EXPECT_FALSE(Texture(0, 3).savePng(dir / "empty.png"));
-    std::filesystem::remove_all(dir);
 }

@@ -12,8 +12,12 @@ namespace engine {
 class World;
 }
 
+namespace cw {
+
 // Makes the app world once per process (data in a private temporary folder).
 engine::World& recordOutcomeWorld();
 
 // "" when the outcome holds; otherwise what was wrong.
 std::string checkRecordOutcome(engine::World& world, std::string_view record);
+
+}  // namespace cw

@@ -1,8 +1,7 @@
-#include "RecordOutcome.h"
+#include "support/RecordOutcome.h"
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "app/AppWorld.h"
 #include "capture/ToastTwo.h"
@@ -15,9 +14,9 @@
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
+#include "support/TempDir.h"
 
-using namespace cw;
-
+namespace cw {
 namespace {
 
 VoxelManager* findEditor(engine::World& world) {
@@ -81,10 +80,9 @@ std::string checkEmpty(engine::World& world, const VoxelManager& vm, std::string
 engine::World& recordOutcomeWorld() {
     // Never destroyed: the engine's own statics may be gone by the time this one would be.
     static engine::World* world = [] {
+        static const engine::test::TempDir dir;  // removed at exit; the world is left alone
         AppOptions options;
-        options.dataDir = std::filesystem::temp_directory_path() /
-                          ("cw-record-outcome-" + std::to_string(getpid()));
-        std::filesystem::create_directories(options.dataDir);
+        options.dataDir = dir.path();
         return makeAppWorld(options).release();
     }();
     return *world;
@@ -107,3 +105,5 @@ std::string checkRecordOutcome(engine::World& world, std::string_view record) {
         return "the reader's result and its model disagree";
     return parsed.ok() ? checkBuilt(*vm, parsed.project) : checkEmpty(world, *vm, stored);
 }
+
+}  // namespace cw
