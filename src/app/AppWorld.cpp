@@ -1,5 +1,6 @@
 #include "app/AppWorld.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "platform/core/WholeFile.h"
@@ -7,6 +8,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Resources.h"
 #include "platform/render/CaptureService.h"
+#include "platform/services/Audio.h"
+#include "platform/services/DesktopJava.h"
+#include "platform/services/JavaBridge.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/RecordingAudio.h"
+#include "platform/services/RecordingLinks.h"
 #include "platform/store/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
@@ -14,6 +21,14 @@
 #include "scenes/StoreNoticeUi.h"
 
 namespace cw {
+
+namespace {
+
+// The schemes of the links the app builds (store pages, searches, the social page); nothing
+// else is ever handed to the system.
+constexpr std::array<const char*, 5> kLinkSchemes{"http", "https", "market", "amzn", "fb"};
+
+}  // namespace
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     auto world = std::make_unique<engine::World>();
@@ -27,6 +42,14 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     if (!options.assetsRoot.empty()) resources.setAssetsRoot(options.assetsRoot);
     auto& storage = world->addSubsystem<engine::Storage>(options.dataDir);
     world->addSubsystem<engine::ScreenCaptureService>(*world);
+    // Services that reach outside the app start as recording doubles: scripts and tests never
+    // play sound or open a browser. The interactive window swaps in the real ones.
+    world->addSubsystem<engine::Audio>(std::make_unique<engine::RecordingAudio>(),
+                                       resources.assetsRoot());
+    world->addSubsystem<engine::LinkOpener>(
+        *world, std::make_unique<engine::RecordingLinks>(),
+        std::vector<std::string>(kLinkSchemes.begin(), kLinkSchemes.end()));
+    world->addSubsystem<engine::JavaBridge>(std::make_unique<engine::DesktopJava>());
     registerScenes(*world);
     if (!storage.durable()) {
         world->log().write("Storage: projects cannot be saved: " + storage.problem());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HomeCommands.h"
 #include "app/ScriptRunner.h"
 #include "capture/ToastOne.h"
 #include "capture/ToastTwo.h"
@@ -100,7 +101,10 @@ Json stateOf(engine::World& world) {
     const std::string notice = cw::storeNoticeText(world);
     s["storeProblem"] = notice.empty() ? Json() : Json(notice);
     VoxelManager* found = findEditor(world);
-    if (!found) return s;
+    if (!found) {
+        cw::addHomeState(world, s);
+        return s;
+    }
     VoxelManager& vm = *found;
     s["root"] = vm.character->name();
     Json groups = Json::array();

@@ -126,6 +126,13 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
                 Line{{l.args.begin() + 1, l.args.end()},
                      l.rest.size() > l.args[0].size() ? l.rest.substr(l.args[0].size() + 1) : ""});
     });
+    // `set WHAT ...` reaches the command "set WHAT", so each subsystem adds its own settings.
+    addCommand("set", [this](const Line& l) {
+        if (l.args.empty()) throw ScriptError("usage: set WHAT VALUE");
+        execute("set " + l.args[0],
+                Line{{l.args.begin() + 1, l.args.end()},
+                     l.rest.size() > l.args[0].size() ? l.rest.substr(l.args[0].size() + 1) : ""});
+    });
     addCommand("print log", [this](const Line&) {
         for (const std::string& s : world_.log().takeNew()) out_ << s << '\n';
     });
@@ -191,6 +198,7 @@ bool ScriptRunner::runText(std::string_view text, const std::string& label) {
         return false;
     }
     int number = 0;
+    bool opening = !openingScene_.empty();
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         std::string raw(text.substr(at, end - at));
@@ -210,6 +218,18 @@ bool ScriptRunner::runText(std::string_view text, const std::string& label) {
         line.args.erase(line.args.begin());
         line.rest = body.size() > command.size() ? body.substr(command.size() + 1) : "";
         try {
+            if (opening) {
+                opening = false;
+                // A first `scene X` opens on X, so the default scene never starts in this run.
+                if (command == "scene") {
+                    need(line, 1, "scene NAME");
+                    if (!world_.hasScene(line.args[0]))
+                        throw ScriptError("no scene named '" + line.args[0] + "'");
+                    world_.loadSceneNow(line.args[0]);
+                    continue;
+                }
+                world_.loadSceneNow(openingScene_);
+            }
             execute(command, line);
         } catch (const std::exception& e) {
             error_ = label + ":" + std::to_string(number) + ": " + e.what();
@@ -217,6 +237,8 @@ bool ScriptRunner::runText(std::string_view text, const std::string& label) {
         }
         out_.flush();
     }
+    // A script of nothing but comments still opens the app.
+    if (opening) world_.loadSceneNow(openingScene_);
     return true;
 }
 

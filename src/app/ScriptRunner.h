@@ -46,6 +46,9 @@ public:
     ScriptRunner(engine::World& world, std::ostream& out);
 
     void addCommand(std::string name, Command command);
+    // Makes each run load its opening scene before any frame runs: the scene of a first
+    // command `scene NAME` (that line then does nothing more), else `fallback`.
+    void setOpeningScene(std::string fallback) { openingScene_ = std::move(fallback); }
     bool run(const std::string& path);
     bool runText(std::string_view text, const std::string& label);
     const std::string& error() const { return error_; }
@@ -78,6 +81,7 @@ private:
     std::ostream& out_;
     std::map<std::string, Command, std::less<>> commands_;
     std::string error_;
+    std::string openingScene_;
 };
 
 }  // namespace cw

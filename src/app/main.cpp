@@ -8,6 +8,7 @@
 
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
+#include "app/HomeCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/desktop/Desktop.h"
 #include "scenes/SceneRegistry.h"
@@ -99,14 +100,16 @@ int main(int argc, char** argv) {
         }
         if (!script.empty()) engine::holdScreenForScript(*world, *window, size);
     }
-    world->loadSceneNow(kFirstScene);
-
     if (script.empty()) {
+        engine::attachDesktopServices(*world);
+        world->loadSceneNow(kFirstScene);
         engine::runWindowLoop(*world, *window);
         return 0;
     }
     ScriptRunner runner(*world, std::cout);
+    runner.setOpeningScene(kFirstScene);
     addEditorCommands(runner);
+    cw::addHomeCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

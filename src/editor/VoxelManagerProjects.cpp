@@ -230,14 +230,6 @@ void VoxelManager::startNewProjectOk() {
 
 void VoxelManager::startNewProjectCancel() { newProjectPanel->setActive(false); }
 
-void VoxelManager::back() {
-    if (world().hasScene("Home")) {
-        world().loadScene("Home");
-        return;
-    }
-    // No home scene yet: do what entering the editor from it will do.
-    GlobalValues::isopenProject = false;
-    world().loadScene(world().activeSceneName());
-}
+void VoxelManager::back() { world().loadScene("Home"); }
 
 }  // namespace cw

@@ -7,8 +7,8 @@ class World;
 
 namespace cw {
 
-// The scene the app opens on (the editor, until the home screen exists).
-inline constexpr const char* kFirstScene = "Cubewright";
+// The scene the app opens on: the music and ad objects are made only there.
+inline constexpr const char* kFirstScene = "Home";
 
 void registerScenes(engine::World& world);
 

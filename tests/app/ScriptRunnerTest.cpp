@@ -161,3 +161,21 @@ TEST_F(ScriptRunnerTest, PrintPrefsTellsIntegersFromTexts) {
         << runner_->error();
     EXPECT_EQ(out_.str(), "0\nchair,table\n\n\n");
 }
+
+TEST_F(ScriptRunnerTest, AFirstSceneLineOpensThatSceneBeforeAnyFrame) {
+    world_->registerScene("Opening", [](World& w) { w.create("opening"); });
+    runner_->setOpeningScene("Opening");
+    ASSERT_TRUE(run("# comments first\nscene Test\nprint log\n")) << runner_->error();
+    EXPECT_EQ(world_->activeSceneName(), "Test");
+    EXPECT_EQ(world_->frameCount(), 0u);  // the leading scene line runs no frame
+
+    world_->loadSceneNow("Test");
+    ASSERT_TRUE(run("frames 1\nscene Test\n")) << runner_->error();
+    EXPECT_EQ(world_->activeSceneName(), "Test");
+    EXPECT_EQ(world_->frameCount(), 2u);  // opened on "Opening"; a later scene line is a command
+
+    ASSERT_TRUE(run("frames 1\n")) << runner_->error();
+    EXPECT_EQ(world_->activeSceneName(), "Opening");
+    EXPECT_FALSE(run("\nscene Nowhere\n"));
+    EXPECT_EQ(runner_->error(), "t.cws:2: no scene named 'Nowhere'");
+}

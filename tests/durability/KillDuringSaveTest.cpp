@@ -160,7 +160,7 @@ std::string projectName(int run, int k) {
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 std::string saveScript(int run) {
-    std::string s = "click openandCloseMenu\nwait 0.3\nclick openSavePanel\n";
+    std::string s = "scene Cubewright\nclick openandCloseMenu\nwait 0.3\nclick openSavePanel\n";
     for (int k = 0; k < kSavesPerRun; ++k) {
         s += "tap-grid " + fixed2(cellX(k)) + " " + fixed2(cellZ(k)) + "\n";
         s += "type inputField " + projectName(run, k) + "\nclick saveName\nprint state\n";
@@ -201,7 +201,7 @@ void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& re
     auto fail = [&](const std::string& what) {
         lane.errors.push_back("after run " + std::to_string(runs - 1) + ": " + what);
     };
-    std::string script = "print prefs projectNames\n";
+    std::string script = "scene Cubewright\nprint prefs projectNames\n";
     std::vector<std::string> tried;
     std::map<std::string, std::string> expected;
     for (int r = 0; r < runs; ++r)

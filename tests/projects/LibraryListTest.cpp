@@ -148,19 +148,13 @@ TEST_F(Library, NewProjectAsksFirstThenStartsEmpty) {
     EXPECT_EQ(listShown(), Names{"one"});
 }
 
-TEST_F(Library, BackLeavesForHomeOrReloadsTheEditorWithoutIt) {
+TEST_F(Library, BackLeavesForHomeAndChangesNoFlag) {
     addBlock(0);
     save("one");
     pressEntry("openProject", 0);
     run("frames 1");
-    // No home scene: back does what entering from the home screen will do.
-    run("click back\nframes 1");
-    EXPECT_FALSE(GlobalValues::isopenProject);
-    EXPECT_EQ(world().activeSceneName(), "Cubewright");
-    EXPECT_EQ(root().name(), "0");
-
     world().registerScene("Home", [](engine::World& w) { w.create("home"); });
-    GlobalValues::isopenProject = true;
+    ASSERT_TRUE(GlobalValues::isopenProject);
     run("click back\nframes 1");
     EXPECT_EQ(world().activeSceneName(), "Home");
     EXPECT_TRUE(GlobalValues::isopenProject);  // back changes no flag

@@ -8,8 +8,12 @@
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/input/Input.h"
+#include "platform/services/Audio.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/XdgOpenLinks.h"
 
 namespace engine {
 
@@ -46,6 +50,18 @@ std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visi
 bool attachHeadless(World& world, std::string& error) {
     std::shared_ptr<EglOffscreen> surface = EglOffscreen::create(error);
     return surface && attach(world, std::move(surface), error);
+}
+
+void attachDesktopServices(World& world) {
+    if (Audio* audio = world.subsystem<Audio>()) {
+        std::string error;
+        if (auto device = SdlMixerAudio::open(error))
+            audio->setDevice(std::move(device));
+        else
+            world.log().write("Audio: no sound device (" + error + "); the app stays silent");
+    }
+    if (LinkOpener* links = world.subsystem<LinkOpener>())
+        links->setHandler(std::make_unique<XdgOpenLinks>());
 }
 
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {

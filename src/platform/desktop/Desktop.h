@@ -34,6 +34,11 @@ bool attachHeadless(World& world, std::string& error);
 void runWindowLoop(World& world, SdlWindow& window,
                    const std::function<bool(int)>& beforeFrame = {});
 
+// For the interactive window: the world's audio plays through SDL_mixer and its links open
+// with xdg-open. Where no audio device opens, the sound stays silent and the reason is logged.
+// Script runs keep the recording services, so they start nothing outside the app.
+void attachDesktopServices(World& world);
+
 // For script runs in a window: the screen keeps `size`, the size the script was written for,
 // and the window only shows it, scaled; its events are dropped at each swap.
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/desktop/DriverAllocations.h"
+
 namespace engine {
 
 namespace {
@@ -65,6 +67,8 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
         e.revision = texture->revision() + 1;  // forces the first upload
     }
     if (e.revision != texture->revision()) {
+        // The driver keeps what it sets up for the first upload and mipmap of a kind.
+        const DriverAllocations quiet;
         upload(e.id, *texture);
         e.revision = texture->revision();
     }

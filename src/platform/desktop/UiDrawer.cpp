@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectSolver.h"
@@ -36,6 +37,41 @@ ImTextureID textureId(GLuint id) {
 void flip(const Rect& r, float screenHeight, ImVec2& min, ImVec2& max) {
     min = ImVec2(r.min.x, screenHeight - r.max.y);
     max = ImVec2(r.max.x, screenHeight - r.min.y);
+}
+
+// ImGui blends a quad's four colours over two triangles, not bilinearly: a grid of small
+// quads with the exact bilinear colour at each grid point keeps the blend smooth.
+void drawGradient(ImDrawList& list, const Gradient& g, ImVec2 min, ImVec2 max) {
+    constexpr int kCells = 12;
+    const float w = (max.x - min.x) / kCells, h = (max.y - min.y) / kCells;
+    for (int j = 0; j < kCells; ++j) {
+        // ImGui's y grows downwards; the gradient's v grows upwards.
+        const float vTop = 1.0f - static_cast<float>(j) / kCells;
+        const float vBottom = 1.0f - static_cast<float>(j + 1) / kCells;
+        for (int i = 0; i < kCells; ++i) {
+            const float uLeft = static_cast<float>(i) / kCells;
+            const float uRight = static_cast<float>(i + 1) / kCells;
+            const ImVec2 a(min.x + w * i, min.y + h * j);
+            const ImVec2 b(i + 1 == kCells ? max.x : a.x + w, j + 1 == kCells ? max.y : a.y + h);
+            list.AddRectFilledMultiColor(
+                a, b, toImGui(g.colorAt({uLeft, vTop})), toImGui(g.colorAt({uRight, vTop})),
+                toImGui(g.colorAt({uRight, vBottom})), toImGui(g.colorAt({uLeft, vBottom})));
+        }
+    }
+}
+
+// The four corners of [min, max] turned by `degrees` counter-clockwise on screen about its
+// centre, in the order top-left, top-right, bottom-right, bottom-left.
+void turnedCorners(ImVec2 min, ImVec2 max, float degrees, ImVec2 out[4]) {
+    const float rad = degrees * 3.14159265358979f / 180.0f;
+    // Counter-clockwise on a screen whose y grows downwards.
+    const float c = std::cos(rad), s = -std::sin(rad);
+    const ImVec2 centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const ImVec2 local[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = local[i].x - centre.x, y = local[i].y - centre.y;
+        out[i] = ImVec2(centre.x + x * c - y * s, centre.y + x * s + y * c);
+    }
 }
 
 }  // namespace
@@ -142,7 +178,19 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
     const float rounding = item.image ? std::min(item.image->cornerRadius * item.scale,
                                                  0.5f * std::min(max.x - min.x, max.y - min.y))
                                       : 0.0f;
-    if (const Image* image = item.image) {
+    if (item.gradient) drawGradient(list, *item.gradient, min, max);
+    const bool turned = item.angle != 0.0f;
+    if (const Image* image = item.image; image && turned) {
+        // A turned image: its corners turn with it (rounding is left out).
+        ImVec2 q[4];
+        turnedCorners(min, max, item.angle, q);
+        const ImU32 col = toImGui(image->color);
+        if (image->sprite && image->sprite->readable())
+            list.AddImageQuad(textureId(textures_.get(image->sprite)), q[0], q[1], q[2], q[3],
+                              ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0), col);
+        else
+            list.AddQuadFilled(q[0], q[1], q[2], q[3], col);
+    } else if (const Image* image = item.image) {
         const ImU32 col = toImGui(image->color);
         if (image->sprite && image->sprite->readable()) {
             // The GL copy keeps the texture's bottom row at v = 0; ImGui's uv origin is the top.

@@ -9,6 +9,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class Gradient;
 class Image;
 class Outline;
 class Text;
@@ -20,10 +21,12 @@ struct DrawItem {
     Rect rect;           // pixels, origin bottom-left
     Rect clip;           // pixels: draw only inside (a scrolling list's viewport, else the screen)
     float scale = 1.0f;  // pixels per reference pixel here: multiply font sizes, widths, radii
-    const Image* image = nullptr;  // each null when absent or disabled
+    const Gradient* gradient = nullptr;  // each null when absent or disabled; drawn first
+    const Image* image = nullptr;
     const Text* text = nullptr;
     const TextInput* input = nullptr;
     const Outline* outline = nullptr;  // outlines the image, else the text, else the input
+    float angle = 0.0f;  // the object's own turn about z, degrees counter-clockwise (drawn only)
 };
 
 }  // namespace engine

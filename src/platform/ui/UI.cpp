@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectSolver.h"
@@ -107,7 +108,8 @@ std::vector<DrawItem> UI::drawList() const {
         item.image = enabledComponent<Image>(v.object);
         item.text = enabledComponent<Text>(v.object);
         item.input = enabledComponent<TextInput>(v.object);
-        if (!item.image && !item.text && !item.input) return;
+        item.gradient = enabledComponent<Gradient>(v.object);
+        if (!item.image && !item.text && !item.input && !item.gradient) return;
         if (v.placed.screen.intersect(v.placed.clip).empty()) return;  // scrolled out of its list
         item.object = &v.object;
         item.canvas = &v.canvas;
@@ -115,6 +117,7 @@ std::vector<DrawItem> UI::drawList() const {
         item.clip = v.placed.clip;
         item.scale = std::abs(v.placed.mapScale.y);
         item.outline = enabledComponent<Outline>(v.object);
+        item.angle = v.object.transform().localEulerAngles().z;
         items.push_back(item);
     });
     return items;

@@ -1,0 +1,112 @@
+#include "app/HomeCommands.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "platform/core/World.h"
+#include "platform/services/Audio.h"
+#include "platform/services/DesktopJava.h"
+#include "platform/services/JavaBridge.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/RecordingAudio.h"
+#include "platform/services/RecordingLinks.h"
+#include "platform/ui/Gradient.h"
+#include "shell/BackGroundEffect.h"
+#include "shell/Home.h"
+#include "shell/MusicManager.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace cw {
+
+namespace {
+
+Json number(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0.0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+Home* findHome(engine::World& world) {
+    for (const auto& root : world.roots())
+        if (auto* home = root->getComponentInChildren<Home>(true)) return home;
+    return nullptr;
+}
+
+engine::Gradient* findGradient(engine::World& world) {
+    for (const auto& root : world.roots())
+        if (auto* effect = root->getComponentInChildren<BackGroundEffect>(true))
+            return effect->gameObject().getComponent<engine::Gradient>();
+    return nullptr;
+}
+
+template <class Double, class Service>
+Double& recording(Service& service, const char* what) {
+    if (auto* d = dynamic_cast<Double*>(&service)) return *d;
+    throw ScriptError(std::string(what) + " is not the recording one in this run");
+}
+
+}  // namespace
+
+bool addHomeState(engine::World& world, Json& s) {
+    Home* home = findHome(world);
+    if (!home) return false;
+    Json persistent = Json::array();
+    for (const auto& root : world.roots())
+        if (root->isPersistent()) persistent.push_back(root->name());
+    s["persistent"] = persistent;
+    Json music;
+    MusicManager* m = MusicManager::musicManager.get();
+    music["exists"] = m != nullptr;
+    music["isMusicOn"] = m ? Json(m->isMusicOn) : Json();
+    auto muted = [](const engine::Ref<engine::AudioSource>& src) {
+        return src ? Json(src->mute()) : Json();
+    };
+    music["backgroundMuted"] = m ? muted(m->backgroundSource) : Json();
+    music["clickMuted"] = m ? muted(m->clickSource) : Json();
+    const bool on = home->musicImage && home->musicSprite.size() > 1 &&
+                    home->musicImage->sprite == home->musicSprite[1];
+    music["icon"] = on ? "on" : "off";
+    s["music"] = music;
+    Json gradient = Json::array();
+    if (engine::Gradient* g = findGradient(world))
+        for (const engine::Color& c : g->corners)
+            gradient.push_back(Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}));
+    s["gradient"] = gradient;
+    // The home screen has no panels of its own yet; others (ads, sharing) add theirs here.
+    s["panels"] = Json::array();
+    return true;
+}
+
+void addHomeCommands(ScriptRunner& runner) {
+    engine::World& world = runner.world();
+    runner.addCommand("set installed-packages", [&world](const ScriptRunner::Line& l) {
+        if (l.args.size() > 1) throw ScriptError("usage: set installed-packages NAME,NAME,...");
+        std::vector<std::string> names;
+        if (!l.args.empty()) {
+            std::istringstream in(l.args[0]);
+            for (std::string name; std::getline(in, name, ',');)
+                if (!name.empty()) names.push_back(name);
+        }
+        auto& java = world.get<engine::JavaBridge>();
+        engine::JavaRuntime* runtime = &java.runtime();
+        if (auto* rec = dynamic_cast<engine::RecordingJava*>(runtime)) runtime = &rec->inner();
+        recording<engine::DesktopJava>(*runtime, "the Java bridge")
+            .setInstalledPackages(std::move(names));
+    });
+    runner.addCommand("print opened", [&runner, &world](const ScriptRunner::Line&) {
+        auto& links = recording<engine::RecordingLinks>(world.get<engine::LinkOpener>().handler(),
+                                                        "the link opener");
+        for (const std::string& link : links.take()) runner.out() << link << '\n';
+    });
+    runner.addCommand("print sounds", [&runner, &world](const ScriptRunner::Line&) {
+        auto& audio =
+            recording<engine::RecordingAudio>(world.get<engine::Audio>().device(), "the audio");
+        for (const std::string& call : audio.take()) runner.out() << call << '\n';
+    });
+}
+
+}  // namespace cw

@@ -1,0 +1,28 @@
+// The link handler of scripts and tests: starts nothing and keeps every link it is handed.
+#pragma once
+
+#include "platform/services/LinkHandler.h"
+
+namespace engine {
+
+class RecordingLinks : public LinkHandler {
+public:
+    bool open(const std::string& link, std::string&) override {
+        links_.push_back(link);
+        return true;
+    }
+    const std::vector<std::string>& links() const { return links_; }
+    // The links handed on since the previous take().
+    std::vector<std::string> take() {
+        std::vector<std::string> out(links_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                     links_.end());
+        taken_ = links_.size();
+        return out;
+    }
+
+private:
+    std::vector<std::string> links_;
+    std::size_t taken_ = 0;
+};
+
+}  // namespace engine
