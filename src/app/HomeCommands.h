@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-class ScriptRunner;
-
 namespace engine {
 class World;
 }
 
 namespace cw {
+
+class ScriptRunner;
 
 void addHomeCommands(ScriptRunner& runner);
 
