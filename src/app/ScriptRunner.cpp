@@ -259,7 +259,7 @@ void ScriptRunner::tap(glm::vec2 p) {
 }
 
 void ScriptRunner::drag(glm::vec2 from, glm::vec2 to, int frames) {
-    if (frames < 1) throw ScriptError("a drag takes at least 1 frame");
+    if (frames < 1 || frames > kMaxFrames) throw ScriptError("a drag takes 1 to 216000 frames");
     auto& input = world_.get<engine::Input>();
     input.beginFrame();
     input.touchDown(kFingerA, from);
@@ -277,7 +277,8 @@ void ScriptRunner::drag(glm::vec2 from, glm::vec2 to, int frames) {
 }
 
 void ScriptRunner::twoFingers(glm::vec2 a0, glm::vec2 b0, glm::vec2 a1, glm::vec2 b1, int frames) {
-    if (frames < 1) throw ScriptError("a two-finger gesture takes at least 1 frame");
+    if (frames < 1 || frames > kMaxFrames)
+        throw ScriptError("a two-finger gesture takes 1 to 216000 frames");
     auto& input = world_.get<engine::Input>();
     input.beginFrame();
     input.touchDown(kFingerA, a0);

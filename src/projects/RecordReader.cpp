@@ -1,7 +1,9 @@
 #include "projects/RecordReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 #include "common/ColorNames.h"
 
@@ -101,11 +103,24 @@ RecordReadResult readProjectRecord(std::string_view record) {
     ProjectData data;
     result.error = readTexture(texture, data.textureIdentifier);
     const std::string_view groups = record.substr(0, bar);
+    std::map<std::array<float, 4>, std::size_t> byColour;  // index in data.groups
     std::size_t next = 0;
     for (std::size_t g = 0; result.ok() && next != npos; ++g) {
         ProjectGroup group;
         result.error = readGroup(piece(groups, next, '^', next), g, group);
-        data.groups.push_back(std::move(group));
+        // A group of a colour met before joins that group: the model keeps one group per
+        // colour (records of groups that differed only in alpha, which the record drops, or
+        // in digits that round alike, hold such repeats).
+        if (!result.ok()) break;
+        const std::array<float, 4> key{group.colour.r, group.colour.g, group.colour.b,
+                                       group.colour.a};
+        const auto [at, fresh] = byColour.try_emplace(key, data.groups.size());
+        if (fresh) {
+            data.groups.push_back(std::move(group));
+        } else {
+            std::vector<glm::vec3>& blocks = data.groups[at->second].blocks;
+            blocks.insert(blocks.end(), group.blocks.begin(), group.blocks.end());
+        }
     }
     if (result.ok()) result.project = std::move(data);
     return result;

@@ -5,6 +5,8 @@
 // fixed-point decimals with "." as the point (no exponent, no "+", nothing around them) and
 // must lie within kMaxRecordCoordinate of the origin; any count of decimals is taken. The colour name is six upper-case hex
 // digits; the texture number is decimal without a sign and fits an int.
+// Groups whose colours come out equal (rounded to tenths, alpha 1) are one group: the first
+// keeps its place and colour name and takes the later ones' blocks, in record order.
 #pragma once
 
 #include <string>

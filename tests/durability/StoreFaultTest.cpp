@@ -1,0 +1,309 @@
+// The real app against stores and folders that fail: a file in the way, a read-only folder,
+// a full disk and a failing flush (a preloaded shim, FailDisk), a lock held by another
+// program, a damaged file; and exports whose writes fail. Each case checks what the user sees
+// in the run and what a restart finds on disk.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "AppProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::test::AppProcess;
+using nlohmann::json;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Adds a block in cell (x, -6.5) and saves the model as `name`; prints the state.
+std::string saveScript(const std::string& name, float x) {
+    return "tap-grid " + std::to_string(x) +
+           " -6.5\nclick openandCloseMenu\nwait 0.3\nclick openSavePanel\ntype inputField " + name +
+           "\nclick saveName\nprint state\n";
+}
+
+const char* const kDeleteTopScript =
+    "click cancelSavePanel\nclick openandCloseMenu\nwait 0.3\nclick delete#0\nprint state\n";
+
+// What a restart shows: the state, the stored name list and the records asked for.
+struct Stored {
+    json state;
+    std::string names;
+    std::vector<std::string> records;
+};
+
+Stored restart(const fs::path& dataDir, const std::vector<std::string>& projects) {
+    std::string script = "print state\nprint prefs projectNames\n";
+    for (const std::string& p : projects) script += "print project " + p + "\n";
+    AppProcess app(dataDir.parent_path(), dataDir, "restart", script);
+    EXPECT_EQ(app.finish(), 0) << app.err();
+    Stored s;
+    const auto states = app.states();
+    if (!states.empty()) s.state = states.back();
+    auto lines = app.lines();
+    if (!lines.empty()) s.names = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) s.records.push_back(lines[i]);
+    return s;
+}
+
+// A data folder holding the project "kept", saved by the app.
+std::string makeKept(const fs::path& dataDir) {
+    AppProcess app(dataDir.parent_path(), dataDir, "kept",
+                   saveScript("kept", 0.5f) + "print project kept\n");
+    EXPECT_EQ(app.finish(), 0) << app.err();
+    const auto lines = app.lines();
+    EXPECT_FALSE(lines.empty());
+    return lines.empty() ? std::string() : lines.back();
+}
+
+void expectNotice(const json& state, const std::string& reason) {
+    ASSERT_TRUE(state.contains("storeProblem"));
+    ASSERT_TRUE(state["storeProblem"].is_string()) << state.dump();
+    const std::string notice = state["storeProblem"];
+    EXPECT_EQ(notice.rfind("Projects cannot be saved: ", 0), 0u) << notice;
+    EXPECT_NE(notice.find(reason), std::string::npos) << notice;
+}
+
+std::vector<std::string> toasts(const json& state) { return state["toasts"]; }
+
+class StoreFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "cw_faults_XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        root_ = pattern;
+        // Reachable by nobody, for the read-only case.
+        fs::permissions(root_,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(root_ / "data", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+    fs::path data() const { return root_ / "data"; }
+    static std::string shim(const char* variable, const char* text) {
+        return std::string(variable) + "=" + text;
+    }
+    static AppProcess::Options faulty(const char* variable, const char* text) {
+        return {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, shim(variable, text)}, false, {}};
+    }
+    fs::path root_;
+};
+
+TEST_F(StoreFaults, FileInTheWayIsSaidOnEveryStartAndNothingIsSaved) {
+    std::ofstream(root_ / "F") << "not a folder";
+    const fs::path dir = root_ / "F" / "lib";
+    for (int run = 0; run < 2; ++run) {
+        AppProcess app(root_, dir, "save",
+                       saveScript("chair", 0.5f) + "scene Cubewright\nprint state\n");
+        ASSERT_EQ(app.finish(), 0) << app.err();
+        const auto states = app.states();
+        ASSERT_EQ(states.size(), 2u) << app.err();
+        expectNotice(states[0], "Not a directory");
+        EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+        EXPECT_EQ(states[0]["projectList"], json::array());
+        expectNotice(states[1], "Not a directory");  // still there after a scene load
+    }
+    EXPECT_EQ(bytesOf(root_ / "F"), "not a folder");
+}
+
+TEST_F(StoreFaults, ReadOnlyStoreIsSaidAndRefusesSaves) {
+    const std::string kept = makeKept(data());
+    const std::string before = bytesOf(data() / "prefs.sqlite3");
+    fs::permissions(data(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    fs::permissions(data() / "prefs.sqlite3",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+        AppProcess app(root_, data(), "ro", saveScript("new", 1.5f), {{}, true, {}});
+        ASSERT_EQ(app.finish(), 0) << app.err();
+        const auto states = app.states();
+        ASSERT_EQ(states.size(), 1u) << app.err();
+        expectNotice(states[0], "read-only");
+        EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+    }
+    fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(data() / "prefs.sqlite3", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(bytesOf(data() / "prefs.sqlite3") == before) << "the store was changed";
+    const Stored after = restart(data(), {"kept", "new"});
+    EXPECT_EQ(after.state["storeProblem"], nullptr);
+    EXPECT_EQ(after.names, "kept");
+    EXPECT_EQ(after.records, (std::vector<std::string>{kept, ""}));
+}
+
+TEST_F(StoreFaults, FullDiskOnAFreshFolderIsSaid) {
+    AppProcess app(root_, data(), "full", saveScript("chair", 0.5f),
+                   faulty("CW_FAIL_WRITES", "prefs.sqlite3"));
+    ASSERT_EQ(app.finish(), 0) << app.err();
+    const auto states = app.states();
+    ASSERT_EQ(states.size(), 1u);
+    expectNotice(states[0], "");
+    EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+    EXPECT_EQ(restart(data(), {"chair"}).names, "");
+}
+
+TEST_F(StoreFaults, FullDiskDuringASaveOrDeleteLosesNothingAndClaimsNothing) {
+    const std::string kept = makeKept(data());
+    {
+        // The journal is where a save's data goes first: it is what fills the disk.
+        AppProcess app(root_, data(), "full", saveScript("new", 1.5f) + kDeleteTopScript,
+                       faulty("CW_FAIL_WRITES", "prefs.sqlite3-wal"));
+        ASSERT_EQ(app.finish(), 0) << app.err();
+        const auto states = app.states();
+        ASSERT_EQ(states.size(), 2u) << app.err();
+        EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+        EXPECT_EQ(states[0]["projectList"], json::array({"kept"}));
+        EXPECT_EQ(toasts(states[1]), std::vector<std::string>{"Project could not be deleted"});
+        EXPECT_EQ(states[1]["projectList"], json::array({"kept"}));
+    }
+    const Stored after = restart(data(), {"kept", "new"});
+    EXPECT_EQ(after.names, "kept");
+    EXPECT_EQ(after.records, (std::vector<std::string>{kept, ""}));
+}
+
+// A flush that fails after the data reached the file: the app reads the outcome back, so
+// what it says is what a restart finds, either way.
+TEST_F(StoreFaults, FailedFlushIsReadBackBeforeTheUserIsTold) {
+    const std::string kept = makeKept(data());
+    std::string said;
+    json list;
+    {
+        AppProcess app(root_, data(), "flush", saveScript("new", 1.5f),
+                       faulty("CW_FAIL_FSYNC", "prefs.sqlite3"));
+        ASSERT_EQ(app.finish(), 0) << app.err();
+        const auto states = app.states();
+        ASSERT_EQ(states.size(), 1u);
+        ASSERT_EQ(toasts(states[0]).size(), 1u);
+        said = toasts(states[0])[0];
+        list = states[0]["projectList"];
+    }
+    const Stored after = restart(data(), {"kept", "new"});
+    ASSERT_TRUE(said == "Project Saved" || said == "Project could not be saved") << said;
+    if (said == "Project Saved") {
+        EXPECT_EQ(list, json::array({"new", "kept"}));
+        EXPECT_EQ(after.names, "kept,new");
+        EXPECT_FALSE(after.records.at(1).empty());
+    } else {
+        EXPECT_EQ(list, json::array({"kept"}));
+        EXPECT_EQ(after.names, "kept");
+        EXPECT_EQ(after.records.at(1), "");
+    }
+    EXPECT_EQ(after.records.at(0), kept);
+}
+
+TEST_F(StoreFaults, LockHeldByAnotherProgramIsWaitedForThenSaid) {
+    const std::string kept = makeKept(data());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data() / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        AppProcess app(root_, data(), "locked", saveScript("new", 1.5f));
+        ASSERT_EQ(app.finish(), 0) << app.err();
+        const auto states = app.states();
+        ASSERT_EQ(states.size(), 1u);
+        expectNotice(states[0], "in use");
+        EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const Stored after = restart(data(), {"kept"});
+    EXPECT_EQ(after.state["storeProblem"], nullptr);
+    EXPECT_EQ(after.names, "kept");
+    EXPECT_EQ(after.records.at(0), kept);
+}
+
+TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
+    makeKept(data());
+    const fs::path file = data() / "prefs.sqlite3";
+    {
+        // Everything in the file itself first, so the damage is not hidden by the journal.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);  // the whole of page 2, header and all
+        f << std::string(4096, '\x5a');
+    }
+    const std::string before = bytesOf(file);
+    AppProcess app(root_, data(), "damaged", saveScript("new", 1.5f) + "print log\n");
+    ASSERT_EQ(app.finish(), 0) << app.err();
+    const auto states = app.states();
+    ASSERT_EQ(states.size(), 1u);
+    expectNotice(states[0], "");
+    EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
+    EXPECT_TRUE(bytesOf(file) == before) << "the damaged store was changed";
+    bool logged = false;
+    for (const std::string& line : app.lines())
+        logged = logged || line.find("projects cannot be saved") != std::string::npos;
+    EXPECT_TRUE(logged) << app.out();
+}
+
+// ---- Exports ----
+
+const char* const kExportScript =
+    "tap-grid 0.5 -6.5\nclick openandCloseMenu\nwait 0.3\nclick exportModel\nprint state\n";
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreFaults, FailedExportsLeaveNothingAndLeftoversOfKilledOnesGo) {
+    fs::create_directories(data() / "Models");
+    // A writer long gone (no such process) and one that runs (this test).
+    const std::string gone = "Model_2020-01-01_00-00-00.obj.99999999.part";
+    const std::string live = "Model_2020-01-01_00-00-01.obj." + std::to_string(getpid()) + ".part";
+    std::ofstream(data() / "Models" / gone) << "half";
+    std::ofstream(data() / "Models" / live) << "half";
+    std::ofstream(data() / ("screenshot.png.99999999.part")) << "half";
+    for (const char* variable : {"CW_FAIL_WRITES", "CW_FAIL_FSYNC"})
+        for (const char* file : {".mtl.", ".obj.", ".png."}) {
+            SCOPED_TRACE(std::string(variable) + " " + file);
+            AppProcess app(root_, data(), "export", kExportScript, faulty(variable, file));
+            ASSERT_EQ(app.finish(), 0) << app.err();
+            const auto states = app.states();
+            ASSERT_EQ(states.size(), 1u);
+            if (std::string(file) == ".png.") {
+                // A texture that cannot be written is only logged (the map line says null).
+                EXPECT_NE(states[0]["alert"].get<std::string>().find("Save at"), std::string::npos);
+                for (const std::string& f : filesIn(data() / "Models"))
+                    if (f.ends_with(".obj") || f.ends_with(".mtl"))
+                        fs::remove(data() / "Models" / f);
+            } else {
+                EXPECT_EQ(states[0]["alert"], "<size=12> Could not export the model.</size>");
+            }
+            EXPECT_EQ(filesIn(data() / "Models"), std::vector<std::string>{live});
+        }
+    EXPECT_FALSE(fs::exists(data() / "screenshot.png.99999999.part"));
+}
+
+TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesAbsolutely) {
+    AppProcess app(root_, "rel/data", "export", kExportScript, {{}, false, root_});
+    ASSERT_EQ(app.finish(), 0) << app.err();
+    const fs::path models = root_ / "rel" / "data" / "Models";
+    std::string mtl;
+    for (const std::string& f : filesIn(models))
+        if (f.ends_with(".mtl")) mtl = bytesOf(models / f);
+    EXPECT_NE(mtl.find("map_Kd " + (models / "0.png").string() + "\n"), std::string::npos) << mtl;
+    const auto states = app.states();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_NE(states[0]["alert"].get<std::string>().find("Save at " + models.string()),
+              std::string::npos);
+}
+
+}  // namespace
