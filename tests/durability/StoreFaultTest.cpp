@@ -24,7 +24,7 @@ std::string bytesOf(const fs::path& file) {
 
 // Adds a block in cell (x, -6.5) and saves the model as `name`; prints the state.
 std::string saveScript(const std::string& name, float x) {
-    return "tap-grid " + std::to_string(x) +
+    return "scene Cubewright\ntap-grid " + std::to_string(x) +
            " -6.5\nclick openandCloseMenu\nwait 0.3\nclick openSavePanel\ntype inputField " + name +
            "\nclick saveName\nprint state\n";
 }
@@ -102,15 +102,15 @@ TEST_F(StoreFaults, FileInTheWayIsSaidOnEveryStartAndNothingIsSaved) {
     std::ofstream(root_ / "F") << "not a folder";
     const fs::path dir = root_ / "F" / "lib";
     for (int run = 0; run < 2; ++run) {
-        AppProcess app(root_, dir, "save",
-                       saveScript("chair", 0.5f) + "scene Cubewright\nprint state\n");
+        AppProcess app(root_, dir, "save", saveScript("chair", 0.5f) + "scene Home\nprint state\n");
         ASSERT_EQ(app.finish(), 0) << app.err();
         const auto states = app.states();
         ASSERT_EQ(states.size(), 2u) << app.err();
         expectNotice(states[0], "Not a directory");
         EXPECT_EQ(toasts(states[0]), std::vector<std::string>{"Project could not be saved"});
         EXPECT_EQ(states[0]["projectList"], json::array());
-        expectNotice(states[1], "Not a directory");  // still there after a scene load
+        expectNotice(states[1], "Not a directory");  // on the home screen too
+        EXPECT_EQ(states[1]["scene"], "Home");
     }
     EXPECT_EQ(bytesOf(root_ / "F"), "not a folder");
 }
@@ -252,8 +252,8 @@ TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
 
 // ---- Exports ----
 
-const char* const kExportScript =
-    "tap-grid 0.5 -6.5\nclick openandCloseMenu\nwait 0.3\nclick exportModel\nprint state\n";
+const char* const kExportScript = "scene Cubewright\ntap-grid 0.5 -6.5\nclick "
+                                  "openandCloseMenu\nwait 0.3\nclick exportModel\nprint state\n";
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> names;

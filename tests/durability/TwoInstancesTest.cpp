@@ -36,7 +36,7 @@ protected:
 
     // The other instance: saves each name with a model of its own, prints their records.
     std::vector<std::string> runOther(const std::vector<std::string>& names) {
-        std::string script;
+        std::string script = "scene Cubewright\n";
         float x = 3.5f;
         for (const std::string& n : names) script += saveSteps(n, x++);
         for (const std::string& n : names) script += "print project " + n + "\n";
@@ -70,10 +70,11 @@ protected:
 TEST_F(TwoInstances, DeleteFromAStaleListKeepsTheOthersProjects) {
     // A saves "mine", shows the list with only it, and is paused there.
     AppProcess a(root_, data(), "a",
-                 saveSteps("mine", 0.5f) + "click openandCloseMenu\nwait 0.3\nprint state\nwait 5\n"
-                                           "click delete#0\nprint state\n");
+                 "scene Cubewright\n" + saveSteps("mine", 0.5f) +
+                     "click openandCloseMenu\nwait 0.3\nprint state\nwait 5\n"
+                     "click delete#0\nprint state\n");
     ASSERT_TRUE(a.readUntil("\"toasts\":[\"Project Saved\"]")) << a.err();  // the save
-    ASSERT_TRUE(a.readUntil("\"projectList\":[\"mine\"]")) << a.err();       // the list
+    ASSERT_TRUE(a.readUntil("\"projectList\":[\"mine\"]")) << a.err();      // the list
     a.pause();
     const std::vector<std::string> theirs = runOther({"theirs", "more"});
     a.resume();
@@ -91,7 +92,8 @@ TEST_F(TwoInstances, DeleteFromAStaleListKeepsTheOthersProjects) {
 TEST_F(TwoInstances, ANameTakenMeanwhileIsRefused) {
     // A types "same" in its save panel and is paused before pressing Save.
     AppProcess a(root_, data(), "a",
-                 "tap-grid 0.5 -6.5\nclick openandCloseMenu\nwait 0.3\nclick openSavePanel\n"
+                 "scene Cubewright\ntap-grid 0.5 -6.5\nclick openandCloseMenu\nwait 0.3\n"
+                 "click openSavePanel\n"
                  "type inputField same\nprint state\nwait 5\nclick saveName\nprint state\n"
                  "print project same\n");
     ASSERT_TRUE(a.readUntil("\"panels\":[\"saveProjectPanel\"]")) << a.err();
