@@ -40,7 +40,9 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     world->addSubsystem<engine::Tweens>();
     auto& resources = world->addSubsystem<engine::Resources>();
     if (!options.assetsRoot.empty()) resources.setAssetsRoot(options.assetsRoot);
-    auto& storage = world->addSubsystem<engine::Storage>(options.dataDir);
+    auto& storage = options.appIdentifier.empty()
+                        ? world->addSubsystem<engine::Storage>(options.dataDir)
+                        : world->addSubsystem<engine::Storage>(options.dataDir, options.appIdentifier);
     world->addSubsystem<engine::ScreenCaptureService>(*world);
     // Services that reach outside the app start as recording doubles: scripts and tests never
     // play sound or open a browser. The interactive window swaps in the real ones.
@@ -61,14 +63,6 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
             engine::removeWriteLeftovers(storage.appData().path() / folder);
     }
     return world;
-}
-
-std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "cubewright";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "cubewright";
-    return std::filesystem::current_path() / "cubewright-data";
 }
 
 }  // namespace cw

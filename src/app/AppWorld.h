@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/World.h"
 
@@ -11,13 +12,11 @@ namespace cw {
 struct AppOptions {
     std::filesystem::path dataDir;     // where every stored file lives
     std::filesystem::path assetsRoot;  // empty: the assets folder next to the executable
+    std::string appIdentifier;         // empty: the build's own (AppData::appIdentifier)
     int screenWidth = 540;
     int screenHeight = 960;
 };
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);
-
-// The XDG data folder of the app (~/.local/share/cubewright unless XDG_DATA_HOME says else).
-std::filesystem::path defaultDataDir();
 
 }  // namespace cw

@@ -9,8 +9,10 @@
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
 #include "app/HomeCommands.h"
+#include "app/PhoneCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/PlatformPaths.h"
 #include "scenes/SceneRegistry.h"
 
 namespace cw {
@@ -78,7 +80,15 @@ int main(int argc, char** argv) {
     }
 
     AppOptions options;
-    options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    std::string folderError;
+    options.dataDir =
+        dataDir.empty() ? engine::defaultDataFolder(folderError) : std::filesystem::path(dataDir);
+    if (options.dataDir.empty()) {
+        std::cerr << "cubewright: no data folder (" << folderError
+                  << "); give one with --data-dir DIR\n";
+        return 1;
+    }
+    options.appIdentifier = engine::appIdentifier();
     options.screenWidth = size.width;
     options.screenHeight = size.height;
     auto world = makeAppWorld(options);
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
     runner.setOpeningScene(kFirstScene);
     addEditorCommands(runner);
     cw::addHomeCommands(runner);
+    addPhoneCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #include "editor/VoxelManager.h"
 #include "scenes/EditorExportUi.h"
 #include "scenes/EditorProjectsUi.h"
+#include "scenes/EditorBackKey.h"
 #include "scenes/EditorCameraRig.h"
 #include "scenes/EditorPaletteUi.h"
 #include "scenes/EditorToolsUi.h"
@@ -139,6 +140,7 @@ void buildEditorScene(World& w) {
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
+    addEditorBackKey(w, vm);
 }
 
 }  // namespace cw

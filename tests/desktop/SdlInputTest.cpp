@@ -36,10 +36,11 @@ protected:
     }
     void TearDown() override { SDL_Quit(); }
 
-    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y,
+                            SDL_TouchID device = 1) {
         SDL_Event e{};
         e.type = type;
-        e.tfinger.touchId = 1;
+        e.tfinger.touchId = device;
         e.tfinger.fingerId = id;
         e.tfinger.x = x;
         e.tfinger.y = y;
@@ -137,6 +138,29 @@ TEST_F(SdlInputTest, TwoFingersKeepTheirOwnIdsAndTheFirstDrivesThePointer) {
     frame({finger(SDL_FINGERUP, 4, 0.8f, 0.8f)});
     frame();
     EXPECT_EQ(input_->touchCount(), 0);
+}
+
+TEST_F(SdlInputTest, TwoDevicesReportingTheSameFingerIdAreTwoTouches) {
+    frame({finger(SDL_FINGERDOWN, 0, 0.1f, 0.9f, 1), finger(SDL_FINGERDOWN, 0, 0.9f, 0.1f, 2)});
+    ASSERT_EQ(input_->touchCount(), 2);
+    const std::int64_t screen = input_->touch(0).id, pad = input_->touch(1).id;
+    EXPECT_NE(screen, pad);
+
+    // Each device's finger moves and lifts alone.
+    frame({finger(SDL_FINGERMOTION, 0, 0.5f, 0.1f, 2)});
+    EXPECT_EQ(input_->touch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input_->touch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(input_->touch(1).position, glm::vec2(270.0f, 864.0f));
+    frame({finger(SDL_FINGERUP, 0, 0.1f, 0.9f, 1)});
+    frame();
+    ASSERT_EQ(input_->touchCount(), 1);
+    EXPECT_EQ(input_->touch(0).id, pad);
+
+    // The first device's finger 0 lands again while the other is still down: a new touch.
+    frame({finger(SDL_FINGERDOWN, 0, 0.3f, 0.3f, 1)});
+    ASSERT_EQ(input_->touchCount(), 2);
+    EXPECT_NE(input_->touch(1).id, pad);
+    EXPECT_NE(input_->touch(1).id, screen);
 }
 
 TEST_F(SdlInputTest, TouchMadeMouseEventsAreDropped) {

@@ -246,6 +246,28 @@ TEST_F(PrefStoreTest, OtherConnectionSeesEachCommit) {
     EXPECT_EQ(store->getString("a"), "back");
 }
 
+// After a checkpoint the database file alone holds every commit: the log is empty, and a
+// copy of the main file without its log reads them all.
+TEST_F(PrefStoreTest, CheckpointMovesTheLogIntoTheFile) {
+    ASSERT_TRUE(store->setInt("saved", 7) && store->setString("name", "cube"));
+    const std::filesystem::path wal = file().string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+
+    ASSERT_TRUE(store->checkpoint());
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    const auto alone = tmp.path() / "alone";
+    std::filesystem::create_directory(alone);
+    std::filesystem::copy_file(file(), alone / "prefs.sqlite3");
+    auto copy = PrefStore::open(alone / "prefs.sqlite3");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getInt("saved"), 7);
+    EXPECT_EQ(copy->getString("name"), "cube");
+
+    // Writes after it go on as before.
+    ASSERT_TRUE(store->setInt("saved", 8));
+    EXPECT_EQ(reopen()->getInt("saved"), 8);
+}
+
 TEST_F(PrefStoreTest, FileUsesWriteAheadLog) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);

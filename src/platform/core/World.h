@@ -132,6 +132,11 @@ public:
         return false;
     }
 
+    // Leaving the app (the Back key on the first screen): the frame loop ends after the
+    // running frame, as when the window is closed.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     Log& log() { return log_; }
     Random& random() { return random_; }
     ScreenSize& screen() { return screen_; }
@@ -185,6 +190,7 @@ private:
     double time_ = 0.0;
     double dt_ = 0.0;
     std::uint64_t frame_ = 0;
+    bool quitRequested_ = false;
     Log log_;
     Random random_;
     ScreenSize screen_;

@@ -2,26 +2,26 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cmath>
 #include <exception>
 
+#include "platform/desktop/AppLifecycle.h"
 #include "platform/desktop/EglOffscreen.h"
+#include "platform/desktop/FramePacer.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlMixerAudio.h"
+#include "platform/desktop/SdlSoftKeyboard.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/input/Input.h"
 #include "platform/services/Audio.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/XdgOpenLinks.h"
+#include "platform/ui/SoftKeyboard.h"
 
 namespace engine {
 
 namespace {
-
-constexpr double kMinFrame = 1.0 / 60.0;
-constexpr double kMaxFrame =
-    0.25;  // a stall (a dragged window, a breakpoint) is not replayed as time
 
 bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error) {
     try {
@@ -31,6 +31,12 @@ bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error
         error = e.what();
         return false;
     }
+}
+
+// SDL on Android has made a new context after losing the old one in the background.
+void contextRestored(World& world, SdlWindow& window) {
+    window.adoptCurrentContext();
+    if (auto* renderer = world.subsystem<FrameRenderer>()) renderer->rebuild();
 }
 
 }  // namespace
@@ -43,6 +49,7 @@ std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visi
     if (!window) return nullptr;
     window->setVsync(true);
     world.screen() = window->drawableSize();
+    world.addSubsystem<SoftKeyboardFocus>(world, std::make_shared<SdlSoftKeyboard>(world, window));
     if (!attach(world, window, error)) return nullptr;
     return window;
 }
@@ -71,25 +78,27 @@ void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {
 
 void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int)>& beforeFrame) {
     SdlInput translate(world);
+    const AppLifecycle lifecycle(world);
     auto& input = world.get<Input>();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double dt = kMinFrame;
-    for (int frame = 0; !translate.quitRequested(); ++frame) {
+    auto now = [tick] { return static_cast<double>(SDL_GetPerformanceCounter()) * tick; };
+    FramePacer pacer(now());
+    double dt = FramePacer::kMinFrame;
+    for (int frame = 0; !translate.quitRequested() && !world.quitRequested(); ++frame) {
         if (beforeFrame && !beforeFrame(frame)) break;
         world.screen() = window.drawableSize();
         translate.setWindow(window.windowSize(), world.screen());
         input.beginFrame();
-        for (SDL_Event e; SDL_PollEvent(&e);) translate.handle(e);
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_RENDER_DEVICE_RESET) contextRestored(world, window);
+            translate.handle(e);
+        }
         translate.endEvents();
         world.step(dt);
-        // Xvfb has no vsync: wait out the rest of the frame so the loop stays at 60 a second.
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) * tick;
-        if (elapsed < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - elapsed) * 1000.0));
-        while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) * tick) <
-               kMinFrame) {}
-        last = SDL_GetPerformanceCounter();
-        dt = std::min(elapsed, kMaxFrame);
+        // With vsync the swap has already waited for the display; otherwise sleep, never spin.
+        if (const double rest = pacer.restOfFrame(now()); rest > 0.0)
+            SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000.0)));
+        dt = pacer.startFrame(now());
     }
 }
 

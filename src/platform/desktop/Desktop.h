@@ -1,8 +1,14 @@
 // The desktop's ways of drawing a world: a real window with its frame loop, the same window
 // for a session script, or the headless offscreen renderer. Each attaches the FrameRenderer
 // to the world (it must be the world's last subsystem) and keeps world.screen() in step with
-// what is drawn. This header includes no SDL, GL or ImGui header.
+// what is drawn. This header includes no SDL, GL or ImGui header, except on Android: there
+// SDL's Java activity starts the app by calling SDL_main in libmain.so, and SDL_main.h renames
+// the main() of the file that includes this header to it.
 #pragma once
+
+#if defined(__ANDROID__)
+#include <SDL_main.h>
+#endif
 
 #include <functional>
 #include <memory>
@@ -28,9 +34,10 @@ std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visi
 bool attachHeadless(World& world, std::string& error);
 
 // The interactive loop: SDL events to Input, one step per frame at real frame time (at most
-// 60 frames a second), the screen following the window's size. Returns when the window closes
-// or when `beforeFrame` (called with the frame's number from 0, before its events are read)
-// returns false.
+// 60 frames a second, paced by vsync or a sleep), the screen following the window's size; the
+// app's lifecycle (AppLifecycle) and a context that SDL remade are handled. Returns when the
+// window closes, the app leaves (World::quitRequested) or `beforeFrame` (called with the
+// frame's number from 0, before its events are read) returns false.
 void runWindowLoop(World& world, SdlWindow& window,
                    const std::function<bool(int)>& beforeFrame = {});
 

@@ -95,6 +95,14 @@ EglOffscreen::~EglOffscreen() {
     if (--liveContexts == 0) eglTerminate(display_);
 }
 
+bool EglOffscreen::remakeContext() {
+    const DriverAllocations quiet;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    context_ = makeContext(display_, gles_);
+    return context_ != EGL_NO_CONTEXT && makeCurrent();
+}
+
 bool EglOffscreen::makeCurrent() {
     if (!eglBindAPI(gles_ ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return false;
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;

@@ -24,6 +24,7 @@ public:
     bool isGles() const override { return gles_; }
     ScreenSize drawableSize() const override { return {0, 0}; }
     void present() override {}
+    bool remakeContext() override;
 
 private:
     EglOffscreen(void* display, void* context, bool gles)

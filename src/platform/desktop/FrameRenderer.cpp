@@ -4,6 +4,7 @@
 
 #include "platform/desktop/DriverAllocations.h"
 #include "platform/render/CaptureService.h"
+#include "platform/render/Resources.h"
 
 namespace engine {
 
@@ -20,25 +21,49 @@ std::shared_ptr<GlSurface> FrameRenderer::current(std::shared_ptr<GlSurface> sur
 }
 
 FrameRenderer::FrameRenderer(World& world, std::shared_ptr<GlSurface> surface)
-    : world_(world), surface_(current(std::move(surface))) {
-    const DriverAllocations quiet;  // shader compilers keep caches
-    textures_ = std::make_unique<TextureCache>();
-    target_ = std::make_unique<FrameTarget>();
-    scene_ = std::make_unique<SceneRenderer>(*textures_, surface_->isGles());
-    ui_ = std::make_unique<UiDrawer>(*textures_, surface_->isGles());
-    capture_ = std::make_unique<GlCapture>(*surface_, *target_, world.screen());
-    if (auto* service = world.subsystem<ScreenCaptureService>()) service->install(capture_.get());
+    : world_(world), surface_(current(std::move(surface))),
+      font_(UiFonts::find(world.subsystem<Resources>())) {
+    makeGlObjects();
 }
 
 FrameRenderer::~FrameRenderer() {
     // The world ends its subsystems in the order they were added, so the capture service that
     // holds our capture is already gone here; only the GL objects are left to release.
     surface_->makeCurrent();
+    dropGlObjects();
+}
+
+void FrameRenderer::makeGlObjects() {
+    const DriverAllocations quiet;  // shader compilers keep caches
+    textures_ = std::make_unique<TextureCache>();
+    target_ = std::make_unique<FrameTarget>();
+    scene_ = std::make_unique<SceneRenderer>(*textures_, surface_->isGles());
+    ui_ = std::make_unique<UiDrawer>(*textures_, surface_->isGles(), font_);
+    capture_ = std::make_unique<GlCapture>(*surface_, *target_, world_.screen());
+    if (auto* service = world_.subsystem<ScreenCaptureService>()) service->install(capture_.get());
+}
+
+void FrameRenderer::dropGlObjects() {
     capture_.reset();
     ui_.reset();
     scene_.reset();
     target_.reset();
     textures_.reset();
+}
+
+void FrameRenderer::rebuild() {
+    if (auto* service = world_.subsystem<ScreenCaptureService>()) service->install(nullptr);
+    // The new context is fresh: the old objects' names mean nothing in it, and deleting names
+    // it does not have is harmless, so the old objects simply go.
+    dropGlObjects();
+    makeGlObjects();
+    framesSinceSweep_ = 0;
+}
+
+bool FrameRenderer::loseContextForTesting() {
+    if (!surface_->remakeContext()) return false;
+    rebuild();
+    return true;
 }
 
 void FrameRenderer::drawFrame() {

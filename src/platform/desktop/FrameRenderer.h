@@ -6,7 +6,9 @@
 // outlives every GL object made here. Add it last, after every other subsystem.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/desktop/FrameTarget.h"
@@ -30,6 +32,13 @@ public:
     void drawFrame();
     // Waits until the GPU has finished every frame asked of it (timing).
     void finish();
+    // The context was lost and a new one is current (a phone back from the background): every
+    // GL object is made again. Textures and meshes live in the engine, not in GL, so the next
+    // frame uploads them again and draws the same picture.
+    void rebuild();
+    // Test hook: the surface drops its context and makes a new one, then rebuild(). False
+    // when no new context can be had (nothing is drawn then).
+    bool loseContextForTesting();
 
     const SceneRenderer& scene() const { return *scene_; }
     int uiDrawCalls() const { return ui_->drawCalls(); }
@@ -38,6 +47,8 @@ public:
 
 private:
     static std::shared_ptr<GlSurface> current(std::shared_ptr<GlSurface> surface);
+    void makeGlObjects();
+    void dropGlObjects();
     void present();
 
     World& world_;
@@ -47,6 +58,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiDrawer> ui_;
     std::unique_ptr<GlCapture> capture_;
+    std::vector<std::uint8_t> font_;  // the UI font's bytes, read once, kept for a rebuild
     int framesSinceSweep_ = 0;
 };
 

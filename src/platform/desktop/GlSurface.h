@@ -18,6 +18,10 @@ public:
     virtual ScreenSize drawableSize() const = 0;
     // Shows what was drawn into the default framebuffer (a no-op offscreen).
     virtual void present() = 0;
+    // Drops the context and makes a new one current, as a phone does when the app returns
+    // from the background with its context lost: every GL object of the old one is gone.
+    // False when no new context can be had. (The test hook for context loss.)
+    virtual bool remakeContext() = 0;
 };
 
 }  // namespace engine

@@ -66,6 +66,8 @@ bool SdlInput::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_BACKSPACE) backspace();
+            // Android's Back button or gesture (SDL's AC Back key).
+            if (event.key.keysym.sym == SDLK_AC_BACK && event.key.repeat == 0) systemBack(world_);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -185,9 +187,10 @@ void SdlInput::finger(const SDL_TouchFingerEvent& e) {
     Input* in = input();
     if (!in) return;
     const glm::vec2 p = fromFraction(e.x, e.y);
-    auto it = fingers_.find(e.fingerId);
+    const std::pair key{e.touchId, e.fingerId};
+    auto it = fingers_.find(key);
     if (e.type == SDL_FINGERDOWN) {
-        if (it == fingers_.end()) it = fingers_.emplace(e.fingerId, nextFinger_++).first;
+        if (it == fingers_.end()) it = fingers_.emplace(key, nextFinger_++).first;
         in->touchDown(it->second, p);
     } else if (it != fingers_.end()) {
         if (e.type == SDL_FINGERMOTION) {

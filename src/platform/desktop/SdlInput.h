@@ -1,15 +1,18 @@
 // Turns SDL events into the engine's Input for one frame. The left mouse button is the
-// primary pointer (the first finger); SDL touch events are touches, each SDL finger under an
-// id of its own. For mouse users the two-finger gestures are emulated: a right-button drag
+// primary pointer (the first finger); SDL touch events are touches, each finger under an id
+// of its own. SDL numbers fingers per touch device, so a finger is keyed by both: a phone's
+// screen and a stylus pad (or two screens) may each report finger 0 at the same time. For mouse users the two-finger gestures are emulated: a right-button drag
 // is two fingers moving in parallel, and the wheel over the 3D view is a pinch about the
 // pointer spread over a few frames (over the UI the wheel scrolls instead). Positions arrive
 // in window points (mouse) or fractions of the window (fingers) and leave as screen pixels,
-// origin bottom-left. Typed text and backspace go to the selected text input.
+// origin bottom-left. Typed text and backspace go to the selected text input. The system's
+// Back key (Android's back button) is systemBack(): a panel closes, or the app leaves.
 // Per frame: Input::beginFrame(), handle() for each event, endEvents(), then World::step().
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
@@ -56,7 +59,7 @@ private:
     ScreenSize points_{540, 960};
     ScreenSize pixels_{540, 960};
     glm::vec2 pointer_{0.0f};
-    std::map<SDL_FingerID, std::int64_t> fingers_;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers_;
     std::int64_t nextFinger_ = firstFingerId;
     bool rightDrag_ = false;
     bool leftDown_ = false;

@@ -11,6 +11,8 @@ bool initVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Android's Back button comes as the key SDLK_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #if !defined(__ANDROID__)
     // Only drivers that show a window; SDL would otherwise fall back to its offscreen one
     // when the display does not answer, and the reason would be lost. SDL_VIDEODRIVER wins.
@@ -123,6 +125,19 @@ void SdlWindow::present() {
     }
 }
 
-void SdlWindow::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+bool SdlWindow::remakeContext() {
+    const DriverAllocations quiet;
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    askContext(gles_);
+    context_ = SDL_GL_CreateContext(window_);
+    return context_ && makeCurrent();
+}
+
+void SdlWindow::adoptCurrentContext() {
+    if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+}
+
+bool SdlWindow::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 }  // namespace engine

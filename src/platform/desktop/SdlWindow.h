@@ -31,9 +31,14 @@ public:
     bool isGles() const override { return gles_; }
     ScreenSize drawableSize() const override;
     void present() override;
+    bool remakeContext() override;
+    // SDL on Android makes a new context itself when the old one was lost in the background
+    // (and then sends SDL_RENDER_DEVICE_RESET): take the current one as the window's.
+    void adoptCurrentContext();
 
-    // Waits for the display's refresh on present(); the frame loop caps the rate anyway.
-    void setVsync(bool on);
+    // Waits for the display's refresh on present(); false where the driver cannot. The frame
+    // loop sleeps out what a frame leaves of its 1/60 s, so it needs no vsync to be paced.
+    bool setVsync(bool on);
     // For script runs, where nothing reads the window's events: present() drops them.
     void setDrainEventsOnPresent(bool on) { drain_ = on; }
 

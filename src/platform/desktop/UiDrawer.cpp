@@ -76,7 +76,8 @@ void turnedCorners(ImVec2 min, ImVec2 max, float degrees, ImVec2 out[4]) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(TextureCache& textures, bool gles) : textures_(textures) {
+UiDrawer::UiDrawer(TextureCache& textures, bool gles, std::vector<std::uint8_t> font)
+    : textures_(textures) {
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -86,7 +87,7 @@ UiDrawer::UiDrawer(TextureCache& textures, bool gles) : textures_(textures) {
     ImGui::GetStyle().FrameRounding = 6.0f;
     ImGui::GetStyle().GrabRounding = 6.0f;
     try {
-        fonts_ = std::make_unique<UiFonts>();
+        fonts_ = std::make_unique<UiFonts>(std::move(font));
         text_ = std::make_unique<TextDrawer>(*fonts_);
         pickers_ = std::make_unique<ColorPickerDrawer>(*fonts_);
         gl_ = std::make_unique<ImGuiGl>(gles);

@@ -7,6 +7,7 @@
 // selected control: presses, hits and selection stay the engine's business.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,9 @@ namespace engine {
 
 class UiDrawer {
 public:
+    // `font`: the UI font file's bytes (UiFonts::find); empty draws with ImGui's own font.
     // Needs a current GL context; throws std::runtime_error when its shaders do not build.
-    UiDrawer(TextureCache& textures, bool gles);
+    UiDrawer(TextureCache& textures, bool gles, std::vector<std::uint8_t> font);
     ~UiDrawer();
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+Resources::Resources(std::filesystem::path root)
+    : root_(root), reader_(std::make_shared<FolderAssets>(std::move(root))) {}
+
+Resources::Resources(std::shared_ptr<const AssetReader> reader) : reader_(std::move(reader)) {}
 
 std::filesystem::path Resources::defaultAssetsRoot() {
     std::error_code ec;
@@ -15,25 +18,20 @@ std::filesystem::path Resources::defaultAssetsRoot() {
 }
 
 void Resources::setAssetsRoot(std::filesystem::path root) {
-    root_ = std::move(root);
-    textures_.clear();
+    root_ = root;
+    setReader(std::make_shared<FolderAssets>(std::move(root)));
 }
 
-std::filesystem::path Resources::fileOf(std::string_view name, std::string_view extension) const {
-    const std::filesystem::path rel(name);
-    if (name.empty() || rel.is_absolute() || rel.has_root_name()) return {};
-    for (const auto& part : rel)
-        if (part == "..") return {};
-    std::filesystem::path file = root_ / rel;
-    file += extension;
-    return file;
+void Resources::setReader(std::shared_ptr<const AssetReader> reader) {
+    reader_ = std::move(reader);
+    textures_.clear();
 }
 
 std::shared_ptr<Texture> Resources::loadTexture(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-    const std::filesystem::path file = fileOf(name, ".png");
-    if (file.empty()) return nullptr;
-    std::shared_ptr<Texture> tex = Texture::loadPng(file);
+    if (!AssetReader::validName(name)) return nullptr;
+    const auto bytes = reader_->read(std::string(name) + ".png");
+    std::shared_ptr<Texture> tex = bytes ? Texture::decodePng(*bytes) : nullptr;
     if (!tex) return nullptr;
     const std::size_t slash = name.rfind('/');
     tex->setName(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));

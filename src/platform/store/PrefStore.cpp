@@ -151,6 +151,7 @@ bool PrefStore::prepare(bool inMemory) {
 
 bool PrefStore::reopen() {
     if (inMemory_ || tx_ == TxState::Open) return false;
+    const std::lock_guard lock(connection_);  // a checkpoint waits for the new connection
     close();
     lastError_.clear();
     return connect(nullptr);
@@ -159,10 +160,21 @@ bool PrefStore::reopen() {
 PrefStore::~PrefStore() {
     if (openTx_) openTx_->store_ = nullptr;
     if (tx_ == TxState::Open) rollbackTx();
+    const std::lock_guard lock(connection_);
     close();
 }
 
 void PrefStore::lost() const { lastError_ = "the file could not be opened again"; }
+
+bool PrefStore::checkpoint() {
+    const std::lock_guard lock(connection_);
+    if (!db_) return false;
+    int logFrames = 0, moved = 0;
+    // TRUNCATE waits (busy timeout) for writers, then leaves a zero-length log file.
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
+                                     &moved) == SQLITE_OK &&
+           moved == logFrames;
+}
 
 void PrefStore::fail(std::string_view what) const {
     lastError_ = std::string(what);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,13 @@ public:
     // recovers the journal sees it. false, with lastError(), if the file cannot be opened
     // again; the store then fails every read and write.
     bool reopen();
+    // Moves the write-ahead log into the database file and empties it, so a process that is
+    // killed in the background (a phone reclaiming the app) leaves one self-contained file.
+    // Every write is durable already; this only tidies. False when another connection's
+    // reader keeps part of the log. Touches nothing of this object but the SQLite connection,
+    // which SQLite serialises (and which reopen() swaps under a lock), so the platform may
+    // call it from its lifecycle thread.
+    bool checkpoint();
 
     // While on, every write (set, delete, commit) fails without touching the database.
     void failWritesForTesting(bool fail) { failWrites_ = fail; }
@@ -100,6 +108,7 @@ private:
     Transaction* openTx_ = nullptr;  // the active Transaction object, so the store can detach it
     bool failWrites_ = false;
     mutable std::string lastError_;
+    std::mutex connection_;  // db_ against checkpoint() from another thread
 };
 
 // RAII group of writes. Destroyed (or rollback()) without commit(): rolled back.

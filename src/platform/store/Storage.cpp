@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Storage::Storage(const std::filesystem::path& dataDir) : appData_(AppData::at(dataDir, &problem_)) {
+Storage::Storage(const std::filesystem::path& dataDir, std::string appIdentifier)
+    : appData_(AppData::at(dataDir, &problem_)), appIdentifier_(std::move(appIdentifier)) {
     if (appData_.ok()) {
         problem_.clear();
         const auto file = appData_.file("prefs.sqlite3");

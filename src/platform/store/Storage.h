@@ -20,7 +20,9 @@ public:
     // read-only or full folder, a damaged file, a lock held longer than lockRetryMs) the
     // store falls back to memory so the app still runs, and problem() says why; the file on
     // disk is not touched then.
-    explicit Storage(const std::filesystem::path& dataDir);
+    // `appIdentifier`: the platform's identifier of the app where it has one.
+    explicit Storage(const std::filesystem::path& dataDir,
+                     std::string appIdentifier = std::string(AppData::appIdentifier()));
 
     PrefStore& prefs() { return *prefs_; }
     const PrefStore& prefs() const { return *prefs_; }
@@ -28,11 +30,16 @@ public:
     // "" while the store on disk is in use; otherwise why nothing written lasts beyond this run.
     const std::string& problem() const { return problem_; }
     bool durable() const { return problem_.empty(); }
+    const std::string& appIdentifier() const { return appIdentifier_; }
+    // The app goes to the background or ends: the store's log goes into its file (see
+    // PrefStore::checkpoint; safe from the platform's lifecycle thread).
+    bool checkpoint() { return prefs_->checkpoint(); }
 
 private:
     std::string problem_;  // first: the others are made with it
     AppData appData_;
     std::unique_ptr<PrefStore> prefs_;
+    std::string appIdentifier_;
 };
 
 }  // namespace engine

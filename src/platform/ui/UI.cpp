@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/input/Input.h"
+#include "platform/ui/BackAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Gradient.h"
@@ -121,6 +122,33 @@ std::vector<DrawItem> UI::drawList() const {
         items.push_back(item);
     });
     return items;
+}
+
+GameObject* UI::backControl() const {
+    // Draw order: what is visited last lies on top.
+    GameObject* panel = nullptr;
+    GameObject* screen = nullptr;
+    walk([&](const Visit& v) {
+        const BackAction* back = enabledComponent<BackAction>(v.object);
+        GameObject* control = back ? back->control.get() : nullptr;
+        if (!control || !control->activeInHierarchy() || !enabledComponent<Control>(*control))
+            return;
+        (back->screenLevel ? screen : panel) = control;
+    });
+    return panel ? panel : screen;
+}
+
+bool UI::pressBack() {
+    GameObject* target = backControl();
+    if (!target) return false;
+    Control* control = enabledComponent<Control>(*target);
+    if (control->interactable()) world_.guard("back", target, [&] { control->onClick(); });
+    return true;
+}
+
+void systemBack(World& world) {
+    UI* ui = world.subsystem<UI>();
+    if (!ui || !ui->pressBack()) world.requestQuit();
 }
 
 GameObject* UI::findControl(std::string_view name, int k) const {

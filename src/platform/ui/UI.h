@@ -55,6 +55,13 @@ public:
         return hitTest(pixel) == &control;
     }
 
+    // The system's Back key: the control of the topmost drawn panel's BackAction, else of the
+    // screen's (screenLevel) one; null when none is drawn with an enabled, active control.
+    GameObject* backControl() const;
+    // Clicks backControl() as a tap would (inside the handler boundary). False when there is
+    // none: on the first screen Back leaves the app, which the caller does.
+    bool pressBack();
+
 private:
     struct Visit;
     struct Hit {
@@ -87,5 +94,9 @@ private:
     glm::vec2 pressAt_{0.0f};
     glm::vec2 lastAt_{0.0f};
 };
+
+// The system's Back key as the platform reports it: the world's UI presses Back, and where
+// nothing takes it (the first screen with no panel open) the app leaves.
+void systemBack(World& world);
 
 }  // namespace engine

@@ -1,0 +1,51 @@
+#include "scenes/EditorBackKey.h"
+
+#include <string_view>
+
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/ui/BackAction.h"
+#include "scenes/SceneRegistry.h"
+
+namespace cw {
+
+namespace {
+
+using engine::GameObject;
+using engine::ObjectRef;
+
+GameObject* findBelow(GameObject& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->name() == name) return child.get();
+        if (GameObject* found = findBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+// Back on `panel` clicks its control `name`; panels this build does not have are skipped.
+void backCloses(const ObjectRef& panel, std::string_view name) {
+    GameObject* p = panel.get();
+    GameObject* control = p ? findBelow(*p, name) : nullptr;
+    if (!control) return;
+    p->addComponent<engine::BackAction>().control = control->ref();
+}
+
+}  // namespace
+
+void addEditorBackKey(engine::World& w, VoxelManager& vm) {
+    backCloses(vm.coloringPanel, "cancel");
+    backCloses(vm.menuPanel, "closeMenu");
+    backCloses(vm.instructionPanel, "closeInstructionPanel");
+    backCloses(vm.saveProjectPanel, "cancelSavePanel");
+    backCloses(vm.newProjectPanel, "startNewProjectCancel");
+    backCloses(vm.screenshotPanel, "cancelScreenshotPanel");
+    // On the first screen, Back with no panel open leaves the app (the caller of pressBack).
+    if (w.activeSceneName() == kFirstScene || !vm.canvasOne) return;
+    if (GameObject* back = findBelow(*vm.canvasOne, "back")) {
+        auto& action = back->addComponent<engine::BackAction>();
+        action.control = back->ref();
+        action.screenLevel = true;
+    }
+}
+
+}  // namespace cw
