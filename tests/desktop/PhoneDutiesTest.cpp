@@ -26,7 +26,6 @@
 #include "platform/render/CaptureService.h"
 #include "platform/render/Resources.h"
 #include "platform/store/Storage.h"
-#include "scenes/SceneRegistry.h"
 #include "support/TempDir.h"
 
 using namespace cw;
@@ -89,7 +88,7 @@ TEST(ContextLoss, TheNextFrameDrawsTheSamePicture) {
         std::string error;
         if (!engine::attachHeadless(*world, error))
             GTEST_SKIP() << "no EGL offscreen context: " << error;
-        world->loadSceneNow(kFirstScene);
+        world->loadSceneNow("Cubewright");
         std::ostringstream out;
         ScriptRunner runner(*world, out);
         addEditorCommands(runner);

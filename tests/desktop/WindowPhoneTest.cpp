@@ -1,6 +1,6 @@
 // In a real window, through SDL: a text field that takes the selection starts SDL's text
 // input (the soft keyboard on a phone) and stops it when it loses it, and the system's Back
-// key (SDLK_AC_BACK) in the window loop closes the open panel, then leaves the app.
+// key (SDLK_AC_BACK) in the window loop closes the open panel, then goes home, then leaves.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,7 +14,6 @@
 #include "editor/VoxelManager.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/SdlWindow.h"
-#include "scenes/SceneRegistry.h"
 #include "support/TempDir.h"
 
 using namespace cw;
@@ -33,7 +32,7 @@ TEST(PhoneWindow, SoftKeyboardFollowsTheFieldAndBackClosesThePanelThenLeaves) {
         auto window = engine::attachWindow(*world, {540, 960}, false, error);
         ASSERT_TRUE(window) << error;
         engine::holdScreenForScript(*world, *window, {540, 960});
-        world->loadSceneNow(kFirstScene);
+        world->loadSceneNow("Cubewright");
         std::ostringstream out;
         ScriptRunner runner(*world, out);
         addEditorCommands(runner);
@@ -72,12 +71,17 @@ TEST(PhoneWindow, SoftKeyboardFollowsTheFieldAndBackClosesThePanelThenLeaves) {
                 EXPECT_FALSE(SDL_IsTextInputActive())
                     << "the keyboard stayed with the closed field";
                 EXPECT_FALSE(world->quitRequested());
-                back();  // no panel open on the first screen: the app leaves
+                back();  // no panel open: the editor's back control, home
+            }
+            if (frame == 8) {
+                EXPECT_EQ(world->activeSceneName(), "Home");
+                EXPECT_FALSE(world->quitRequested());
+                back();  // on the home screen, the app's first: the app leaves
             }
             return frame < 60;
         });
         EXPECT_TRUE(world->quitRequested());
-        EXPECT_LT(frames, 10) << "the loop did not end when the app left";
+        EXPECT_LT(frames, 14) << "the loop did not end when the app left";
     }
     GlobalValues::reset();
 }

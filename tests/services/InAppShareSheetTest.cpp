@@ -125,6 +125,14 @@ TEST_F(ShareSheetFixture, ASecondRequestReplacesTheOpenSheet) {
     EXPECT_EQ(shares.takeOpened().size(), 2u);
 }
 
+TEST_F(ShareSheetFixture, TheSystemBackKeyClosesTheSheet) {
+    shares.open(request("a.png", "subject", "t"));
+    ASSERT_NE(sheet(), nullptr);
+    systemBack(world);
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_FALSE(world.quitRequested());
+}
+
 // The real launcher behind the sheet: hostile values reach xdg-email and xdg-open unchanged,
 // one argument each.
 TEST_F(ShareSheetFixture, HostileValuesArriveUnchangedAtTheRealPrograms) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/services/ProcessLauncher.h"
+#include "platform/ui/BackAction.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
@@ -113,6 +115,10 @@ void InAppShareSheet::open(const ShareRequest& request) {
     panel.request = request;
     panel.clipboard = clipboard_.get();
     buildPanel(world_, root, panel);
+    // The system's Back key closes the sheet, as its Close does.
+    if (const UI* ui = world_.subsystem<UI>())
+        if (GameObject* close = ui->findControl("closeShareSheet"))
+            root.addComponent<BackAction>().control = close->ref();
 }
 
 const MethodTableBase* ShareSheetPanel::methods() const {
