@@ -22,6 +22,7 @@ public:
     // The file of clip `name` ("Sounds/click" is clipsRoot/Sounds/click.wav); empty for a name
     // that is empty, absolute or climbs out of the root.
     std::filesystem::path clipFile(const std::string& name) const;
+    void setClipsRoot(std::filesystem::path root) { root_ = std::move(root); }
     int newVoice() { return ++voices_; }
 
 private:

@@ -10,6 +10,8 @@ LinkOpener::LinkOpener(World& world, std::unique_ptr<LinkHandler> handler,
     : world_(world), handler_(std::move(handler)), schemes_(std::move(schemes)) {}
 
 bool LinkOpener::accepts(std::string_view link) const {
+    // argv cannot carry a NUL byte: the link would arrive cut short.
+    if (link.find('\0') != std::string_view::npos) return false;
     const auto colon = link.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon + 1 == link.size()) return false;
     std::string scheme(link.substr(0, colon));
