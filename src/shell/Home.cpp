@@ -1,6 +1,7 @@
 #include "shell/Home.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "common/GlobalValues.h"
 #include "platform/core/GameObject.h"
@@ -50,7 +51,15 @@ void Home::share() {
 }
 
 void Home::userSetting() {
-    if (world().get<engine::Storage>().prefs().getInt(kMusicKey, 0) != 1) return;
+    const int stored = world().get<engine::Storage>().prefs().getInt(kMusicKey, 0);
+    if (stored != 1) {
+        // Only 1 turns the music on; anything else leaves it off, and a value the app never
+        // writes is worth a line in the log.
+        if (stored != 0)
+            world().log().write("Home.userSetting: stored IsMusicOn " + std::to_string(stored) +
+                                " is neither 0 nor 1; the music stays off");
+        return;
+    }
     MusicManager& music = *MusicManager::musicManager;
     music.isMusicOn = true;
     music.soundOn();

@@ -42,6 +42,11 @@ TEST_F(Home_, StoredMusicSwitchTurnsOnOnlyForOneAboutAFrameAfterStart) {
         EXPECT_EQ(music().backgroundSource->mute(), !c.on);
         EXPECT_EQ(iconOn(), c.on);
         EXPECT_EQ(prefs().getInt("IsMusicOn", 99), c.stored);  // reading never rewrites it
+        const bool logged =
+            contains(world().log().lines(), "Home.userSetting: stored IsMusicOn " +
+                                                std::to_string(c.stored) +
+                                                " is neither 0 nor 1; the music stays off");
+        EXPECT_EQ(logged, c.stored != 0 && c.stored != 1);
     }
 }
 

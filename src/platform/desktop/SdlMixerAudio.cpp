@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/desktop/DriverAllocations.h"
+
 namespace engine {
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error) {
+    // The sound server's client libraries keep what they set up for the process.
+    const DriverAllocations quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
