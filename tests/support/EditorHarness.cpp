@@ -4,6 +4,7 @@
 
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
+#include "app/HomeCommands.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
@@ -44,6 +45,7 @@ void EditorHarness::startWorld() {
     world_->loadSceneNow(options_.scene);
     runner_ = std::make_unique<ScriptRunner>(*world_, out_);
     addEditorCommands(*runner_);
+    addHomeCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 
