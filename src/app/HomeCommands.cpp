@@ -6,6 +6,8 @@
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/services/Audio.h"
+#include "platform/services/InAppShareSheet.h"
+#include "platform/ui/Text.h"
 #include "platform/services/DesktopJava.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/services/LinkOpener.h"
@@ -76,8 +78,11 @@ bool addHomeState(engine::World& world, Json& s) {
         for (const engine::Color& c : g->corners)
             gradient.push_back(Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}));
     s["gradient"] = gradient;
-    // The home screen has no panels of its own yet; others (ads, sharing) add theirs here.
-    s["panels"] = Json::array();
+    // The home screen has no panels of its own; the share sheet opens over it.
+    Json panels = Json::array();
+    if (const engine::GameObject* sheet = world.find(engine::InAppShareSheet::kPanelName))
+        panels.push_back(sheet->name());
+    s["panels"] = panels;
     return true;
 }
 
