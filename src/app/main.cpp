@@ -1,6 +1,7 @@
 // cubewright [--data-dir DIR] [--size WxH]
 // cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]
 // cubewright --has-window     exits 0 when a window can be opened here, else 1
+// --import FILE.vox opens the editor with that model in either form.
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -9,10 +10,12 @@
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
 #include "app/HomeCommands.h"
+#include "app/FormatCommands.h"
 #include "app/PhoneCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/PlatformPaths.h"
+#include "platform/input/Input.h"
 #include "scenes/SceneRegistry.h"
 
 namespace cw {
@@ -21,7 +24,8 @@ namespace {
 int usage() {
     std::cerr << "usage: cubewright [--data-dir DIR] [--size WxH]\n"
                  "       cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]\n"
-                 "       cubewright --has-window\n";
+                 "       cubewright --has-window\n"
+                 "       --import FILE.vox opens the editor with the model of FILE\n";
     return 2;
 }
 
@@ -45,6 +49,7 @@ using namespace cw;
 int main(int argc, char** argv) {
     std::string script;
     std::string dataDir;
+    std::string importFile;
     bool headless = false;
     bool askWindow = false;
     engine::ScreenSize size;  // portrait 540 x 960 unless --size says else
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
                 std::cerr << "cubewright: --size takes WIDTHxHEIGHT in pixels, e.g. 540x960\n";
                 return usage();
             }
+        } else if (arg == "--import" && i + 1 < argc) {
+            importFile = argv[++i];
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--has-window") {
@@ -110,17 +117,25 @@ int main(int argc, char** argv) {
         }
         if (!script.empty()) engine::holdScreenForScript(*world, *window, size);
     }
+    // --import opens the editor, which takes the file as it takes one dropped onto the window.
+    const char* opening = importFile.empty() ? kFirstScene : kEditorScene;
+    if (!importFile.empty()) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(importFile, ec);
+        world->get<engine::Input>().dropFile(ec ? importFile : absolute.string());
+    }
     if (script.empty()) {
         engine::attachDesktopServices(*world);
-        world->loadSceneNow(kFirstScene);
+        world->loadSceneNow(opening);
         engine::runWindowLoop(*world, *window);
         return 0;
     }
     ScriptRunner runner(*world, std::cout);
-    runner.setOpeningScene(kFirstScene);
+    runner.setOpeningScene(opening);
     addEditorCommands(runner);
     cw::addHomeCommands(runner);
     addPhoneCommands(runner);
+    addFormatCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

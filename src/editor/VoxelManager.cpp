@@ -69,6 +69,10 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         {"back", &VoxelManager::back},
         // Model export.
         {"exportModel", &VoxelManager::exportModel},
+        {"openExportChooser", &VoxelManager::openExportChooser},
+        {"closeExportChooser", &VoxelManager::closeExportChooser},
+        {"exportGltf", &VoxelManager::exportGltf},
+        {"exportVox", &VoxelManager::exportVox},
     };
     return &table;
 }

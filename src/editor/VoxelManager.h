@@ -155,6 +155,20 @@ public:
     std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c);
     int groupMaterialSerial = 0;
     // ---- end of the export block ----
+    // ---- Other model formats (VoxelManagerFormats.cpp) ----
+    // The export chooser (OBJ + MTL, glTF, .vox) in the menu.
+    engine::ObjectRef exportChooser;  // scene
+    void openExportChooser();
+    void closeExportChooser();
+    // "Model_" + local "yyyy-MM-dd_HH-mm-ss" + ".glb" or ".vox" in the export folder; the alert
+    // shows its path, or why nothing was written.
+    void exportGltf();
+    void exportVox();
+    // Replaces the model with the .vox file at `path` (one colour group per colour, current
+    // texture kept). A file that cannot be read or checked leaves the model as it was; the
+    // alert line says why either way. True when the model was replaced.
+    bool importModelFile(const std::string& path);
+    // ---- end of the formats block ----
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.

@@ -41,6 +41,9 @@ bool VoxelManager::tapGateOpen() const {
 }
 
 void VoxelManager::onUpdate() {
+    // Files dropped onto the window (or named by --import) replace the model.
+    if (const auto* input = world().subsystem<engine::Input>())
+        for (const std::string& file : input->droppedFiles()) importModelFile(file);
     if (tapGateOpen()) mouseDetection();
 }
 

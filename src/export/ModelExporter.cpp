@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -115,6 +116,15 @@ std::size_t estimatedSize(std::span<const engine::Renderer* const> meshes) {
 }
 
 }  // namespace
+
+std::string ModelExporter::timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return {text, n};
+}
 
 std::string ModelExporter::modelSavePath(const engine::World& world) {
     const auto* storage = world.subsystem<engine::Storage>();

@@ -40,6 +40,8 @@ public:
     // The app data folder of `world` + "/Models/"; empty when the world has no usable data
     // folder.
     static std::string modelSavePath(const engine::World& world);
+    // The local time now as "yyyy-MM-dd_HH-mm-ss", the stamp of every export's name.
+    static std::string timeStamp();
 
     // Creates modelSavePath if missing; a failure is logged and left to Export to report.
     void onStart() override;

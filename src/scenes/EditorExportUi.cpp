@@ -11,8 +11,32 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& exporter = w.create("ModelExporter");
     vm.modelExporter = exporter.addComponent<ModelExporter>();
     // The third slot of the menu's first row, 176 reference px below its top edge.
-    ui::button(w, *vm.menuPanel, ui::at({0, 1}, {284, -176}, {120, 64}), vm, "exportModel",
+    ui::button(w, *vm.menuPanel, ui::at({0, 1}, {284, -176}, {120, 64}), vm, "openExportChooser",
                "Export");
+
+    // The chooser lies over the menu, centred on the screen; the OBJ choice keeps the name of
+    // the export operation it calls.
+    engine::GameObject& chooser =
+        ui::box(w, *vm.canvasOne, "exportChooser", ui::at({0.5f, 0.5f}, {0, 0}, {380, 400}),
+                ui::kPanel, true, 20.0f);
+    ui::label(w, chooser, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Export as",
+              26.0f);
+    const struct {
+        const char* operation;
+        const char* caption;
+    } choices[] = {{"exportModel", "OBJ + MTL"},
+                   {"exportGltf", "glTF (.glb)"},
+                   {"exportVox", "MagicaVoxel (.vox)"}};
+    float top = -88.0f;
+    for (const auto& c : choices) {
+        ui::button(w, chooser, ui::at({0.5f, 1}, {0, top}, {320, ui::kTouch}), vm, c.operation,
+                   c.caption);
+        top -= 76.0f;
+    }
+    ui::button(w, chooser, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeExportChooser",
+               "Cancel", engine::Color{0.55f, 0.58f, 0.64f, 1.0f});
+    chooser.setActive(false);
+    vm.exportChooser = chooser.ref();
 }
 
 }  // namespace cw

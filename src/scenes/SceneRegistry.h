@@ -9,6 +9,7 @@ namespace cw {
 
 // The scene the app opens on: the music and ad objects are made only there.
 inline constexpr const char* kFirstScene = "Home";
+inline constexpr const char* kEditorScene = "Cubewright";
 
 void registerScenes(engine::World& world);
 

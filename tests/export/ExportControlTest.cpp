@@ -25,7 +25,7 @@ class ExportControl : public EditorFixture {
 protected:
     // Presses the export control in the opened menu; returns the OBJ path the alert names.
     std::string exportModel() {
-        run("click openandCloseMenu\nwait 1\nclick exportModel");
+        run("click openandCloseMenu\nwait 1\nclick openExportChooser\nclick exportModel");
         const std::string alert = vm().alertMessage->text();
         const std::regex shown(
             "<size=12> Save at "
@@ -83,7 +83,7 @@ TEST_F(ExportControl, EmptyModelStillExportsAndAFailureSaysSo) {
               "# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\n");
     // Without the folder nothing can be written: the alert must not point at a file.
     fs::remove_all(dataDir() / "Models");
-    run("wait 2\nclick exportModel");
+    run("wait 2\nclick openExportChooser\nclick exportModel");
     EXPECT_EQ(vm().alertMessage->text(), "<size=12> Could not export the model.</size>");
     EXPECT_FALSE(fs::exists(dataDir() / "Models"));
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
+#include "app/FormatCommands.h"
 #include "app/HomeCommands.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
@@ -46,6 +47,7 @@ void EditorHarness::startWorld() {
     runner_ = std::make_unique<ScriptRunner>(*world_, out_);
     addEditorCommands(*runner_);
     addHomeCommands(*runner_);
+    addFormatCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 

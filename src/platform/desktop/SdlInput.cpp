@@ -61,6 +61,12 @@ bool SdlInput::handle(const SDL_Event& event) {
         case SDL_FINGERUP:
             finger(event.tfinger);
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                if (Input* in = input()) in->dropFile(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_TEXTINPUT:
             text(event.text.text);
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ void Input::beginFrame() {
     pressed_ = false;
     released_ = false;
     wheel_ = 0.0f;
+    drops_ = std::move(pendingDrops_);
+    pendingDrops_.clear();
 }
 
 Touch* Input::find(std::int64_t id) {
@@ -106,5 +109,7 @@ const Touch& Input::touch(int i) const {
                                 " touches, no touch " + std::to_string(i));
     return touches_[static_cast<std::size_t>(i)];
 }
+
+void Input::dropFile(std::string path) { pendingDrops_.push_back(std::move(path)); }
 
 }  // namespace engine

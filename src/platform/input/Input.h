@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -36,6 +37,10 @@ public:
     void wheel(float steps);
     // Lifts every finger at its current position (the window lost focus).
     void releaseAll();
+    // A file handed to the app (dropped onto the window, named on the command line); it is
+    // seen in droppedFiles() for the whole of the next frame.
+    void dropFile(std::string path);
+    const std::vector<std::string>& droppedFiles() const { return drops_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // In order of arrival; throws std::out_of_range for a bad index.
@@ -53,6 +58,8 @@ private:
     bool realTouchDown() const;
 
     std::vector<Touch> touches_;
+    std::vector<std::string> drops_;
+    std::vector<std::string> pendingDrops_;
     glm::vec2 pointer_{0.0f};
     std::int64_t pointerTouch_ = 0;
     bool held_ = false;

@@ -1,0 +1,104 @@
+// The export chooser and .vox import in the editor, through the script's real input path.
+#include <fstream>
+
+#include "VoxBytes.h"
+#include "platform/ui/Text.h"
+#include "projects/ProjectRecord.h"
+#include "support/EditorFixture.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormatsInEditor : public EditorFixture {
+protected:
+    std::string alert() { return output(); }
+    fs::path exported(const char* extension) {
+        for (const auto& e : fs::directory_iterator(dataDir() / "Models"))
+            if (e.path().extension() == extension) return e.path();
+        return {};
+    }
+    std::string record() { return writeProjectRecord(root(), vm().textureIdentifier); }
+    void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(FormatsInEditor, VoxExportedThroughTheChooserImportsBackAsTheSameModel) {
+    run("tap-cell 0.5 0.5\ntap-block 0.5 0 0.5 up\ntap-cell 2.5 -1.5");
+    useColour({1.0f, 0.4f, 0.0f, 1.0f});
+    run("tap-cell -3.5 0.5\nclick openandCloseMenu\nwait 1\nclick openExportChooser\nclick "
+        "exportVox");
+    const fs::path vox = exported(".vox");
+    ASSERT_FALSE(vox.empty());
+    EXPECT_NE(vm().alertMessage->text().find(vox.string()), std::string::npos);
+    EXPECT_FALSE(vm().exportChooser->activeSelf());
+    const std::string before = record();
+
+    run("click openNewProjectPanel\nclick startNewProjectOk\nwait 1");
+    ASSERT_EQ(blocks(), 0);
+    run("import " + vox.string());
+    // The file shifts the model into its box: the smallest cell lands at the origin.
+    EXPECT_EQ(blocks(), 4);
+    EXPECT_EQ(root().childCount(), 2u);
+    EXPECT_EQ(vm().colorList.size(), 2u);
+    EXPECT_EQ(vm().gridLayoutParent->childCount(), 2u);
+    EXPECT_EQ(VoxelManager::readCounter(root()), 4);
+    // Cells (0,0,0) (0,1,0) (2,0,-2) and (-4,0,0) shift by (4, 0, 2); colours keep their names.
+    const std::string first = before.substr(0, 6), second = before.substr(before.find('^') + 1, 6);
+    EXPECT_EQ(record(), first + "/4.50,0.00,2.50:4.50,1.00,2.50:6.50,0.00,0.50^" + second +
+                            "/0.50,0.00,2.50|0");
+}
+
+TEST_F(FormatsInEditor, AFileThatDoesNotCheckLeavesTheModelAsItWas) {
+    run("tap-cell 0.5 0.5\ntap-cell 1.5 0.5");
+    const std::string before = record();
+    const fs::path bad = dataDir() / "bad.vox";
+    auto bytes = test::voxFile({test::sizeChunk(2, 2, 2), test::xyziChunk({{0, 5, 0, 1}}),
+                                test::rgbaChunk({{255, 0, 0, 255}})});
+    writeFile(bad, bytes);
+    run("import " + bad.string());
+    EXPECT_EQ(record(), before);
+    EXPECT_NE(vm().alertMessage->text().find("Cannot import bad.vox: a voxel lies outside"),
+              std::string::npos)
+        << vm().alertMessage->text();
+    run("import " + (dataDir() / "missing.vox").string());
+    EXPECT_EQ(record(), before);
+    EXPECT_NE(vm().alertMessage->text().find("not a file"), std::string::npos);
+}
+
+TEST_F(FormatsInEditor, ImportedModelTakesTheCurrentColoursGroupAndCanBeEditedOn) {
+    const fs::path file = dataDir() / "two.vox";
+    // The starting colour of the editor is one of the file's colours after rounding.
+    const engine::Color start = vm().currentImage->color;
+    auto byte = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
+    writeFile(file, test::voxFile(
+                        {test::sizeChunk(3, 1, 1), test::xyziChunk({{0, 0, 0, 1}, {2, 0, 0, 2}}),
+                         test::rgbaChunk({{0, 0, 0, 255},
+                                          {byte(start.r), byte(start.g), byte(start.b), 255}})}));
+    run("import " + file.string());
+    ASSERT_EQ(blocks(), 2);
+    EXPECT_FALSE(vm().isColorFirstTime);
+    EXPECT_EQ(vm().currentParent.get(), &root().child(1));
+    run("tap-cell 5.5 5.5");
+    EXPECT_EQ(root().child(1).childCount(), 2u);
+    EXPECT_EQ(VoxelManager::readCounter(root()), 3);
+}
+
+TEST_F(FormatsInEditor, GltfExportWritesAGlbIntoModels) {
+    run("tap-cell 0.5 0.5\nclick openandCloseMenu\nwait 1\nclick openExportChooser\nclick "
+        "exportGltf");
+    const fs::path glb = exported(".glb");
+    ASSERT_FALSE(glb.empty());
+    std::ifstream in(glb, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "glTF");
+    EXPECT_NE(vm().alertMessage->text().find(glb.string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,81 @@
+// Hand-built .vox files for tests: chunks written byte by byte, so a test can make exactly
+// the damaged or unusual file it needs.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace cw::test {
+
+struct Chunk {
+    std::string id;
+    std::vector<std::uint8_t> content;
+    std::vector<std::uint8_t> children;
+};
+
+inline void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+inline std::vector<std::uint8_t> bytesOf(const Chunk& c) {
+    std::vector<std::uint8_t> out(c.id.begin(), c.id.end());
+    putU32(out, static_cast<std::uint32_t>(c.content.size()));
+    putU32(out, static_cast<std::uint32_t>(c.children.size()));
+    out.insert(out.end(), c.content.begin(), c.content.end());
+    out.insert(out.end(), c.children.begin(), c.children.end());
+    return out;
+}
+
+inline Chunk sizeChunk(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    Chunk c{"SIZE", {}, {}};
+    putU32(c.content, x);
+    putU32(c.content, y);
+    putU32(c.content, z);
+    return c;
+}
+
+struct Voxel {
+    std::uint8_t x, y, z, index;
+};
+
+inline Chunk xyziChunk(std::initializer_list<Voxel> voxels) {
+    Chunk c{"XYZI", {}, {}};
+    putU32(c.content, static_cast<std::uint32_t>(voxels.size()));
+    for (const Voxel& v : voxels) c.content.insert(c.content.end(), {v.x, v.y, v.z, v.index});
+    return c;
+}
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+// Palette entries 0.. (colour indices 1..); the rest black.
+inline Chunk rgbaChunk(std::initializer_list<Rgba> entries) {
+    Chunk c{"RGBA", std::vector<std::uint8_t>(1024, 0), {}};
+    std::size_t i = 0;
+    for (const Rgba& e : entries) {
+        c.content[4 * i] = e.r;
+        c.content[4 * i + 1] = e.g;
+        c.content[4 * i + 2] = e.b;
+        c.content[4 * i + 3] = e.a;
+        ++i;
+    }
+    return c;
+}
+
+inline std::vector<std::uint8_t> voxFile(std::initializer_list<Chunk> children) {
+    Chunk main{"MAIN", {}, {}};
+    for (const Chunk& c : children) {
+        auto b = bytesOf(c);
+        main.children.insert(main.children.end(), b.begin(), b.end());
+    }
+    std::vector<std::uint8_t> out{'V', 'O', 'X', ' '};
+    putU32(out, 150);
+    auto b = bytesOf(main);
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+}  // namespace cw::test
