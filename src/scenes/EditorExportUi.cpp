@@ -14,12 +14,14 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     ui::button(w, *vm.menuPanel, ui::at({0, 1}, {284, -176}, {120, 64}), vm, "openExportChooser",
                "Export");
 
-    // The chooser lies over the menu, centred on the screen; the OBJ choice keeps the name of
-    // the export operation it calls.
+    // The chooser dims everything behind it and holds its card in the middle of the screen; the
+    // OBJ choice keeps the name of the export operation it calls.
     engine::GameObject& chooser =
-        ui::box(w, *vm.canvasOne, "exportChooser", ui::at({0.5f, 0.5f}, {0, 0}, {380, 400}),
-                ui::kPanel, true, 20.0f);
-    ui::label(w, chooser, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Export as",
+        ui::box(w, *vm.canvasOne, "exportChooser", ui::stretch({0, 0}, {1, 1}),
+                engine::Color{0.05f, 0.07f, 0.1f, 0.45f}, true, 0.0f);
+    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {380, 400}),
+                                       engine::Color{1, 1, 1, 1}, true, 20.0f);
+    ui::label(w, card, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Export as",
               26.0f);
     const struct {
         const char* operation;
@@ -29,11 +31,11 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
                    {"exportVox", "MagicaVoxel (.vox)"}};
     float top = -88.0f;
     for (const auto& c : choices) {
-        ui::button(w, chooser, ui::at({0.5f, 1}, {0, top}, {320, ui::kTouch}), vm, c.operation,
+        ui::button(w, card, ui::at({0.5f, 1}, {0, top}, {320, ui::kTouch}), vm, c.operation,
                    c.caption);
         top -= 76.0f;
     }
-    ui::button(w, chooser, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeExportChooser",
+    ui::button(w, card, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeExportChooser",
                "Cancel", engine::Color{0.55f, 0.58f, 0.64f, 1.0f});
     chooser.setActive(false);
     vm.exportChooser = chooser.ref();
