@@ -252,8 +252,10 @@ TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
 
 // ---- Exports ----
 
-const char* const kExportScript = "scene Cubewright\ntap-grid 0.5 -6.5\nclick "
-                                  "openandCloseMenu\nwait 0.3\nclick exportModel\nprint state\n";
+const char* const kExportScript =
+    "scene Cubewright\ntap-grid 0.5 -6.5\nclick "
+    "openandCloseMenu\nwait 0.3\nclick openExportChooser\nclick exportModel\nprint "
+    "state\n";
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> names;
