@@ -179,3 +179,35 @@ TEST_F(ScriptRunnerTest, AFirstSceneLineOpensThatSceneBeforeAnyFrame) {
     EXPECT_FALSE(run("\nscene Nowhere\n"));
     EXPECT_EQ(runner_->error(), "t.cws:2: no scene named 'Nowhere'");
 }
+
+// A script that is no small text file stops at line 0 before anything runs: a folder used to
+// run nothing and exit 0, /dev/zero to grow without bound.
+TEST_F(ScriptRunnerTest, OnlySmallRegularFilesRun) {
+    namespace fs = std::filesystem;
+    const fs::path big = dir_ / "big.cws";
+    {
+        std::ofstream out(big);
+        const std::string line = "frames 0\n";
+        for (std::size_t n = 0; n <= ScriptRunner::kMaxScriptBytes / line.size(); ++n) out << line;
+    }
+    const fs::path longLine = dir_ / "long.cws";
+    std::ofstream(longLine) << "frames 0\n# " << std::string(ScriptRunner::kMaxLineBytes, 'x')
+                            << "\nclick press\n";
+    struct Case {
+        fs::path path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir_, dir_.string() + ":0: the script is not a regular file"},
+        {"/dev/zero", "/dev/zero:0: the script is not a regular file"},
+        {dir_ / "missing.cws", (dir_ / "missing.cws").string() + ":0: cannot read the script"},
+        {big, big.string() + ":0: the script is larger than 16 MB"},
+        {longLine, longLine.string() + ":2: the line is longer than 64 KB"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner runner(*world_, out_);
+        EXPECT_FALSE(runner.run(c.path.string())) << c.path;
+        EXPECT_EQ(runner.error(), c.error);
+    }
+    EXPECT_EQ(counter().clicks, 0);
+}

@@ -1,6 +1,7 @@
 // The bounds tree on its own: structure under churn, depth for boxes arriving in lattice
 // order, and ray traversal against a brute-force scan of the same boxes.
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -172,4 +173,51 @@ TEST(BoundsTree, BuildRefusesATreeThatHoldsLeaves) {
     tree.insert(boxAt({0, 0, 0}, glm::vec3(1)), 0);
     EXPECT_THROW(tree.build({{boxAt({2, 0, 0}, glm::vec3(1)), 1}}), std::logic_error);
     EXPECT_EQ(tree.leafCount(), 1u);
+}
+
+// Boxes far beyond any model, and infinite ones, once left a new leaf without a sibling (every
+// cost infinite) and the next insert read out of bounds. Whatever finite or infinite boxes
+// come, the tree stays sound and a ray still finds what it enters.
+TEST(BoundsTree, HugeAndInfiniteBoxesKeepItSound) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Aabb> boxes = {
+        boxAt({0, 0, 0}, {1, 1, 1}),
+        {{-1e23f, -0.5f, -1e23f}, {1e23f, 0.5f, 1e23f}},
+        {{-inf, -0.5f, 5.0f}, {inf, 0.5f, 6.0f}},
+        {{-inf, -inf, -inf}, {inf, inf, inf}},
+        {{3e38f, 0, 0}, {3.4e38f, 1, 1}},
+        {{-inf, 0, 0}, {inf, 0, 0}},  // flat and infinite: 0 * inf must not make NaN
+        boxAt({2, 0, 0}, {1, 1, 1}),
+        boxAt({-3, 0, 0}, {1, 1, 1}),
+    };
+    for (bool build : {false, true}) {
+        SCOPED_TRACE(build ? "built" : "inserted");
+        BoundsTree tree;
+        std::vector<std::pair<Aabb, std::uint32_t>> all;
+        for (std::uint32_t i = 0; i < 40; ++i) all.push_back({boxes[i % boxes.size()], i});
+        if (build) {
+            tree.build(all);
+        } else {
+            for (const auto& [box, item] : all) tree.insert(box, item);
+        }
+        ASSERT_EQ(tree.validate(), "");
+        // Churn on top: removes and moves must keep it sound too.
+        for (std::int32_t leaf = 0; leaf < 40; leaf += 3) tree.update(leaf, boxes[(leaf + 1) % 8]);
+        for (std::int32_t leaf = 1; leaf < 40; leaf += 4) tree.remove(leaf);
+        ASSERT_EQ(tree.validate(), "");
+        EXPECT_LE(tree.height(), depthLimit(tree.leafCount()));
+        // A ray down the y axis through the unit box at the origin meets it.
+        std::set<std::uint32_t> seen;
+        float best = 100.0f;
+        tree.raycast(RayQuery({0.5f, 10.0f, 0.5f}, {0.0f, -1.0f, 0.0f}), best,
+                     [&](std::uint32_t item, float&) { seen.insert(item); });
+        std::set<std::uint32_t> expected;
+        tree.forEachLeaf([&](std::int32_t leaf, std::uint32_t item) {
+            if (RayQuery({0.5f, 10.0f, 0.5f}, {0.0f, -1.0f, 0.0f})
+                    .enter(tree.bounds(leaf), 100.0f) >= 0.0f)
+                expected.insert(item);
+        });
+        EXPECT_EQ(seen, expected);
+        EXPECT_TRUE(seen.count(0));
+    }
 }

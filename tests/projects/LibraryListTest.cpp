@@ -2,6 +2,7 @@
 // project, also when the store fails), open, new project, back, and the list's scrolling.
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/VerticalList.h"
 #include "projects/LibraryFixture.h"
 
 using namespace cw;
@@ -180,6 +181,51 @@ TEST_F(Library, FifteenProjectsScrollByADragThatLeavesTheViewAlone) {
     EXPECT_EQ(root().name(), "2");  // a release over the list is no tap on the view
     run("click openProject#14\nframes 1");
     EXPECT_EQ(root().name(), "1");
+}
+
+TEST_F(Library, ScrollCommandBringsTheLaterEntriesToAClick) {
+    addBlock(0);
+    save("oldest");
+    addBlock(1);
+    for (int i = 2; i <= 15; ++i) save("p" + std::to_string(i));
+    closePanels();
+    openMenu();
+    auto* list = vm().projects->getComponent<engine::VerticalList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(runner().runText("click openProject#14\n", "test"));
+    run("scroll projects 120");
+    EXPECT_FLOAT_EQ(list->scroll(), 120.0f);  // every reference pixel of it, nothing opened
+    EXPECT_EQ(root().name(), "2");
+    run("scroll projects 100000");
+    EXPECT_FLOAT_EQ(list->scroll(), list->maxScroll());
+    run("click openProject#14\nframes 1");
+    EXPECT_EQ(root().name(), "1");  // the oldest, one block
+}
+
+// Another copy of the app on the same data folder changes the library: the list on screen
+// follows the store when the menu opens and after every save and delete.
+TEST_F(Library, TheListIsReadAgainOnOpeningTheMenuAndAfterEachChange) {
+    addBlock(0);
+    save("mine");
+    closePanels();
+    ProjectLibrary other(prefs());
+    ASSERT_TRUE(other.writeRecord("theirs", "FF0000/0.50,0.00,0.50|0"));
+    ASSERT_TRUE(other.writeNames({"mine", "theirs"}));
+    openMenu();
+    EXPECT_EQ(listShown(), (std::vector<std::string>{"theirs", "mine"}));
+    // Behind the open menu: theirs gone, another one saved.
+    ASSERT_TRUE(other.writeNames({"mine", "late"}));
+    ASSERT_TRUE(other.writeRecord("late", "FF0000/0.50,0.00,0.50|0"));
+    addBlock(1);
+    save("second");
+    EXPECT_EQ(toast(), "Project Saved");
+    EXPECT_EQ(listShown(), (std::vector<std::string>{"second", "late", "mine"}));
+    EXPECT_EQ(prefs().getString("projectNames"), "mine,late,second");
+    // A delete keeps what the other saved, though this editor never listed it before.
+    ASSERT_TRUE(other.writeNames({"mine", "late", "second", "last"}));
+    pressEntry("delete", 3);  // mine: the menu opened again, so last is listed too
+    EXPECT_EQ(prefs().getString("projectNames"), "late,second,last");
+    EXPECT_EQ(listShown(), (std::vector<std::string>{"last", "second", "late"}));
 }
 
 }  // namespace
