@@ -134,6 +134,38 @@ TEST_F(Record, SaveAndOpenKeepTheModelAndPickTheCurrentGroupAtTheEnd) {
     EXPECT_EQ(next["groups"][1]["blocks"], 2);
 }
 
+// Groups that differ only in alpha are two groups while they are edited, one colour in the
+// record (which keeps no alpha): they open as one group, the first keeping its place and taking
+// the later one's blocks in record order, so a swatch reaches all of them.
+TEST_F(Record, GroupsOfOneColourOpenAsOneGroup) {
+    useColour(kRed);
+    run("tap-cell 0.5 0.5\nwait 0.2");
+    useColour(kBlue);
+    run("tap-cell 4.5 0.5\nwait 0.2");
+    useColour({1, 0, 0, 0.5f});
+    run("tap-cell 1.5 0.5\ntap-cell 2.5 0.5\nwait 0.2");
+    ASSERT_EQ(state()["groups"].size(), 3u);
+    const std::string saved = recordNow();
+    ASSERT_EQ(saved,
+              "FF0000/0.50,0.00,0.50^0000FF/4.50,0.00,0.50^FF0000/1.50,0.00,0.50:2.50,0.00,0.50|0");
+
+    reopen(saved);
+    const Json s = state();
+    EXPECT_EQ(s["root"], "4");
+    EXPECT_EQ(s["groups"], Json::parse(R"([{"name":"3","colour":"FF0000","blocks":3},
+                                            {"name":"1","colour":"0000FF","blocks":1}])"));
+    EXPECT_EQ(s["colorList"], Json::parse("[[1.0,0.0,0.0,1.0],[0.0,0.0,1.0,1.0]]"));
+    EXPECT_EQ(s["swatches"], s["colorList"]);
+    EXPECT_EQ(s["centerofParent"], Json::parse("[[1.5,0.0,0.5],[4.5,0.0,0.5]]"));
+    EXPECT_EQ(recordNow(), "FF0000/0.50,0.00,0.50:1.50,0.00,0.50:2.50,0.00,0.50^0000FF/4.50,0.00,"
+                           "0.50|0");
+    // The red swatch draws into the red group.
+    run("click openColoringPanel\nclick selectColorButton#0\nclick ok\ntap-cell 3.5 0.5\nwait 0.2");
+    const Json after = state();
+    ASSERT_EQ(after["groups"].size(), 2u);
+    EXPECT_EQ(after["groups"][0]["blocks"], 4);
+}
+
 TEST_F(Record, AModelWithoutTheCurrentColourOpensWithNoCurrentGroup) {
     reopen("801AE6/0.50,0.00,0.50:1.50,0.00,0.50^4CB299/0.50,1.00,0.50|3");
     EXPECT_EQ(root().name(), "3");
