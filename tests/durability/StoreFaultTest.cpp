@@ -4,12 +4,14 @@
 // in the run and what a restart finds on disk.
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "AppProcess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -306,6 +308,30 @@ TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesAbsolutely) {
     ASSERT_EQ(states.size(), 1u);
     EXPECT_NE(states[0]["alert"].get<std::string>().find("Save at " + models.string()),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's refusals: an empty data folder would quietly mean the real one, and a
+// folder or a device as the script ran nothing (or for ever) and exited 0.
+TEST(CommandLine, EmptyDataFolderAndScriptsThatAreNoFilesAreRefused) {
+    const engine::test::TempDir tmp;
+    const fs::path err = tmp.path() / "err";
+    auto exitOf = [&](const std::string& args) {
+        const std::string command =
+            std::string(CW_APP_PATH) + " " + args + " >/dev/null 2>" + err.string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exitOf("--script /dev/null --headless --data-dir ''"), 2);
+    const std::string data = " --data-dir " + (tmp.path() / "data").string();
+    EXPECT_EQ(exitOf("--script " + tmp.path().string() + " --headless" + data), 1);
+    EXPECT_NE(bytesOf(err).find(tmp.path().string() + ":0: the script is not a regular file"),
+              std::string::npos)
+        << bytesOf(err);
+    EXPECT_EQ(exitOf("--script /dev/zero --headless" + data), 1);
 }
 
 }  // namespace
