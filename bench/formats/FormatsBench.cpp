@@ -19,38 +19,13 @@
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
 #include "platform/input/Input.h"
-#include "projects/ProjectRecord.h"
+#include "support/BoxRecord.h"
 
 using namespace cw;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Ten groups, each a slab of five columns of the box.
-std::string boxRecord() {
-    std::string r;
-    const char* colours[] = {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF",
-                             "FF00FF", "808080", "FF8000", "8000FF", "00FF80"};
-    for (int g = 0; g < 10; ++g) {
-        if (g) r += '^';
-        r += colours[g];
-        r += '/';
-        bool first = true;
-        for (int x = 5 * g; x < 5 * g + 5; ++x)
-            for (int y = 0; y < 20; ++y)
-                for (int z = 0; z < 100; ++z) {
-                    if (!first) r += ':';
-                    first = false;
-                    appendFixed2(r, x - 24.5f);
-                    r += ',';
-                    appendFixed2(r, static_cast<float>(y));
-                    r += ',';
-                    appendFixed2(r, z - 49.5f);
-                }
-    }
-    return r + "|0";
-}
 
 struct App {
     fs::path dir;
@@ -65,7 +40,7 @@ App& app() {
         made.dir = mkdtemp(tmpl.data());
         GlobalValues::reset();
         GlobalValues::isopenProject = true;
-        GlobalValues::values = boxRecord();
+        GlobalValues::values = bench::boxRecord();
         AppOptions options;
         options.dataDir = made.dir;
         made.world = makeAppWorld(options);

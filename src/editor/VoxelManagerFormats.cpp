@@ -13,6 +13,7 @@
 #include "formats/VoxFile.h"
 #include "platform/core/WholeFile.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -130,6 +131,8 @@ bool VoxelManager::importModelFile(const std::string& path) {
     }
     writeCounter(*character, total);
     centerCalculation();
+    // One bulk build of the ray-cast tree now, rather than at the first tap.
+    if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
     // The current colour decides the current group, as after opening a project.
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {

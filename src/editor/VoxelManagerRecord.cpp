@@ -8,6 +8,7 @@
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "projects/ProjectLibrary.h"
@@ -72,6 +73,9 @@ void VoxelManager::buildProject(const ProjectData& data) {
         centerCalculationOfParent(group);
     }
     centerCalculation();
+    // The ray-cast tree of the opened model is built here, in one bulk build, so that the
+    // first tap costs what any other does instead of paying for the whole model.
+    if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {
         GameObject& group = character->child(static_cast<std::size_t>(current));

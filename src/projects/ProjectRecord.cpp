@@ -31,6 +31,30 @@ std::string finish(std::string out, int textureIdentifier) {
 }  // namespace
 
 void appendFixed2(std::string& out, float v) {
+    // Lattice positions (whole numbers and halves) are hundredths exactly; writing those with
+    // integer arithmetic is several times faster than to_chars and gives the same text. When
+    // v * 100 comes out whole in double, the exact product lies within a rounding step of that
+    // whole number, so it is also what correct rounding to two decimals gives.
+    const double hundredths = static_cast<double>(v) * 100.0;
+    if (std::abs(hundredths) < 1e15 && hundredths == std::trunc(hundredths)) {
+        auto n = static_cast<long long>(hundredths);
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        const bool negative = n < 0;
+        if (negative) n = -n;
+        *--p = static_cast<char>('0' + n % 10);
+        *--p = static_cast<char>('0' + n / 10 % 10);
+        *--p = '.';
+        n /= 100;
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        if (negative) *--p = '-';  // a zero has no sign: n == 0 is never negative
+        out.append(p, end);
+        return;
+    }
     char buf[64];  // FLT_MAX has 39 digits before the point
     // to_chars is locale-independent, so "." is the point whatever the user's language.
     auto res =

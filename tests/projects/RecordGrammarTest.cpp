@@ -2,7 +2,11 @@
 // accepts and refuses, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <locale>
+#include <random>
 
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
@@ -33,6 +37,46 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RecordFixed2,
                                            Fixed2Case{-0.5f, "-0.50"}, Fixed2Case{12.0f, "12.00"},
                                            Fixed2Case{-0.006f, "-0.01"},
                                            Fixed2Case{1234567.5f, "1234567.50"}));
+
+// The writer's fast path for exact hundredths must give byte for byte what correct rounding
+// with to_chars gives, for lattice values, values drifted by a few ulps (paint and merge leave
+// 0.49999997), large, tiny and negative ones, and random floats of every magnitude.
+TEST(RecordFixed2, MatchesCorrectRoundingForEveryFloatKind) {
+    auto reference = [](float v) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
+                               std::chars_format::fixed, 2);
+        std::string t(buf, r.ptr);
+        return t == "-0.00" ? std::string("0.00") : t;
+    };
+    std::vector<float> values{0.0f,   -0.0f,   0.25f,       -0.75f,  0.125f,
+                              1e6f,   -1e6f,   16777216.0f, 3.4e38f, -3.4e38f,
+                              1e-30f, -1e-30f, 0.005f,      -0.005f, 0.015f};
+    for (int i = -300; i <= 300; ++i) {
+        const float lattice = static_cast<float>(i) * 0.5f;
+        values.push_back(lattice);
+        float up = lattice, down = lattice;
+        for (int k = 0; k < 3; ++k) {
+            up = std::nextafter(up, INFINITY);
+            down = std::nextafter(down, -INFINITY);
+            values.push_back(up);
+            values.push_back(down);
+        }
+    }
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const float v = std::bit_cast<float>(bits(random));
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    std::uniform_real_distribution<float> near(-1000.0f, 1000.0f);
+    for (int i = 0; i < 20000; ++i) values.push_back(std::round(near(random) * 100.0f) / 100.0f);
+    for (float v : values) {
+        std::string out;
+        appendFixed2(out, v);
+        ASSERT_EQ(out, reference(v)) << std::hexfloat << v;
+    }
+}
 
 // A comma as the decimal point in the program's global locale must not reach the record.
 struct CommaPoint : std::numpunct<char> {
