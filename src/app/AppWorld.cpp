@@ -14,6 +14,8 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/services/RecordingAudio.h"
 #include "platform/services/RecordingLinks.h"
+#include "platform/services/AdService.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/store/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
@@ -52,6 +54,10 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
         *world, std::make_unique<engine::RecordingLinks>(),
         std::vector<std::string>(kLinkSchemes.begin(), kLinkSchemes.end()));
     world->addSubsystem<engine::JavaBridge>(std::make_unique<engine::DesktopJava>());
+    // The offline simulated ad network: its delays count in the world's frame time.
+    engine::World* w = world.get();
+    world->addSubsystem<engine::AdService>(
+        *world, std::make_unique<engine::SimulatedAdNetwork>([w] { return w->time(); }));
     registerScenes(*world);
     if (!storage.durable()) {
         world->log().write("Storage: projects cannot be saved: " + storage.problem());

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AdCommands.h"
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
 #include "app/HomeCommands.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     cw::addHomeCommands(runner);
     addPhoneCommands(runner);
     addFormatCommands(runner);
+    cw::addAdCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

@@ -1,5 +1,7 @@
 #include "scenes/HomeScene.h"
 
+#include "scenes/HomeAds.h"
+
 #include <array>
 
 #include "platform/core/World.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/HomeAds.h"
 #include "scenes/UiKit.h"
 #include "shell/BackGroundEffect.h"
 #include "shell/Home.h"
@@ -140,6 +143,8 @@ void buildHomeScene(World& w) {
                                    "remooveAds", "Remove ads", engine::Color{1, 1, 1, 0.25f})
                             .gameObject();
     noAds.getComponent<engine::Image>()->cornerRadius = 30.0f;
+
+    addHomeAds(w);
 }
 
 }  // namespace cw

@@ -42,6 +42,10 @@ public:
 struct ScreenSize {
     int width = 540;
     int height = 960;
+    // Pixels along the top and bottom edges that views outside the UI hold (ad banners):
+    // canvases lay out between them unless they cover the whole screen (see Canvas).
+    float reservedTop = 0.0f;
+    float reservedBottom = 0.0f;
 };
 
 enum class Pose { KeepLocal, AsWorld };

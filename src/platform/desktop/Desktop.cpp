@@ -23,6 +23,13 @@ namespace engine {
 
 namespace {
 
+// The window's size changes the pixels only: the edges that banners hold stay as the ad
+// layer set them, so the frame's presses see the layout that was drawn.
+void setPixels(ScreenSize& screen, ScreenSize pixels) {
+    screen.width = pixels.width;
+    screen.height = pixels.height;
+}
+
 bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error) {
     try {
         world.addSubsystem<FrameRenderer>(world, std::move(surface));
@@ -48,7 +55,7 @@ std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visi
     std::shared_ptr<SdlWindow> window = SdlWindow::open("Cubewright", size, visible, error);
     if (!window) return nullptr;
     window->setVsync(true);
-    world.screen() = window->drawableSize();
+    setPixels(world.screen(), window->drawableSize());
     world.addSubsystem<SoftKeyboardFocus>(world, std::make_shared<SdlSoftKeyboard>(world, window));
     if (!attach(world, window, error)) return nullptr;
     return window;
@@ -72,7 +79,7 @@ void attachDesktopServices(World& world) {
 }
 
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {
-    world.screen() = size;
+    setPixels(world.screen(), size);
     window.setDrainEventsOnPresent(true);
 }
 
@@ -86,7 +93,7 @@ void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int
     double dt = FramePacer::kMinFrame;
     for (int frame = 0; !translate.quitRequested() && !world.quitRequested(); ++frame) {
         if (beforeFrame && !beforeFrame(frame)) break;
-        world.screen() = window.drawableSize();
+        setPixels(world.screen(), window.drawableSize());
         translate.setWindow(window.windowSize(), world.screen());
         input.beginFrame();
         for (SDL_Event e; SDL_PollEvent(&e);) {

@@ -5,6 +5,9 @@
 // (screen / scale reference pixels, larger than the reference area along one axis).
 // Only canvases on root objects count; hide one by deactivating its object. Canvases draw
 // in ascending sortOrder (equal orders in root order); later ones lie on top.
+// A canvas lays out in the part of the screen that the reserved edges (ScreenSize) leave free,
+// the scale then fitting the reference area into that part; a canvas with coversReservedEdges
+// (the ad layer's own) covers the whole screen.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,10 +21,13 @@ class Canvas : public Cloneable<Canvas> {
 public:
     glm::vec2 referenceSize{540.0f, 960.0f};
     int sortOrder = 0;
+    bool coversReservedEdges = false;
 
     // Screen pixels per reference pixel; 0 when the screen or the reference size is empty,
     // in which case nothing on the canvas is drawn or hit.
     float scaleFor(const ScreenSize& screen) const;
+    // The same for an area of `pixels` (the part of the screen the canvas lays out in).
+    float scaleFor(glm::vec2 pixels) const;
 };
 
 }  // namespace engine

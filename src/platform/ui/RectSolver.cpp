@@ -1,5 +1,7 @@
 #include "platform/ui/RectSolver.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
@@ -18,13 +20,17 @@ const LayoutGroup* groupOf(const GameObject& obj) {
 
 Placement RectSolver::root(const Canvas& canvas, const ScreenSize& screen) {
     Placement p;
-    const float s = canvas.scaleFor(screen);
+    const float bottom = canvas.coversReservedEdges ? 0.0f : std::max(0.0f, screen.reservedBottom);
+    const float top = canvas.coversReservedEdges ? 0.0f : std::max(0.0f, screen.reservedTop);
+    const glm::vec2 pixels(static_cast<float>(screen.width),
+                           static_cast<float>(screen.height) - bottom - top);
+    const float s = canvas.scaleFor(pixels);
     if (!(s > 0.0f)) return p;
-    const glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
     p.layout = Rect{glm::vec2(0.0f), pixels / s};
-    p.screen = Rect{glm::vec2(0.0f), pixels};
+    p.screen = Rect{glm::vec2(0.0f, bottom), glm::vec2(0.0f, bottom) + pixels};
     p.clip = p.screen;
     p.mapScale = glm::vec2(s);
+    p.mapOffset = glm::vec2(0.0f, bottom);
     p.onCanvas = true;
     return p;
 }
