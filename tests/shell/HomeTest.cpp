@@ -136,7 +136,10 @@ TEST_F(Home_, StartTriggersTheInterstitialBeforeItEntersAnEmptyEditor) {
 }
 
 TEST_F(Home_, RemoveAdsStoresFirstThenHidesBothBanners) {
-    run("frames 1\nclick remooveAds");  // no ad object: only the setting
+    run("frames 1");
+    // The home scene's own ad object stands aside, so a fake can record what the action sends.
+    if (engine::GameObject* real = world().find("Ads")) world().destroy(*real);
+    run("click remooveAds");  // no ad object: only the setting
     EXPECT_EQ(prefs().getInt("removeAds", 0), 1);
     engine::GameObject& ads = world().create("Ads");
     FakeAds& fake = ads.addComponent<FakeAds>();
