@@ -26,6 +26,8 @@ void Ads_Script::reset() {
     DontShowOnLoad2 = true;
 }
 
+void Ads_Script::remap(const engine::CloneMap& map) { ads = map.map(ads); }
+
 GoogleMobileAdsDemoScript& Ads_Script::adapter() {
     if (GoogleMobileAdsDemoScript* a = ads.get()) return *a;
     throw std::runtime_error("Ads_Script: no adapter in `ads`");

@@ -46,7 +46,7 @@ public:
     void ShowFullScreenAd();
 
     const engine::MethodTableBase* methods() const override;
-    void remap(const engine::CloneMap& map) override { ads = map.map(ads); }
+    void remap(const engine::CloneMap& map) override;
 
 private:
     GoogleMobileAdsDemoScript& adapter();
