@@ -211,6 +211,9 @@ public:
     void readProjectNames();
     // Rebuilds `data` into the (empty) model as loadSelectedProject does after the parse.
     void buildProject(const ProjectData& data);
+    // After a whole model was put in place (an open, an import): the centres, the ray-cast
+    // tree in one build, and the current group as the current colour decides it.
+    void finishModelLoad();
 
 private:
     ProjectLibrary library() const;

@@ -13,7 +13,6 @@
 #include "formats/VoxFile.h"
 #include "platform/core/WholeFile.h"
 #include "platform/core/World.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -130,20 +129,7 @@ bool VoxelManager::importModelFile(const std::string& path) {
         centerCalculationOfParent(group);
     }
     writeCounter(*character, total);
-    centerCalculation();
-    // One bulk build of the ray-cast tree now, rather than at the first tap.
-    if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
-    // The current colour decides the current group, as after opening a project.
-    const int current = indexOfColor(colorList, currentColour());
-    if (current >= 0) {
-        GameObject& group = character->child(static_cast<std::size_t>(current));
-        currentParent = group.ref();
-        currentMaterial = group.child(0).getComponent<engine::Renderer>()->material();
-        isColorFirstTime = false;
-    } else {
-        currentParent = {};
-        isColorFirstTime = true;
-    }
+    finishModelLoad();  // centres, the ray-cast tree, the current colour's group
     showAertMessage("<size=12> Imported " + std::filesystem::path(path).filename().string() +
                     ".</size>");
     return true;

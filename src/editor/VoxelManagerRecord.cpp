@@ -72,9 +72,13 @@ void VoxelManager::buildProject(const ProjectData& data) {
         writeCounter(*character, total);
         centerCalculationOfParent(group);
     }
+    finishModelLoad();
+}
+
+void VoxelManager::finishModelLoad() {
     centerCalculation();
-    // The ray-cast tree of the opened model is built here, in one bulk build, so that the
-    // first tap costs what any other does instead of paying for the whole model.
+    // The ray-cast tree of the new model is built here, in one bulk build, so that the first
+    // tap costs what any other does instead of paying for the whole model.
     if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {
@@ -83,6 +87,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
         currentMaterial = rendererOf(group.child(0)).material();
         isColorFirstTime = false;
     } else {
+        currentParent = {};
         isColorFirstTime = true;
     }
 }
