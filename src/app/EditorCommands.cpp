@@ -11,6 +11,7 @@
 #include "capture/ToastTwo.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/PlacementPreview.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -171,6 +172,11 @@ Json stateOf(engine::World& world) {
     s["screen"] = {world.screen().width, world.screen().height};
     s["isPanelOpen"] = GlobalValues::isPanelOpen;
     s["isUserUsingGesture"] = GlobalValues::isUserUsingGesture;
+    s["symmetry"] = cw::symmetryName(vm.mirror);
+    const PlacementPreview* preview = nullptr;
+    for (const auto& r : world.roots())
+        if ((preview = r->getComponentInChildren<PlacementPreview>(true))) break;
+    s["preview"] = preview && preview->shown() ? vec(*preview->shown()) : Json();
     return s;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/AdCommands.h"
 #include "app/AppWorld.h"
+#include "app/DeskCommands.h"
 #include "app/EditorCommands.h"
 #include "app/HomeCommands.h"
 #include "app/FormatCommands.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     addPhoneCommands(runner);
     addFormatCommands(runner);
     cw::addAdCommands(runner);
+    cw::addDeskCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

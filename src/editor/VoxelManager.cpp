@@ -73,6 +73,9 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         {"closeExportChooser", &VoxelManager::closeExportChooser},
         {"exportGltf", &VoxelManager::exportGltf},
         {"exportVox", &VoxelManager::exportVox},
+        // Mirror drawing.
+        {"symmetry", &VoxelManager::symmetry},
+        {"symmetryCentre", &VoxelManager::symmetryCentre},
     };
     return &table;
 }

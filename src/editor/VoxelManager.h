@@ -15,6 +15,7 @@
 
 #include "ads/AdsCalling.h"
 #include "editor/Modes.h"
+#include "editor/Symmetry.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Color.h"
@@ -33,6 +34,26 @@ namespace cw {
 class ModelExporter;
 struct ProjectData;
 class ProjectLibrary;
+
+// What a tap at a screen point would do, found by the tap's own ray casts without changing
+// anything: the tap handler acts on it and the placement preview shows it, so they agree.
+struct TapAim {
+    enum class Kind {
+        Nothing,      // erase or paint on nothing: no change, no message
+        OutsideGrid,  // draw on nothing: the alert
+        PickBlock,    // pick point A
+        PickNothing,  // pick point B
+        AddOnFace,
+        AddOnGrid,
+        Erase,
+        Paint,
+        Idle,  // a block hit in a mode that does nothing (multipleColor)
+    };
+    Kind kind = Kind::Nothing;
+    engine::RaycastHit hit;   // the ray last cast that hit (block or grid)
+    engine::ObjectRef block;  // the hit block, when the first ray hit one
+    glm::vec3 cell{0.0f};     // adds: the new block's cell in the model root's frame
+};
 
 class VoxelManager : public engine::Cloneable<VoxelManager, AdsCalling> {
 public:
@@ -100,6 +121,26 @@ public:
     glm::vec3 calculateVoxelPosition(engine::GameObject& clickedVoxel, int index) const;
     void showAertMessage(const std::string& message);
     void hideAlertMessage();
+
+    // The tap's placement step: the ray casts of mouseDetection and what they would do, for a
+    // pointer at `pixel` (screen pixels). Changes nothing, not even hitInfo.
+    TapAim aimAt(glm::vec2 pixel);
+
+    // ---- Mirror drawing (VoxelManagerMirror.cpp) ----
+    // While a mirror is on, adding, erasing and painting act on the tapped cell and on its
+    // images (Symmetry.h) in the model root's frame. An image cell that already holds a block
+    // gets no second block; an image without a block is not erased or painted.
+    cw::Symmetry mirror = cw::Symmetry::Off;
+    bool mirrorCentred = false;  // planes through the middle of a column (x = 0.5, z = 0.5)
+    void symmetry();             // the control: off, x, z, xz, off
+    void symmetryCentre();       // the control: between columns <-> through a column
+    std::vector<glm::vec3> mirrorCells(glm::vec3 cell) const;
+    // The block whose cell (position in the model root's frame) is `cell`, or null: one short
+    // ray cast down into the cell, no walk over the blocks.
+    engine::GameObject* blockAtCell(glm::vec3 cell);
+    // The cell of a block: its position in the model root's frame.
+    glm::vec3 cellOf(const engine::GameObject& block) const;
+    // ---- end of the mirror block ----
 
     // Helpers that several handlers share.
     engine::Color currentColour() const;
@@ -176,13 +217,17 @@ protected:
     std::shared_ptr<engine::Texture> loadBlockTexture(int number) const;
 
 private:
-    void addOnFace(engine::GameObject& hitBlock, int triangle);
-    void addOnGrid(const glm::vec3& hitPoint);
+    // One tap's edit with its mirror images: one call, so that it is one change.
+    void addMirrored(glm::vec3 cell, float growSeconds);
+    void eraseMirrored(engine::GameObject& hitBlock);
+    void paintMirrored(engine::GameObject& hitBlock);
+    void addAt(glm::vec3 cell, float growSeconds);
     engine::GameObject& newBlock();
     // Names, counts and centres a block just put in place, then grows it in over growSeconds.
     void placeNewBlock(engine::GameObject& block, float growSeconds);
     void erase();
-    void paint();
+    // False (and no alert) when the block already has the current colour.
+    bool paint(bool alertWhenSame = true);
     // Pick points A and B of the pick-colour tool: true when the tool took the tap.
     bool pickPointA();
     bool pickPointB();

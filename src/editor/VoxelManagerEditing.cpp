@@ -47,44 +47,95 @@ void VoxelManager::onUpdate() {
     if (tapGateOpen()) mouseDetection();
 }
 
-void VoxelManager::mouseDetection() {
-    auto& input = world().get<engine::Input>();
-    if (!input.releasedThisFrame()) return;
+TapAim VoxelManager::aimAt(glm::vec2 pixel) {
+    using Kind = TapAim::Kind;
+    TapAim aim;
     engine::Camera* cam = engine::Camera::main(world());
-    if (!cam) return;
+    if (!cam) return aim;
     auto& physics = world().get<engine::Physics>();
-
-    const engine::Ray ray = cam->screenPointToRay(input.pointerPosition());
+    const engine::Ray ray = cam->screenPointToRay(pixel);
     if (auto hit = physics.raycast(ray, kBlockLayerMask)) {
-        hitInfo = *hit;
-        child = hit->collider->gameObject().ref();
-        p_parent = child->parent();
-        if (pickPointA()) return;
+        aim.hit = *hit;
+        GameObject& block = hit->collider->gameObject();
+        aim.block = block.ref();
+        if (pickToolActive()) {
+            aim.kind = Kind::PickBlock;
+            return aim;
+        }
         switch (currentMode) {
             case Modes::singleBlockColor:
-                paint();
+                aim.kind = Kind::Paint;
                 break;
             case Modes::Erase:
-                erase();
+                aim.kind = Kind::Erase;
                 break;
             case Modes::Draw:
-                addOnFace(*child, hit->triangleIndex);
+                aim.kind = Kind::AddOnFace;
+                aim.cell = calculateVoxelPosition(block, hit->triangleIndex);
                 break;
             case Modes::multipleColor:
+                aim.kind = Kind::Idle;
                 break;
         }
-        return;
+        return aim;
     }
-    if (pickPointB()) return;
-    if (currentMode != Modes::Draw) return;
-    const engine::Ray second = cam->screenPointToRay(input.pointerPosition());
+    if (pickToolActive()) {
+        aim.kind = Kind::PickNothing;
+        return aim;
+    }
+    if (currentMode != Modes::Draw) return aim;
+    const engine::Ray second = cam->screenPointToRay(pixel);
     auto gridHit = physics.raycast(second, kGridLayerMask);
     if (!gridHit) {
-        showAertMessage(kOutsideGrid);
-        return;
+        aim.kind = Kind::OutsideGrid;
+        return aim;
     }
-    hitInfo = *gridHit;
-    addOnGrid(gridHit->point);
+    aim.kind = Kind::AddOnGrid;
+    aim.hit = *gridHit;
+    // The hit in the frame the new block will have (its group sits at the identity under the
+    // root), snapped there, so the lattice holds while the view is turned.
+    const glm::vec3 local = character->transform().inverseTransformPoint(gridHit->point);
+    aim.cell = {std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f};
+    return aim;
+}
+
+void VoxelManager::mouseDetection() {
+    using Kind = TapAim::Kind;
+    auto& input = world().get<engine::Input>();
+    if (!input.releasedThisFrame()) return;
+    const TapAim aim = aimAt(input.pointerPosition());
+    if (aim.block) {
+        hitInfo = aim.hit;
+        child = aim.block;
+        p_parent = child->parent()->ref();
+    }
+    switch (aim.kind) {
+        case Kind::PickBlock:
+            pickPointA();
+            break;
+        case Kind::PickNothing:
+            pickPointB();
+            break;
+        case Kind::Paint:
+            paintMirrored(*child);
+            break;
+        case Kind::Erase:
+            eraseMirrored(*child);
+            break;
+        case Kind::AddOnFace:
+            addMirrored(aim.cell, 0.15f);
+            break;
+        case Kind::OutsideGrid:
+            showAertMessage(kOutsideGrid);
+            break;
+        case Kind::AddOnGrid:
+            hitInfo = aim.hit;
+            addMirrored(aim.cell, 0.12f);
+            break;
+        case Kind::Idle:
+        case Kind::Nothing:
+            break;
+    }
 }
 
 GameObject& VoxelManager::newBlock() {
@@ -94,21 +145,10 @@ GameObject& VoxelManager::newBlock() {
     return block;
 }
 
-void VoxelManager::addOnFace(GameObject& hitBlock, int triangle) {
-    const glm::vec3 cell = calculateVoxelPosition(hitBlock, triangle);
+void VoxelManager::addAt(glm::vec3 cell, float growSeconds) {
     GameObject& block = newBlock();
     block.transform().setLocalPosition(cell);
-    placeNewBlock(block, 0.15f);
-}
-
-void VoxelManager::addOnGrid(const glm::vec3& hitPoint) {
-    GameObject& block = newBlock();
-    block.transform().setPosition(hitPoint);
-    const glm::vec3 local = block.transform().localPosition();
-    // Snapping in the group's own frame keeps blocks on the lattice while the view is turned.
-    block.transform().setLocalPosition(
-        {std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f});
-    placeNewBlock(block, 0.12f);
+    placeNewBlock(block, growSeconds);
 }
 
 void VoxelManager::placeNewBlock(GameObject& block, float growSeconds) {
@@ -140,11 +180,11 @@ void VoxelManager::erase() {
     centerCalculation();
 }
 
-void VoxelManager::paint() {
+bool VoxelManager::paint(bool alertWhenSame) {
     if (isColorFirstTime) createColourGroup(currentColour());
     if (p_parent == currentParent) {
-        showAertMessage(kSameColour);
-        return;
+        if (alertWhenSame) showAertMessage(kSameColour);
+        return false;
     }
     GameObject& block = *child;
     GameObject& oldGroup = *p_parent;
@@ -159,6 +199,7 @@ void VoxelManager::paint() {
         centerCalculationOfParent(oldGroup);
     centerCalculationOfParent(*currentParent);
     centerCalculation();
+    return true;
 }
 
 glm::vec3 VoxelManager::calculateVoxelPosition(GameObject& clickedVoxel, int index) const {

@@ -5,6 +5,7 @@
 #include "scenes/EditorProjectsUi.h"
 #include "scenes/EditorBackKey.h"
 #include "scenes/EditorCameraRig.h"
+#include "scenes/EditorDeskUi.h"
 #include "scenes/EditorPaletteUi.h"
 #include "scenes/EditorToolsUi.h"
 #include "platform/physics/MeshCollider.h"
@@ -141,6 +142,7 @@ void buildEditorScene(World& w) {
     buildEditorExportUi(w, vm);
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);
+    buildEditorDeskUi(w, vm);
 }
 
 }  // namespace cw

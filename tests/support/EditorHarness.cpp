@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/AppWorld.h"
+#include "app/DeskCommands.h"
 #include "app/EditorCommands.h"
 #include "app/FormatCommands.h"
 #include "app/HomeCommands.h"
@@ -48,6 +49,7 @@ void EditorHarness::startWorld() {
     addEditorCommands(*runner_);
     addHomeCommands(*runner_);
     addFormatCommands(*runner_);
+    addDeskCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 

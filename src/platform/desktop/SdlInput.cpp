@@ -74,9 +74,12 @@ bool SdlInput::handle(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_BACKSPACE) backspace();
             // Android's Back button or gesture (SDL's AC Back key).
             if (event.key.keysym.sym == SDLK_AC_BACK && event.key.repeat == 0) systemBack(world_);
+            if (!event.key.repeat) key(event.key.keysym);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                if (Input* in = input()) in->mouseLeave();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // A button released outside the window would never come back.
                 endEmulation();
                 leftDown_ = false;
@@ -206,6 +209,18 @@ void SdlInput::finger(const SDL_TouchFingerEvent& e) {
             fingers_.erase(it);
         }
     }
+}
+
+void SdlInput::key(const SDL_Keysym& k) {
+    Input* in = input();
+    const char* name = SDL_GetKeyName(k.sym);
+    if (!in || !name || !*name) return;
+    KeyChord chord;
+    chord.name = name;
+    chord.ctrl = (k.mod & KMOD_CTRL) != 0;
+    chord.shift = (k.mod & KMOD_SHIFT) != 0;
+    chord.alt = (k.mod & KMOD_ALT) != 0;
+    in->keyPress(std::move(chord));
 }
 
 void SdlInput::text(const char* typed) {

@@ -7,6 +7,7 @@
 // in window points (mouse) or fractions of the window (fingers) and leave as screen pixels,
 // origin bottom-left. Typed text and backspace go to the selected text input. The system's
 // Back key (Android's back button) is systemBack(): a panel closes, or the app leaves.
+// Every key press also goes to Input by SDL's key name, for the app's key map.
 // Per frame: Input::beginFrame(), handle() for each event, endEvents(), then World::step().
 #pragma once
 
@@ -50,6 +51,7 @@ private:
     void mouseMotion(const SDL_MouseMotionEvent& e);
     void wheel(const SDL_MouseWheelEvent& e);
     void finger(const SDL_TouchFingerEvent& e);
+    void key(const SDL_Keysym& k);  // a key press with its modifiers, by SDL's key name
     void text(const char* typed);
     void backspace();
     void endEmulation();

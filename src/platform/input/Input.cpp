@@ -18,6 +18,7 @@ void Input::beginFrame() {
     wheel_ = 0.0f;
     drops_ = std::move(pendingDrops_);
     pendingDrops_.clear();
+    keys_.clear();
 }
 
 Touch* Input::find(std::int64_t id) {
@@ -39,6 +40,7 @@ void Input::touchDown(std::int64_t id, glm::vec2 pixel) {
         return;
     }
     touches_.push_back(Touch{id, pixel, glm::vec2(0.0f), TouchPhase::Began});
+    if (id != mouseTouchId || !mouseDown_) hover_ = false;
     if (!held_) {
         held_ = true;
         pressed_ = true;
@@ -77,6 +79,7 @@ void Input::mouseButton(bool down, glm::vec2 pixel) {
     } else if (mouseDown_) {
         mouseDown_ = false;
         touchUp(mouseTouchId, pixel);
+        hover_ = true;  // the mouse is still there
     }
 }
 
@@ -85,6 +88,7 @@ void Input::mouseMove(glm::vec2 pixel) {
         touchMove(mouseTouchId, pixel);
     } else if (!held_) {
         pointer_ = pixel;
+        hover_ = true;
     }
 }
 

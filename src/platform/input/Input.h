@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/input/Key.h"
 #include "platform/input/Touch.h"
 
 namespace engine {
@@ -33,8 +34,12 @@ public:
     void mouseButton(bool down, glm::vec2 pixel);
     // With the button up this only moves the pointer (hover, for the wheel).
     void mouseMove(glm::vec2 pixel);
+    // The mouse left the window: no hover until it moves again.
+    void mouseLeave() { hover_ = false; }
     // Wheel steps this frame, positive away from the user; several calls add up.
     void wheel(float steps);
+    // A key went down this frame (a held key's repeats are not presses).
+    void keyPress(KeyChord key) { keys_.push_back(std::move(key)); }
     // Lifts every finger at its current position (the window lost focus).
     void releaseAll();
     // A file handed to the app (dropped onto the window, named on the command line); it is
@@ -52,6 +57,12 @@ public:
     bool pressedThisFrame() const { return pressed_; }
     bool releasedThisFrame() const { return released_; }
     float wheelDelta() const { return wheel_; }
+    // The mouse rests or moves over the screen with no button and no finger down: the pointer
+    // shows where a press would land. A finger ends it until the mouse moves again, so touch
+    // input never hovers.
+    // The keys pressed this frame, in order.
+    const std::vector<KeyChord>& keysPressed() const { return keys_; }
+    bool hovering() const { return hover_ && !held_; }
 
 private:
     Touch* find(std::int64_t id);  // the touch with this id that is still down, or null
@@ -60,12 +71,14 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::string> drops_;
     std::vector<std::string> pendingDrops_;
+    std::vector<KeyChord> keys_;
     glm::vec2 pointer_{0.0f};
     std::int64_t pointerTouch_ = 0;
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;
     bool mouseDown_ = false;
+    bool hover_ = false;
     float wheel_ = 0.0f;
 };
 

@@ -73,6 +73,32 @@ std::shared_ptr<const Mesh> Mesh::cube() {
     return shared;
 }
 
+std::shared_ptr<const Mesh> Mesh::cubeFrame(float thickness) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "CubeFrame";
+    m->submeshes.emplace_back();
+    const std::shared_ptr<const Mesh> unit = cube();
+    const float t = thickness;
+    // Each bar is the unit cube scaled (a positive scale keeps its winding) and moved.
+    auto bar = [&](glm::vec3 size, glm::vec3 centre) {
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (std::size_t i = 0; i < unit->vertices.size(); ++i) {
+            m->vertices.push_back(centre + unit->vertices[i] * size);
+            m->normals.push_back(unit->normals[i]);
+            m->uv.push_back(unit->uv[i]);
+        }
+        for (std::uint32_t i : unit->submeshes[0]) m->submeshes[0].push_back(base + i);
+    };
+    for (float a : {-0.5f, 0.5f})
+        for (float b : {-0.5f, 0.5f}) {
+            bar({1.0f + t, t, t}, {0.0f, a, b});
+            bar({t, 1.0f + t, t}, {a, 0.0f, b});
+            bar({t, t, 1.0f + t}, {a, b, 0.0f});
+        }
+    m->computeBounds();
+    return m;
+}
+
 std::shared_ptr<Mesh> Mesh::plane(float size, float y) {
     auto m = std::make_shared<Mesh>();
     m->name = "Plane";

@@ -31,6 +31,9 @@ struct Mesh {
     // The unit cube centred on its origin: 24 vertices, 12 triangles, two per face in the
     // order forward (+z), up (+y), back (-z), down (-y), left (-x), right (+x).
     static std::shared_ptr<const Mesh> cube();
+    // The twelve edges of the unit cube as square bars `thickness` thick, centred on the
+    // edges, so the frame shows around a unit cube at the same place: an outline.
+    static std::shared_ptr<const Mesh> cubeFrame(float thickness);
     // A square facing up (+y) at height y, `size` units on a side, centred on the origin.
     static std::shared_ptr<Mesh> plane(float size, float y);
 };

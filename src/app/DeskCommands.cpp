@@ -1,0 +1,37 @@
+#include "app/DeskCommands.h"
+
+#include "app/ScriptRunner.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace cw {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace
+
+void addDeskCommands(ScriptRunner& runner) {
+    engine::World& world = runner.world();
+    runner.addCommand("hover", [&world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 2) throw ScriptError("usage: hover X Y");
+        const glm::vec2 p(ScriptRunner::number(l.args[0]), ScriptRunner::number(l.args[1]));
+        auto& input = world.get<engine::Input>();
+        input.beginFrame();
+        input.mouseMove(p);
+        world.step(kFrame);
+    });
+    runner.addCommand("key", [&runner, &world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 1) throw ScriptError("usage: key NAME (e.g. key Escape, key Ctrl+S)");
+        auto chord = engine::KeyChord::parse(l.args[0]);
+        if (!chord) throw ScriptError("not a key: '" + l.args[0] + "'");
+        auto& input = world.get<engine::Input>();
+        input.beginFrame();
+        input.keyPress(*chord);
+        world.step(kFrame);
+        runner.frame();  // the release: a frame without the press
+    });
+}
+
+}  // namespace cw

@@ -1,0 +1,153 @@
+#include "editor/EditorKeys.h"
+
+#include <stdexcept>
+
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UI.h"
+
+namespace cw {
+
+using engine::GameObject;
+
+namespace {
+
+struct PanelClose {
+    engine::ObjectRef VoxelManager::*panel;
+    const char* operation;
+};
+// Every panel Escape closes, with the operation its own close or cancel control calls.
+const PanelClose kPanels[] = {
+    {&VoxelManager::coloringPanel, "cancel"},
+    {&VoxelManager::menuPanel, "closeMenu"},
+    {&VoxelManager::instructionPanel, "closeInstructionPanel"},
+    {&VoxelManager::saveProjectPanel, "cancelSavePanel"},
+    {&VoxelManager::newProjectPanel, "startNewProjectCancel"},
+    {&VoxelManager::screenshotPanel, "cancelScreenshotPanel"},
+};
+
+// Where an object comes in the UI's drawing order: its canvas's sort order, its root's index,
+// then the sibling indexes down to it. A later path is drawn over an earlier one.
+std::vector<int> drawPath(const engine::World& world, const GameObject& obj) {
+    std::vector<int> path;
+    const GameObject* o = &obj;
+    for (; o->parent(); o = o->parent()) path.insert(path.begin(), o->siblingIndex());
+    const auto* canvas = o->getComponent<engine::Canvas>();
+    int rootIndex = 0;
+    for (const auto& r : world.roots()) {
+        if (r.get() == o) break;
+        ++rootIndex;
+    }
+    path.insert(path.begin(), rootIndex);
+    path.insert(path.begin(), canvas ? canvas->sortOrder : 0);
+    return path;
+}
+
+}  // namespace
+
+std::vector<EditorKeys::Binding> EditorKeys::defaultBindings() {
+    auto row = [](const char* chord, Target target, const char* operation) {
+        return Binding{*engine::KeyChord::parse(chord), target, operation};
+    };
+    return {
+        row("1", Target::Keys, "chooseDraw"),
+        row("D", Target::Keys, "chooseDraw"),
+        row("2", Target::Keys, "chooseErase"),
+        row("E", Target::Keys, "chooseErase"),
+        row("3", Target::Keys, "choosePaint"),
+        row("P", Target::Keys, "choosePaint"),
+        row("Escape", Target::Keys, "closeTopmost"),
+        row("Ctrl+S", Target::Editor, "openSavePanel"),
+        row("Ctrl+E", Target::Editor, "exportModel"),
+        row("G", Target::Keys, "switchGrid"),
+        row("R", Target::Camera, "Reset"),
+        row("C", Target::Editor, "openColoringPanel"),
+    };
+}
+
+void EditorKeys::bind(std::string_view chord, Target target, std::string operation) {
+    auto key = engine::KeyChord::parse(chord);
+    if (!key)
+        throw std::invalid_argument("EditorKeys::bind(): no key chord '" + std::string(chord) +
+                                    "'");
+    for (Binding& b : bindings)
+        if (b.key.matches(*key)) {
+            b.target = target;
+            b.operation = std::move(operation);
+            return;
+        }
+    bindings.push_back(Binding{*key, target, std::move(operation)});
+}
+
+const engine::MethodTableBase* EditorKeys::methods() const {
+    static const engine::MethodTable<EditorKeys> table{
+        {"chooseDraw", &EditorKeys::chooseDraw},   {"chooseErase", &EditorKeys::chooseErase},
+        {"choosePaint", &EditorKeys::choosePaint}, {"closeTopmost", &EditorKeys::closeTopmost},
+        {"switchGrid", &EditorKeys::switchGrid},
+    };
+    return &table;
+}
+
+bool EditorKeys::typing() const {
+    GameObject* selected = world().get<engine::UI>().selected().get();
+    const auto* field = selected ? selected->getComponent<engine::TextInput>() : nullptr;
+    return field && field->enabled() && selected->activeInHierarchy();
+}
+
+void EditorKeys::onUpdate() {
+    const auto& keys = world().get<engine::Input>().keysPressed();
+    if (keys.empty() || typing()) return;
+    for (const engine::KeyChord& key : keys) press(key);
+}
+
+void EditorKeys::press(const engine::KeyChord& key) {
+    for (const Binding& b : bindings) {
+        if (!b.key.matches(key)) continue;
+        // The colouring panel holds the editor still; only closing it goes through.
+        if (GlobalValues::isPanelOpen && b.operation != "closeTopmost") return;
+        engine::Component* target = b.target == Target::Editor   ? editor.get()
+                                    : b.target == Target::Camera ? camera.get()
+                                                                 : this;
+        if (!target) return;
+        world().guard(b.operation, &target->gameObject(), [&] { target->callByName(b.operation); });
+        return;
+    }
+}
+
+void EditorKeys::chooseMode(int index) {
+    if (!editor) return;
+    editor->iconIdentifer = index;
+    editor->modeSelection();
+}
+
+void EditorKeys::closeTopmost() {
+    if (!editor) return;
+    VoxelManager& vm = *editor;
+    const PanelClose* top = nullptr;
+    std::vector<int> topPath;
+    for (const PanelClose& p : kPanels) {
+        const engine::ObjectRef& panel = vm.*p.panel;
+        if (!panel || !panel->activeInHierarchy()) continue;
+        std::vector<int> path = drawPath(world(), *panel);
+        if (!top || path > topPath) {
+            top = &p;
+            topPath = std::move(path);
+        }
+    }
+    if (top) vm.callByName(top->operation);
+}
+
+void EditorKeys::switchGrid() {
+    if (!editor) return;
+    auto& ui = world().get<engine::UI>();
+    GameObject* gridSwitch = ui.findControl("gridVisibility");
+    if (!gridSwitch) return;
+    ui.select(*gridSwitch);
+    editor->gridVisibility();
+}
+
+}  // namespace cw

@@ -1,0 +1,59 @@
+// The editor's key map: one table of key chord -> operation, read each frame from Input.
+// Each row calls an operation by name, on the editor (VoxelManager), on the camera controller
+// or on this component, so a key does exactly what the control with that operation does.
+// Keys do nothing while a text field has the keyboard (it is the UI's selection), and while
+// the colouring panel holds the editor still only Escape acts. A row whose operation does
+// not exist (a subsystem not in this build) does nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/input/Key.h"
+
+namespace cw {
+
+class VoxelManager;
+
+class EditorKeys : public engine::Cloneable<EditorKeys> {
+public:
+    enum class Target { Editor, Camera, Keys };
+    struct Binding {
+        engine::KeyChord key;
+        Target target;
+        std::string operation;
+    };
+
+    engine::Ref<VoxelManager> editor;       // scene
+    engine::Ref<engine::Component> camera;  // scene: the camera controller (its Reset)
+    std::vector<Binding> bindings = defaultBindings();
+
+    static std::vector<Binding> defaultBindings();
+    // Adds a row ("Ctrl+Z", Target::Editor, "undo"); a chord already bound is rebound.
+    void bind(std::string_view chord, Target target, std::string operation);
+
+    void onUpdate() override;
+    bool hasUpdate() const override { return true; }
+    const engine::MethodTableBase* methods() const override;
+
+    // Operations of the table's Keys rows.
+    void chooseDraw() { chooseMode(0); }
+    void chooseErase() { chooseMode(1); }
+    void choosePaint() { chooseMode(2); }
+    // Closes the open panel that is drawn on top (the menu counts) through its own close or
+    // cancel operation; nothing when none is open.
+    void closeTopmost();
+    // The grid switch, as pressing it: gridVisibility reads the pressed switch from the UI.
+    void switchGrid();
+
+    // True while the UI's selection is an enabled text input.
+    bool typing() const;
+
+private:
+    void chooseMode(int index);  // through the tool button's modeSelection
+    void press(const engine::KeyChord& key);
+};
+
+}  // namespace cw

@@ -1,0 +1,105 @@
+#include "editor/PlacementPreview.h"
+
+#include "common/GlobalValues.h"
+#include "editor/MirrorGuides.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UI.h"
+
+namespace cw {
+
+using engine::GameObject;
+using Kind = TapAim::Kind;
+
+namespace {
+
+constexpr std::size_t kMostCells = 4;  // a cell and its three images
+constexpr float kGhostAlpha = 0.45f;
+constexpr float kFrameThickness = 0.06f;
+const engine::Color kOutlineColour{0.1f, 0.12f, 0.18f, 0.9f};
+
+}  // namespace
+
+void PlacementPreview::onStart() {
+    ghostMaterial_ = std::make_shared<engine::Material>("PreviewBlock", engine::Color{1, 1, 1, 1});
+    auto outlineMaterial = std::make_shared<engine::Material>("PreviewOutline", kOutlineColour);
+    const auto frame = engine::Mesh::cubeFrame(kFrameThickness);
+    for (std::size_t i = 0; i < kMostCells; ++i) {
+        GameObject& ghost = world().create("previewBlock", &gameObject());
+        ghost.addComponent<engine::Renderer>(engine::Mesh::cube(), ghostMaterial_);
+        ghost.setActive(false);
+        ghosts_.push_back(ghost.ref());
+        GameObject& outline = world().create("previewOutline", &gameObject());
+        outline.addComponent<engine::Renderer>(frame, outlineMaterial);
+        outline.setActive(false);
+        outlines_.push_back(outline.ref());
+    }
+}
+
+void PlacementPreview::hide() {
+    shown_.reset();
+    show(ghosts_, {});
+    show(outlines_, {});
+}
+
+void PlacementPreview::show(std::vector<engine::ObjectRef>& pool,
+                            const std::vector<glm::vec3>& cells) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const bool on = i < cells.size();
+        if (on) place(*pool[i], cells[i], glm::vec3(1.0f));
+        if (pool[i]->activeSelf() != on) pool[i]->setActive(on);
+    }
+}
+
+void PlacementPreview::onUpdate() {
+    if (!editor) return;
+    VoxelManager& vm = *editor;
+    const auto& input = world().get<engine::Input>();
+    const auto& ui = world().get<engine::UI>();
+    // Only where a click would reach the model: over the view, with nothing holding taps back.
+    if (!input.hovering() || GlobalValues::isPanelOpen || GlobalValues::isUserUsingGesture ||
+        ui.pointerOverUI(input.pointerPosition())) {
+        hide();
+        return;
+    }
+    if (vm.character) followPose(gameObject(), vm.character->transform());
+    const TapAim aim = vm.aimAt(input.pointerPosition());
+    std::vector<glm::vec3> ghostCells, outlineCells;
+    switch (aim.kind) {
+        case Kind::AddOnFace:
+        case Kind::AddOnGrid: {
+            // The rule of addMirrored: the cell itself, and each image that holds no block.
+            const std::vector<glm::vec3> cells = vm.mirrorCells(aim.cell);
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (i == 0 || !vm.blockAtCell(cells[i])) ghostCells.push_back(cells[i]);
+            break;
+        }
+        case Kind::Erase:
+        case Kind::Paint: {
+            // The rule of eraseMirrored and paintMirrored: the block and each image's block.
+            const std::vector<glm::vec3> cells = vm.mirrorCells(vm.cellOf(*aim.block));
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (i == 0 || vm.blockAtCell(cells[i])) outlineCells.push_back(cells[i]);
+            break;
+        }
+        case Kind::PickBlock:
+            outlineCells.push_back(vm.cellOf(*aim.block));
+            break;
+        default:
+            break;
+    }
+    shown_.reset();
+    if (!ghostCells.empty()) shown_ = ghostCells[0];
+    if (!outlineCells.empty()) shown_ = outlineCells[0];
+    engine::Color c = vm.currentColour();
+    c.a = kGhostAlpha;
+    ghostMaterial_->setColor(c);
+    show(ghosts_, ghostCells);
+    show(outlines_, outlineCells);
+}
+
+}  // namespace cw

@@ -1,0 +1,24 @@
+// Places the active children of a bar in one row (left to right) or one column (top to
+// bottom), spread evenly along the bar: the first at `padding` from the start, the last at
+// `padding` from the end, equal gaps between them, each centred across the bar and keeping
+// the size of its RectLayout (100 x 100 without one). A lone child sits in the middle. When
+// the children do not fit, the gaps shrink to `minGap` and the row runs past the end, so a
+// crowded bar shows the fault instead of stacking controls on one another. Sizes in
+// reference pixels.
+#pragma once
+
+#include "platform/ui/LayoutGroup.h"
+
+namespace engine {
+
+class BarLayout : public Cloneable<BarLayout, LayoutGroup> {
+public:
+    enum class Axis { Row, Column };
+    Axis axis = Axis::Row;
+    float padding = 8.0f;
+    float minGap = 4.0f;
+
+    void arrange(const Rect& inner, std::vector<Rect>& out) const override;
+};
+
+}  // namespace engine
