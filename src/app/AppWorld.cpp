@@ -16,6 +16,11 @@
 #include "platform/services/RecordingLinks.h"
 #include "platform/services/AdService.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/Clipboard.h"
+#include "platform/services/FolderGallery.h"
+#include "platform/services/FrameFileCapture.h"
+#include "platform/services/InAppShareSheet.h"
+#include "platform/services/RecordingLauncher.h"
 #include "platform/store/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
@@ -29,6 +34,19 @@ namespace {
 // The schemes of the links the app builds (store pages, searches, the social page); nothing
 // else is ever handed to the system.
 constexpr std::array<const char*, 5> kLinkSchemes{"http", "https", "market", "amzn", "fb"};
+
+void addPlatformServices(engine::World& world, const AppOptions& options) {
+    // The interactive window swaps in the system's launcher and clipboard
+    // (attachDesktopServices).
+    world.addSubsystem<engine::Processes>(std::make_unique<engine::RecordingLauncher>());
+    world.addSubsystem<engine::Gallery>(std::make_unique<engine::FolderGallery>(
+        options.picturesDir.empty() ? options.dataDir / "Pictures" : options.picturesDir));
+    world.addSubsystem<engine::Shares>(std::make_unique<engine::InAppShareSheet>(
+        world, std::make_unique<engine::RecordingClipboard>()));
+    // After the screen capture service, whose frame it reads at the end of each frame.
+    world.addSubsystem<engine::FileCaptures>(options.dataDir,
+                                             std::make_unique<engine::FrameFileCapture>(world));
+}
 
 }  // namespace
 
@@ -58,6 +76,8 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     engine::World* w = world.get();
     world->addSubsystem<engine::AdService>(
         *world, std::make_unique<engine::SimulatedAdNetwork>([w] { return w->time(); }));
+
+    addPlatformServices(*world, options);
     registerScenes(*world);
     if (!storage.durable()) {
         world->log().write("Storage: projects cannot be saved: " + storage.problem());

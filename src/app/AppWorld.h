@@ -15,6 +15,8 @@ struct AppOptions {
     std::string appIdentifier;         // empty: the build's own (AppData::appIdentifier)
     int screenWidth = 540;
     int screenHeight = 960;
+    // The gallery's folder (its albums are folders in it); empty: dataDir/Pictures.
+    std::filesystem::path picturesDir;
 };
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/InAppShareSheet.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
@@ -153,6 +154,9 @@ Json stateOf(engine::World& world) {
          {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
           vm.saveProjectPanel, vm.instructionPanel})
         if (p && p->activeInHierarchy()) panels.push_back(p->name());
+    // The share sheet is the platform's modal panel over the scene, not one of the editor's.
+    if (const GameObject* sheet = world.find(engine::InAppShareSheet::kPanelName))
+        panels.push_back(sheet->name());
     s["panels"] = panels;
     Json projectList = Json::array();
     if (vm.projects)

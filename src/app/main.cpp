@@ -10,6 +10,7 @@
 #include "app/AdCommands.h"
 #include "app/AppWorld.h"
 #include "app/DeskCommands.h"
+#include "app/CaptureCommands.h"
 #include "app/EditorCommands.h"
 #include "app/HomeCommands.h"
 #include "app/FormatCommands.h"
@@ -18,6 +19,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/PlatformPaths.h"
 #include "platform/input/Input.h"
+#include "platform/services/FolderGallery.h"
 #include "scenes/SceneRegistry.h"
 
 namespace cw {
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
     options.appIdentifier = engine::appIdentifier();
     options.screenWidth = size.width;
     options.screenHeight = size.height;
+    // A data folder of its own keeps the gallery in it too (DIR/Pictures), so tests and
+    // scripts never write into a home folder.
+    if (dataDir.empty()) options.picturesDir = engine::FolderGallery::userPicturesFolder();
     auto world = makeAppWorld(options);
     world->log().setEcho(script.empty());
 
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     addFormatCommands(runner);
     cw::addAdCommands(runner);
     cw::addDeskCommands(runner);
+    addCaptureCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

@@ -76,6 +76,11 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         // Mirror drawing.
         {"symmetry", &VoxelManager::symmetry},
         {"symmetryCentre", &VoxelManager::symmetryCentre},
+        // Snapshot panel.
+        {"takeScreenshot", &VoxelManager::takeScreenshot},
+        {"cancelScreenshotPanel", &VoxelManager::cancelScreenshotPanel},
+        {"sharing", &VoxelManager::sharing},
+        {"downloadToGallery", &VoxelManager::downloadToGallery},
     };
     return &table;
 }

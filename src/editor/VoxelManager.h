@@ -18,6 +18,7 @@
 #include "editor/Symmetry.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/render/Color.h"
 
 namespace engine {
@@ -210,6 +211,20 @@ public:
     // alert line says why either way. True when the model was replaced.
     bool importModelFile(const std::string& path);
     // ---- end of the formats block ----
+    // ---- Snapshot panel (VoxelManagerCapture.cpp) ----
+    // takeScreenshot hides canvasOne and starts saveCustomizeScreenshot, which at the end of
+    // the frame reads the screen into `texture` (remade first when the screen's size has
+    // changed), shows it on `eye` and shows screenshotPanel and canvasOne again. The panel
+    // does not raise isPanelOpen. downloadToGallery stores `texture` as
+    // "Voxel_" + local "yyyy-MM-dd_HH-mm-ss" + ".png" in the album "Cubewright": a granted save
+    // that stored the file says "Saved to Gallery ", one that failed "Could not save the
+    // image", a refusal nothing. sharing hands eye's sprite to Sharing::sharing.
+    void takeScreenshot();
+    void cancelScreenshotPanel();
+    void sharing();
+    void downloadToGallery();
+    static std::string galleryFileName();
+    // ---- end of the snapshot block ----
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.
@@ -217,6 +232,7 @@ protected:
     std::shared_ptr<engine::Texture> loadBlockTexture(int number) const;
 
 private:
+    engine::Routine saveCustomizeScreenshot();
     // One tap's edit with its mirror images: one call, so that it is one change.
     void addMirrored(glm::vec3 cell, float growSeconds);
     void eraseMirrored(engine::GameObject& hitBlock);

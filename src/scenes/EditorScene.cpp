@@ -1,6 +1,7 @@
 #include "scenes/EditorScene.h"
 
 #include "editor/VoxelManager.h"
+#include "scenes/EditorCaptureUi.h"
 #include "scenes/EditorExportUi.h"
 #include "scenes/EditorProjectsUi.h"
 #include "scenes/EditorBackKey.h"
@@ -140,6 +141,7 @@ void buildEditorScene(World& w) {
     buildEditorToolsUi(w, vm);
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
+    buildEditorCaptureUi(w, vm);
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);
     buildEditorDeskUi(w, vm);

@@ -9,13 +9,17 @@
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/SdlClipboard.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlSoftKeyboard.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/input/Input.h"
 #include "platform/services/Audio.h"
+#include "platform/services/InAppShareSheet.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/services/ProcessLauncher.h"
+#include "platform/services/SpawnLauncher.h"
 #include "platform/services/XdgOpenLinks.h"
 #include "platform/ui/SoftKeyboard.h"
 
@@ -76,6 +80,10 @@ void attachDesktopServices(World& world) {
     }
     if (LinkOpener* links = world.subsystem<LinkOpener>())
         links->setHandler(std::make_unique<XdgOpenLinks>());
+    if (Processes* processes = world.subsystem<Processes>())
+        processes->install(std::make_unique<SpawnLauncher>());
+    if (Shares* shares = world.subsystem<Shares>())
+        shares->install(std::make_unique<InAppShareSheet>(world, std::make_unique<SdlClipboard>()));
 }
 
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {

@@ -42,7 +42,8 @@ void runWindowLoop(World& world, SdlWindow& window,
                    const std::function<bool(int)>& beforeFrame = {});
 
 // For the interactive window: the world's audio plays through SDL_mixer and its links open
-// with xdg-open. Where no audio device opens, the sound stays silent and the reason is logged.
+// with xdg-open; the share sheet's programs start for real and Copy text reaches the system
+// clipboard. Where no audio device opens, the sound stays silent and the reason is logged.
 // Script runs keep the recording services, so they start nothing outside the app.
 void attachDesktopServices(World& world);
 

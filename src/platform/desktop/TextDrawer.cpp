@@ -80,16 +80,32 @@ void TextDrawer::layout(const std::vector<TextRun>& runs, float scale, bool wrap
             const bool space = rest.front() == ' ';
             std::size_t n = 0;
             while (n < rest.size() && rest[n] != '\n' && ((rest[n] == ' ') == space)) ++n;
-            const std::string_view token = rest.substr(0, n);
+            std::string_view token = rest.substr(0, n);
             rest.remove_prefix(n);
             Line* line = &lines_.back();
             if (space && line->pieces.empty() && lines_.size() > 1)
                 continue;  // a wrapped line starts at its word
-            const float w = measure(font, px, token);
+            float w = measure(font, px, token);
             if (!space && wrap && !line->pieces.empty() && x + w > maxWidth + 0.5f) {
                 lines_.emplace_back();
                 line = &lines_.back();
                 x = 0.0f;
+            }
+            if (!space && wrap && w > maxWidth + 0.5f) {
+                // A word longer than the whole line (a link) breaks between characters; the
+                // rest goes on the next line.
+                std::size_t fits = 0;
+                for (std::size_t at = 1; at <= token.size(); ++at) {
+                    if (at < token.size() && (static_cast<unsigned char>(token[at]) & 0xC0) == 0x80)
+                        continue;  // inside a UTF-8 sequence
+                    if (fits > 0 && measure(font, px, token.substr(0, at)) > maxWidth + 0.5f) break;
+                    fits = at;
+                }
+                rest = std::string_view(
+                    token.data() + fits,
+                    static_cast<std::size_t>(rest.data() + rest.size() - (token.data() + fits)));
+                token = token.substr(0, fits);
+                w = measure(font, px, token);
             }
             const Piece piece{font, px, token, x, ascent};
             line->pieces.push_back(piece);

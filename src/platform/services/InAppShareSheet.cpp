@@ -20,8 +20,10 @@ const Color kCard{0.98f, 0.98f, 0.99f, 1.0f};
 const Color kInk{0.13f, 0.15f, 0.2f, 1.0f};
 const Color kAccent{0.2f, 0.5f, 0.9f, 1.0f};
 const Color kQuiet{0.45f, 0.48f, 0.55f, 1.0f};
+const Color kFailure{0.75f, 0.1f, 0.1f, 1.0f};
 constexpr int kSheetSortOrder = 100;  // above the scenes' own canvases and toasts
 constexpr float kImageBox = 220.0f;   // the image fits a square of this side, reference px
+constexpr float kMargin = 20.0f;
 
 GameObject& element(World& w, GameObject& parent, std::string name, const RectLayout& layout) {
     GameObject& o = w.create(std::move(name), &parent);
@@ -75,18 +77,19 @@ void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
     auto& imageView = image.addComponent<Image>(picture ? Color{1, 1, 1, 1} : kQuiet);
     imageView.sprite = std::move(picture);
 
-    const float textLeft = 20.0f + kImageBox + 16.0f;
+    // The texts take the width the image leaves.
+    const float textLeft = kMargin + size.x + 16.0f;
     label(w, card, "subject",
-          RectLayout({0, 1}, {1, 1}, {textLeft, -68}, {-textLeft - 20.0f, 32}, {0, 1}),
+          RectLayout({0, 1}, {1, 1}, {textLeft, -68}, {-textLeft - kMargin, 32}, {0, 1}),
           panel.request.subject(), 22.0f, kInk, TextAlign::TopLeft);
     label(w, card, "text",
-          RectLayout({0, 1}, {1, 1}, {textLeft, -108}, {-textLeft - 20.0f, 180}, {0, 1}),
+          RectLayout({0, 1}, {1, 1}, {textLeft, -108}, {-textLeft - kMargin, 196}, {0, 1}),
           panel.request.text(), 16.0f, kInk, TextAlign::TopLeft);
     label(w, card, "file", RectLayout({0, 1}, {1, 1}, {20, -300}, {-40, 24}, {0, 1}),
           panel.request.file().filename().string(), 15.0f, kQuiet, TextAlign::TopLeft);
     panel.message =
         label(w, card, "message", RectLayout({0, 1}, {1, 1}, {20, -330}, {-40, 28}, {0, 1}), "",
-              17.0f, Color{0.75f, 0.1f, 0.1f, 1.0f}, TextAlign::TopLeft);
+              17.0f, kInk, TextAlign::TopLeft);
 
     // Two rows of two, large enough for a finger.
     const glm::vec2 cell(236, 64);
@@ -131,14 +134,18 @@ const MethodTableBase* ShareSheetPanel::methods() const {
     return &table;
 }
 
-void ShareSheetPanel::say(const std::string& text) {
-    if (message) message->setText(text);
+void ShareSheetPanel::remap(const CloneMap& map) { message = map.map(message); }
+
+void ShareSheetPanel::say(const std::string& text, bool failed) {
+    if (!message) return;
+    message->setText(text);
+    message->color = failed ? kFailure : kInk;
 }
 
 void ShareSheetPanel::launch(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& done) {
     const LaunchResult result = world().get<Processes>().launcher().launch(program, arguments);
-    say(result.started ? done : result.message);
+    say(result.started ? done : result.message, !result.started);
 }
 
 void ShareSheetPanel::shareEmail() {
@@ -149,8 +156,8 @@ void ShareSheetPanel::shareEmail() {
 }
 
 void ShareSheetPanel::shareCopyText() {
-    say(clipboard && clipboard->setText(request.text()) ? "Text copied"
-                                                        : "Could not copy the text");
+    const bool copied = clipboard && clipboard->setText(request.text());
+    say(copied ? "Text copied" : "Could not copy the text", !copied);
 }
 
 void ShareSheetPanel::shareShowFolder() {

@@ -46,12 +46,12 @@ public:
     void shareShowFolder();
     void closeShareSheet();
     const MethodTableBase* methods() const override;
-    void remap(const CloneMap& map) override { message = map.map(message); }
+    void remap(const CloneMap& map) override;
 
 private:
     void launch(const std::string& program, const std::vector<std::string>& arguments,
                 const std::string& done);
-    void say(const std::string& text);
+    void say(const std::string& text, bool failed);
 };
 
 }  // namespace engine
