@@ -4,6 +4,7 @@
 
 #include "app/AppWorld.h"
 #include "app/DeskCommands.h"
+#include "app/CaptureCommands.h"
 #include "app/EditorCommands.h"
 #include "app/FormatCommands.h"
 #include "app/HomeCommands.h"
@@ -50,6 +51,7 @@ void EditorHarness::startWorld() {
     addHomeCommands(*runner_);
     addFormatCommands(*runner_);
     addDeskCommands(*runner_);
+    addCaptureCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 
