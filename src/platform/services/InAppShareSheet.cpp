@@ -51,13 +51,14 @@ void button(World& w, GameObject& parent, const RectLayout& layout, ShareSheetPa
           Color{1, 1, 1, 1}, TextAlign::Center);
 }
 
-// Every control the sheet has, placed for the 540 x 960 reference screen.
+// Every control the sheet has, placed for the 540 x 960 reference screen: a card along the
+// bottom edge, as wide as the reference screen whatever the shape of the window.
 void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
     GameObject& shade = element(w, root, "shade", RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}));
     shade.addComponent<Image>(kShade, true);
 
     GameObject& card =
-        element(w, root, "card", RectLayout({0, 0}, {1, 0}, {0, 16}, {-24, 560}, {0.5f, 0}));
+        element(w, root, "card", RectLayout({0.5f, 0}, {0.5f, 0}, {0, 16}, {516, 560}, {0.5f, 0}));
     auto& cardImage = card.addComponent<Image>(kCard, true);
     cardImage.cornerRadius = 20.0f;
 
