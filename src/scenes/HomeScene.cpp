@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "capture/Sharing.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Resources.h"
@@ -106,6 +107,8 @@ void buildHomeScene(World& w) {
     GameObject& cam = w.create("Main Camera");
     cam.addComponent<engine::Camera>().background = kCorners[0];
 
+    // The home screen's own share service: it registers itself when it starts.
+    w.create("Sharing").addComponent<Sharing>();
     GameObject& controller = w.create("Home");
     Home& home = controller.addComponent<Home>();
     home.icon = icon(w, "app");

@@ -1,8 +1,8 @@
 #include "shell/Home.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "capture/Sharing.h"
 #include "common/GlobalValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -47,7 +47,7 @@ void Home::rateUS() { openLink(world(), MostUsedMethod::Instance(world())->getRa
 
 void Home::share() {
     // The share service of this scene registers itself when it starts.
-    throw std::runtime_error("no share service in this scene");
+    Sharing::sharing->ShareScreenshotWithText(icon);
 }
 
 void Home::userSetting() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "HomeFixture.h"
+#include "platform/services/ShareSheet.h"
 
 namespace cw {
 namespace {
@@ -179,10 +180,16 @@ TEST_F(Home_, AMissingSoundFileNeverStopsTheHomeScreen) {
     EXPECT_EQ(opened().take().size(), 1u);
 }
 
-TEST_F(Home_, ShareWithoutAShareServiceIsLoggedAndChangesNothing) {
-    run("frames 1\nclick share");
+TEST_F(Home_, ShareSendsTheAppIconThroughTheScenesShareService) {
+    run("frames 1\nclick share\nwait 0.2");
+    const auto opened = world().get<engine::Shares>().takeOpened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].file).filename(), "screenshot.png");
+    // The icon itself, not a capture of the screen.
+    EXPECT_EQ(opened[0].width, home().icon->width());
+    EXPECT_EQ(opened[0].height, home().icon->height());
+    EXPECT_NE(opened[0].text.find("com.cubewright.app"), std::string::npos);
     EXPECT_EQ(world().activeSceneName(), "Home");
-    EXPECT_FALSE(world().log().lines().empty());
 }
 
 }  // namespace
