@@ -41,8 +41,8 @@ void addBlock(VoxelManager& vm, glm::vec3 local) {
     b.getComponent<engine::Renderer>()->setMaterial(vm.currentMaterial);
     b.transform().setLocalPosition(local);
     b.setName("BLOCK1");
-    VoxelManager::countUp(*vm.currentParent);
-    VoxelManager::countUp(*vm.character);
+    vm.countUp(*vm.currentParent);
+    vm.countUp(*vm.character);
 }
 
 // A slab at y = 0 in ten groups, with two 10 x 10 patches lying on top at y = 1 to tap:

@@ -181,6 +181,9 @@ Json stateOf(engine::World& world) {
     for (const auto& r : world.roots())
         if ((preview = r->getComponentInChildren<PlacementPreview>(true))) break;
     s["preview"] = preview && preview->shown() ? vec(*preview->shown()) : Json();
+    s["undo"] = vm.history.undoCount();
+    s["redo"] = vm.history.redoCount();
+    s["recovery"] = vm.recoveryShown();
     return s;
 }
 

@@ -15,6 +15,7 @@ bool GlobalValues::isopenProject = false;
 bool GlobalValues::isPanelOpen = false;
 bool GlobalValues::isUserUsingGesture = false;
 std::optional<std::string> GlobalValues::values;
+std::string GlobalValues::openProjectName;
 bool GlobalValues::isMusicActive = false;
 bool GlobalValues::adsActive = false;
 int GlobalValues::removeAds = 0;
@@ -29,6 +30,7 @@ void GlobalValues::reset() {
     isPanelOpen = false;
     isUserUsingGesture = false;
     values.reset();
+    openProjectName.clear();
     isMusicActive = false;
     adsActive = false;
     removeAds = 0;

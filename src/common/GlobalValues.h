@@ -26,6 +26,9 @@ public:
     static std::string bannerID2;              // ad unit identifier A again
     static std::string interstitialID;         // ad unit identifier B
     static std::string videoID;                // empty
+    // The name of the project the editor's model came from ("" for none): opened from the list
+    // or saved; replaceProject writes over it.
+    static std::string openProjectName;
 
     // Back to the initial values (tests only; nothing in the app calls it).
     static void reset();

@@ -66,6 +66,9 @@ std::vector<EditorKeys::Binding> EditorKeys::defaultBindings() {
         row("G", Target::Keys, "switchGrid"),
         row("R", Target::Camera, "Reset"),
         row("C", Target::Editor, "openColoringPanel"),
+        row("Ctrl+Z", Target::Editor, "undo"),
+        row("Ctrl+Y", Target::Editor, "redo"),
+        row("Ctrl+Shift+Z", Target::Editor, "redo"),
     };
 }
 

@@ -81,6 +81,12 @@ const engine::MethodTableBase* VoxelManager::methods() const {
         {"cancelScreenshotPanel", &VoxelManager::cancelScreenshotPanel},
         {"sharing", &VoxelManager::sharing},
         {"downloadToGallery", &VoxelManager::downloadToGallery},
+        // Edit history, recovery and replacing the open project.
+        {"undo", &VoxelManager::undo},
+        {"redo", &VoxelManager::redo},
+        {"restoreWork", &VoxelManager::restoreWork},
+        {"discardWork", &VoxelManager::discardWork},
+        {"replaceProject", &VoxelManager::replaceProject},
     };
     return &table;
 }
@@ -118,6 +124,8 @@ void VoxelManager::onStart() {
         std::make_shared<engine::Texture>(screen.width, screen.height, engine::PixelFormat::RGB8);
     // 6. The project being opened, rebuilt into the empty model.
     if (GlobalValues::isopenProject) loadSelectedProject();
+    // 7. The journal follows this model, or offers the work it holds.
+    startJournal();
 }
 
 void VoxelManager::addSwatch(const engine::Color& c) {
@@ -137,9 +145,20 @@ void VoxelManager::createColourGroup(const engine::Color& c) {
     currentParent = group.ref();
     addSwatch(c);
     isColorFirstTime = false;
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::GroupAdded};
+        step.groupState = groupStateOf(group);
+        step.groupState.material = currentMaterial;
+        record(std::move(step));
+    }
 }
 
 void VoxelManager::removeColourGroup(GameObject& g) {
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::GroupRemoved};
+        step.groupState = groupStateOf(g);
+        record(std::move(step));
+    }
     const auto i = static_cast<std::size_t>(groupIndex(g));
     colorList.erase(colorList.begin() + static_cast<std::ptrdiff_t>(i));
     centerofParent.erase(centerofParent.begin() + static_cast<std::ptrdiff_t>(i));
@@ -151,11 +170,22 @@ void VoxelManager::centerCalculationOfParent(GameObject& father) {
     glm::vec3 s(0.0f);
     for (const auto& block : father.children()) s += block->transform().position();
     s /= static_cast<float>(father.childCount());
-    centerofParent.at(static_cast<std::size_t>(groupIndex(father))) = s;
+    glm::vec3& stored = centerofParent.at(static_cast<std::size_t>(groupIndex(father)));
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::CentreSet};
+        step.counterOf = groupIndex(father);
+        step.oldValue = stored;
+        step.newValue = s;
+        record(std::move(step));
+    }
+    stored = s;
 }
 
 void VoxelManager::centerCalculation() {
     const int n = readCounter(*character);
+    cw::ModelStep step{cw::ModelStep::Kind::ModelCentre};
+    step.oldValue = weightedAverage;
+    step.oldCenter = GlobalValues::center;
     weightedAverage = glm::vec3(0.0f);
     const auto& groups = character->children();
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -163,6 +193,11 @@ void VoxelManager::centerCalculation() {
         weightedAverage = weightedAverage + centerofParent.at(i) * w;
     }
     GlobalValues::center = weightedAverage;
+    if (recording()) {
+        step.newValue = weightedAverage;
+        step.newCenter = GlobalValues::center;
+        record(std::move(step));
+    }
 }
 
 }  // namespace cw

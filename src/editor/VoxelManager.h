@@ -14,6 +14,9 @@
 #include <glm/glm.hpp>
 
 #include "ads/AdsCalling.h"
+#include "editor/EditHistory.h"
+#include "editor/EditJournal.h"
+#include "editor/ModelChange.h"
 #include "editor/Modes.h"
 #include "editor/Symmetry.h"
 #include "platform/physics/RaycastHit.h"
@@ -148,8 +151,10 @@ public:
     int groupIndex(const engine::GameObject& group) const;  // index among the model root's children
     static int readCounter(const engine::GameObject& obj);  // throws when the name is not a number
     static void writeCounter(engine::GameObject& obj, int value);
-    static void countUp(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) + 1); }
-    static void countDown(engine::GameObject& obj) { writeCounter(obj, readCounter(obj) - 1); }
+    // Counter changes of an edit, recorded for undo while a change is open.
+    void setCounter(engine::GameObject& obj, int value);
+    void countUp(engine::GameObject& obj) { setCounter(obj, readCounter(obj) + 1); }
+    void countDown(engine::GameObject& obj) { setCounter(obj, readCounter(obj) - 1); }
 
     // Model operations: add a group of colour c (with its list entries and swatch) at the end
     // and make it current; take group g with its list entries and swatch out.
@@ -287,6 +292,69 @@ private:
     // pretend.
     bool storeRefuses(const char* operation);
     // ---- end of the projects block ----
+
+    // ---- Edit history (VoxelManagerHistory.cpp) ----
+    // Every edit of the model (add, erase, paint, a recolour or merge, a texture change) is
+    // recorded as a cw::ModelChange while a ChangeScope is open; scopes nest, and the outermost
+    // one, when it closes, pushes what was recorded onto `history`, appends it to the journal
+    // and tells `modelChanges`. An edit that changed nothing records nothing.
+public:
+    class ChangeScope {
+    public:
+        explicit ChangeScope(VoxelManager& vm);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        VoxelManager& vm_;
+    };
+    // Undo and redo controls; they do nothing while the colouring panel is open, a gesture
+    // runs or the recovery panel waits for an answer.
+    void undo();
+    void redo();
+    bool historyGateOpen() const;
+    bool recording() const { return changeDepth_ > 0; }
+    cw::EditHistory history;
+    cw::ModelChangeNotices modelChanges;
+    // Plays one change in the scene (steps forwards, or inverted backwards), then makes the
+    // group of the current colour current. Throws when the scene does not match the change.
+    void playChange(const cw::ModelChange& change, cw::Direction direction);
+
+private:
+    void record(cw::ModelStep step);
+    void finishChange();
+    cw::GroupState groupStateOf(engine::GameObject& group);
+    cw::BlockState blockStateOf(engine::GameObject& block);
+    void applyStep(const cw::ModelStep& step);
+    std::shared_ptr<engine::Material> groupMaterial(engine::GameObject& group, int index);
+    void selectGroupOfCurrentColour();
+    int changeDepth_ = 0;
+    cw::ModelChange recorded_;
+    // Materials of groups made by a replayed step before their first block arrives.
+    std::vector<std::pair<engine::ObjectRef, std::shared_ptr<engine::Material>>> pendingMaterials_;
+
+    // ---- Journal and recovery (VoxelManagerRecovery.cpp) ----
+    // Each completed change is appended to the journal in the preference store; an editor
+    // entered without opening a project offers the work no save covers (recoveryPanel).
+public:
+    engine::ObjectRef recoveryPanel;          // scene: the modal offer, hidden at start
+    engine::ObjectRef replaceProjectControl;  // scene: beside "Already name exist"
+    void restoreWork();
+    void discardWork();
+    // Writes the model over the open project's record (the name typed in the save panel).
+    void replaceProject();
+    bool recoveryShown() const;
+    cw::ModelSnapshot snapshot() const;
+    // Rebuilds `s` into the empty model, exactly (names, counters, centres, poses).
+    void buildSnapshot(const cw::ModelSnapshot& s);
+    cw::EditJournal& journal();
+
+private:
+    // Start-up: offer the journal's work, or start a journal that follows this model.
+    void startJournal();
+    void journalChange(const cw::ModelChange& change, cw::Direction direction);
+    std::shared_ptr<cw::EditJournal> journal_;  // shared: components are copyable
 };
 
 }  // namespace cw

@@ -103,6 +103,8 @@ void VoxelManager::mouseDetection() {
     using Kind = TapAim::Kind;
     auto& input = world().get<engine::Input>();
     if (!input.releasedThisFrame()) return;
+    // Whatever this tap changes (with its mirror images) is one step of the history.
+    ChangeScope change(*this);
     const TapAim aim = aimAt(input.pointerPosition());
     if (aim.block) {
         hitInfo = aim.hit;
@@ -153,6 +155,11 @@ void VoxelManager::addAt(glm::vec3 cell, float growSeconds) {
 
 void VoxelManager::placeNewBlock(GameObject& block, float growSeconds) {
     block.setName(colorName(currentColour()));
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::BlockAdded};
+        step.block = blockStateOf(block);
+        record(std::move(step));
+    }
     countUp(*currentParent);
     countUp(*character);
     centerCalculationOfParent(*currentParent);
@@ -163,7 +170,17 @@ void VoxelManager::placeNewBlock(GameObject& block, float growSeconds) {
 
 void VoxelManager::erase() {
     GameObject& group = *p_parent;
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::BlockRemoved};
+        step.block = blockStateOf(*child);
+        record(std::move(step));
+    }
     if (group.childCount() == 1) {
+        if (recording()) {
+            cw::ModelStep step{cw::ModelStep::Kind::GroupRemoved};
+            step.groupState = groupStateOf(group);
+            record(std::move(step));
+        }
         // Remove colour group, with the current-group check between its first two steps.
         const auto i = static_cast<std::ptrdiff_t>(groupIndex(group));
         colorList.erase(colorList.begin() + i);
@@ -188,9 +205,15 @@ bool VoxelManager::paint(bool alertWhenSame) {
     }
     GameObject& block = *child;
     GameObject& oldGroup = *p_parent;
+    cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+    if (recording()) step.block = blockStateOf(block);
     block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
     block.setParent(currentParent.get(), true);
     block.setName(colorName(currentColour()));
+    if (recording()) {
+        step.to = blockStateOf(block);
+        record(std::move(step));
+    }
     countDown(oldGroup);
     countUp(*currentParent);
     if (oldGroup.childCount() == 0)

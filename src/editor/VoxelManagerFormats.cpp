@@ -130,6 +130,11 @@ bool VoxelManager::importModelFile(const std::string& path) {
     }
     writeCounter(*character, total);
     finishModelLoad();  // centres, the ray-cast tree, the current colour's group
+    // A whole new model: the steps before it no longer apply, and the journal starts over
+    // from it, as work no save covers.
+    history.clear();
+    if (!recoveryShown()) journal().start(snapshot(), true, "");
+    modelChanges.publish({}, Direction::Forward, true);
     showAertMessage("<size=12> Imported " + std::filesystem::path(path).filename().string() +
                     ".</size>");
     return true;

@@ -150,6 +150,7 @@ bool VoxelManager::pickPointB() {
 }
 
 void VoxelManager::changeColorofMultipleBlocks() {
+    ChangeScope change(*this);  // a recolour or a merge is one step of the history
     const engine::Color c = currentColour();
     GameObject& g = *p_parent;
     if (isColorFirstTime) {
@@ -158,8 +159,17 @@ void VoxelManager::changeColorofMultipleBlocks() {
         currentMaterial->setColor(c);
         currentParent = g.ref();
         const auto i = static_cast<std::size_t>(groupIndex(g));
-        colorList.at(i) = c;
         const std::string name = colorName(c);
+        if (recording()) {
+            cw::ModelStep step{cw::ModelStep::Kind::GroupRecoloured};
+            step.groupState.group = static_cast<int>(i);
+            step.groupState.colour = c;
+            step.oldColour = colorList.at(i);
+            step.newText = name;
+            for (const auto& block : g.children()) step.oldNames.push_back(block->name());
+            record(std::move(step));
+        }
+        colorList.at(i) = c;
         for (const auto& block : g.children()) block->setName(name);
         gridLayoutParent->child(i).getComponent<engine::Image>()->color = c;
         isColorFirstTime = false;
@@ -175,11 +185,17 @@ void VoxelManager::changeColorofMultipleBlocks() {
     const std::string name = colorName(c);
     for (std::size_t j = k; j-- > 0;) {
         GameObject& block = g.child(j);
+        cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+        if (recording()) step.block = blockStateOf(block);
         block.setParent(&target, true);
         block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
         block.setName(name);
+        if (recording()) {
+            step.to = blockStateOf(block);
+            record(std::move(step));
+        }
     }
-    writeCounter(target, readCounter(target) + static_cast<int>(k));
+    setCounter(target, readCounter(target) + static_cast<int>(k));
     removeColourGroup(g);
     centerCalculationOfParent(target);
     centerCalculation();

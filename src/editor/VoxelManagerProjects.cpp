@@ -127,18 +127,26 @@ bool VoxelManager::storeRefuses(const char* operation) {
 
 void VoxelManager::openSavePanel() {
     menuPanel->setActive(false);
+    if (replaceProjectControl) replaceProjectControl->setActive(false);
     saveProjectPanel->setActive(true);
 }
 
-void VoxelManager::cancelSavePanel() { saveProjectPanel->setActive(false); }
+void VoxelManager::cancelSavePanel() {
+    saveProjectPanel->setActive(false);
+    if (replaceProjectControl) replaceProjectControl->setActive(false);
+}
 
 void VoxelManager::saveName() {
     const std::string name = lowerCaseName(inputField->text());
     if (name.empty()) return showProjectToast("Enter Proper Name ");
     // The ","-joined name list has no escape: such a name would come back as pieces.
     if (name.find(',') != std::string::npos) return showProjectToast("Name can't contain ,");
-    if (std::find(projectNames.begin(), projectNames.end(), name) != projectNames.end())
+    if (std::find(projectNames.begin(), projectNames.end(), name) != projectNames.end()) {
+        // The open project's own name: offer to write over it.
+        if (replaceProjectControl && name == GlobalValues::openProjectName)
+            replaceProjectControl->setActive(true);
         return showProjectToast("Already name exist");
+    }
     if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
     if (storeRefuses("saveName")) return showProjectToast("Project could not be saved");
 
@@ -160,6 +168,7 @@ void VoxelManager::saveName() {
             saveProgress(name);
             names.push_back(name);
             lib.writeNames(names);
+            journal().markSaved(name);  // the journal's work is covered from now on
             return true;
         },
         [&] {
@@ -173,6 +182,52 @@ void VoxelManager::saveName() {
     refreshProjectList();
     if (taken) return showProjectToast("Already name exist");
     if (outcome != Outcome::Done) return showProjectToast("Project could not be saved");
+    GlobalValues::openProjectName = name;
+    showProjectToast("Project Saved");
+}
+
+void VoxelManager::replaceProject() {
+    const std::string name = lowerCaseName(inputField->text());
+    auto hideControl = [this] {
+        if (replaceProjectControl) replaceProjectControl->setActive(false);
+    };
+    // Only over the open project, and only while its name is typed.
+    if (name.empty() || name != GlobalValues::openProjectName ||
+        std::find(projectNames.begin(), projectNames.end(), name) == projectNames.end()) {
+        hideControl();
+        return;
+    }
+    if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
+    if (storeRefuses("replaceProject")) return showProjectToast("Project could not be saved");
+
+    // Record, name list and journal in one transaction, as a save. The name moves to the end
+    // of the stored list, which is the top of the list on screen.
+    const std::string record = writeProjectRecord(*character, textureIdentifier);
+    engine::PrefStore& store = world().get<engine::Storage>().prefs();
+    std::string failure;
+    const Outcome outcome = inTransaction(
+        store, failure,
+        [&] {
+            ProjectLibrary lib = library();
+            std::vector<std::string> names = lib.names();
+            std::erase(names, name);
+            names.push_back(name);
+            lib.writeRecord(name, record);
+            lib.writeNames(names);
+            journal().markSaved(name);
+            return true;
+        },
+        [&] {
+            ProjectLibrary lib = library();
+            const std::vector<std::string> names = lib.names();
+            return !names.empty() && names.back() == name && lib.record(name) == record;
+        });
+    if (!failure.empty())
+        world().log().write("replaceProject on '" + gameObject().name() + "': " + failure);
+    refreshProjectList();
+    if (outcome != Outcome::Done) return showProjectToast("Project could not be saved");
+    GlobalValues::values = record;
+    hideControl();
     showProjectToast("Project Saved");
 }
 
@@ -180,6 +235,7 @@ void VoxelManager::openProject() {
     // The name first: a press that cannot be read must not restart the editor with old values.
     const std::string name = entryName(pressedControl());
     GlobalValues::isopenProject = true;
+    GlobalValues::openProjectName = name;
     world().loadScene(world().activeSceneName());  // takes effect after this handler returns
     GlobalValues::values = library().record(name);
     googleInterstitialAds();
@@ -224,6 +280,10 @@ void VoxelManager::openNewProjectPanel() {
 
 void VoxelManager::startNewProjectOk() {
     GlobalValues::isopenProject = false;
+    GlobalValues::openProjectName.clear();
+    // Deliberate: the journal follows the empty model, with nothing left to offer.
+    if (!journal().start(ModelSnapshot{}, false, ""))
+        world().log().write("startNewProjectOk: the journal could not start over");
     googleInterstitialAds();
     world().loadScene(world().activeSceneName());
 }

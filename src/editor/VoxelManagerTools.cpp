@@ -94,6 +94,13 @@ void VoxelManager::gridVisibility() {
 }
 
 void VoxelManager::changeTexture() {
+    ChangeScope change(*this);
+    cw::ModelStep step{cw::ModelStep::Kind::TextureSet};
+    step.oldTexture = textureIdentifier;
+    for (const auto& group : character->children())
+        step.oldTextures.push_back(
+            group->child(0).getComponent<engine::Renderer>()->material()->mainTexture());
+    step.oldTextures.push_back(colorMaterial->mainTexture());
     // Widened, so a texture number read from a record at the top of the range wraps instead of
     // overflowing; the signed remainder is the same.
     textureIdentifier =
@@ -104,6 +111,8 @@ void VoxelManager::changeTexture() {
         material.setMainTexture(loadBlockTexture(textureIdentifier));
     }
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    step.newTexture = textureIdentifier;
+    record(std::move(step));
 }
 
 }  // namespace cw

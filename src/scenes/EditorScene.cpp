@@ -3,6 +3,7 @@
 #include "editor/VoxelManager.h"
 #include "scenes/EditorCaptureUi.h"
 #include "scenes/EditorExportUi.h"
+#include "scenes/EditorHistoryUi.h"
 #include "scenes/EditorProjectsUi.h"
 #include "scenes/EditorBackKey.h"
 #include "scenes/EditorCameraRig.h"
@@ -142,6 +143,7 @@ void buildEditorScene(World& w) {
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
     buildEditorCaptureUi(w, vm);
+    buildEditorHistoryUi(w, vm);
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);
     buildEditorDeskUi(w, vm);

@@ -1,0 +1,417 @@
+#include "editor/EditJournal.h"
+
+#include <charconv>
+#include <cstdint>
+#include <algorithm>
+
+#include "platform/store/PrefStore.h"
+
+namespace cw {
+
+namespace {
+
+// ---- writing ----
+
+class Writer {
+public:
+    Writer& tag(const char* t) {
+        out_ += t;
+        return *this;
+    }
+    Writer& num(float v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_ += ' ';
+        out_.append(buf, r.ptr);
+        return *this;
+    }
+    Writer& num(long long v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_ += ' ';
+        out_.append(buf, r.ptr);
+        return *this;
+    }
+    Writer& num(int v) { return num(static_cast<long long>(v)); }
+    Writer& vec(const glm::vec3& v) { return num(v.x).num(v.y).num(v.z); }
+    Writer& colour(const engine::Color& c) { return num(c.r).num(c.g).num(c.b).num(c.a); }
+    Writer& pose(const LocalPose& p) {
+        vec(p.position);
+        num(p.rotation.w).num(p.rotation.x).num(p.rotation.y).num(p.rotation.z);
+        return vec(p.scale);
+    }
+    // Names may hold any byte: blanks, "%" and line ends are escaped, an empty one is "%".
+    Writer& text(const std::string& s) {
+        out_ += ' ';
+        if (s.empty()) out_ += '%';
+        static const char* hex = "0123456789ABCDEF";
+        for (unsigned char c : s) {
+            if (c <= ' ' || c == '%' || c == 127) {
+                out_ += '%';
+                out_ += hex[c >> 4];
+                out_ += hex[c & 15];
+            } else {
+                out_ += static_cast<char>(c);
+            }
+        }
+        return *this;
+    }
+    Writer& end() {
+        out_ += '\n';
+        return *this;
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+// ---- reading ----
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+    bool nextLine() {
+        if (pos_ >= text_.size()) return false;
+        auto e = text_.find('\n', pos_);
+        if (e == std::string_view::npos) return false;  // every line ends with one
+        line_ = text_.substr(pos_, e - pos_);
+        pos_ = e + 1;
+        return true;
+    }
+    std::string_view word() {
+        while (!line_.empty() && line_.front() == ' ') line_.remove_prefix(1);
+        auto e = line_.find(' ');
+        std::string_view w = line_.substr(0, e);
+        line_.remove_prefix(e == std::string_view::npos ? line_.size() : e);
+        if (w.empty()) ok_ = false;
+        return w;
+    }
+    template <class T>
+    T num() {
+        std::string_view w = word();
+        T v{};
+        auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) ok_ = false;
+        return v;
+    }
+    float f() { return num<float>(); }
+    int i() { return num<int>(); }
+    glm::vec3 vec() {
+        float x = f(), y = f(), z = f();
+        return {x, y, z};
+    }
+    engine::Color colour() {
+        float r = f(), g = f(), b = f(), a = f();
+        return {r, g, b, a};
+    }
+    LocalPose pose() {
+        LocalPose p;
+        p.position = vec();
+        float w = f(), x = f(), y = f(), z = f();
+        p.rotation = glm::quat(w, x, y, z);
+        p.scale = vec();
+        return p;
+    }
+    std::string text() {
+        std::string_view w = word();
+        std::string s;
+        if (w == "%") return s;
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            if (w[k] != '%') {
+                s += w[k];
+                continue;
+            }
+            unsigned v = 0;
+            if (k + 2 >= w.size()) {
+                ok_ = false;
+                return s;
+            }
+            auto r = std::from_chars(w.data() + k + 1, w.data() + k + 3, v, 16);
+            if (r.ec != std::errc() || r.ptr != w.data() + k + 3) ok_ = false;
+            s += static_cast<char>(v);
+            k += 2;
+        }
+        return s;
+    }
+    bool lineDone() {
+        while (!line_.empty() && line_.front() == ' ') line_.remove_prefix(1);
+        return line_.empty();
+    }
+    bool ok() const { return ok_; }
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+private:
+    std::string_view text_;
+    std::string_view line_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+void writeBlock(Writer& w, const BlockState& b) {
+    w.num(b.group).num(b.index).pose(b.pose).text(b.name);
+}
+BlockState readBlock(Reader& r) {
+    BlockState b;
+    b.group = r.i();
+    b.index = r.i();
+    b.pose = r.pose();
+    b.name = r.text();
+    return b;
+}
+void writeGroup(Writer& w, const GroupState& g) {
+    w.num(g.group).colour(g.colour).vec(g.centre).text(g.name).pose(g.pose);
+}
+GroupState readGroup(Reader& r) {
+    GroupState g;
+    g.group = r.i();
+    g.colour = r.colour();
+    g.centre = r.vec();
+    g.name = r.text();
+    g.pose = r.pose();
+    return g;
+}
+
+const char* const kStepTags[] = {"GA", "GR", "BA", "BR", "BM", "RC", "CS", "CE", "MC", "TX"};
+
+}  // namespace
+
+std::string writeSnapshot(const ModelSnapshot& s) {
+    Writer w;
+    w.tag("S").text(s.rootName).num(s.texture).vec(s.weightedAverage).vec(s.center).end();
+    for (const auto& g : s.groups) {
+        w.tag("G").colour(g.colour).text(g.name).vec(g.centre).pose(g.pose).end();
+        for (const auto& b : g.blocks) w.tag("K").pose(b.pose).text(b.name).end();
+    }
+    return w.take();
+}
+
+std::optional<ModelSnapshot> readSnapshot(std::string_view text) {
+    Reader r(text);
+    ModelSnapshot s;
+    if (!r.nextLine() || r.word() != "S") return std::nullopt;
+    s.rootName = r.text();
+    s.texture = r.i();
+    s.weightedAverage = r.vec();
+    s.center = r.vec();
+    if (!r.ok() || !r.lineDone()) return std::nullopt;
+    while (r.nextLine()) {
+        const std::string_view tag = r.word();
+        if (tag == "G") {
+            SnapshotGroup g;
+            g.colour = r.colour();
+            g.name = r.text();
+            g.centre = r.vec();
+            g.pose = r.pose();
+            s.groups.push_back(std::move(g));
+        } else if (tag == "K" && !s.groups.empty()) {
+            SnapshotBlock b;
+            b.pose = r.pose();
+            b.name = r.text();
+            s.groups.back().blocks.push_back(std::move(b));
+        } else {
+            return std::nullopt;
+        }
+        if (!r.ok() || !r.lineDone()) return std::nullopt;
+    }
+    if (!r.atEnd()) return std::nullopt;
+    return s;
+}
+
+std::string writeChange(const ModelChange& change) {
+    Writer w;
+    for (const ModelStep& s : change.steps) {
+        using K = ModelStep::Kind;
+        w.tag(kStepTags[static_cast<int>(s.kind)]);
+        switch (s.kind) {
+            case K::GroupAdded:
+            case K::GroupRemoved:
+                writeGroup(w, s.groupState);
+                break;
+            case K::BlockAdded:
+            case K::BlockRemoved:
+                writeBlock(w, s.block);
+                break;
+            case K::BlockMoved:
+                writeBlock(w, s.block);
+                writeBlock(w, s.to);
+                break;
+            case K::GroupRecoloured:
+                writeGroup(w, s.groupState);
+                w.colour(s.oldColour).text(s.newText).num(s.backwards ? 1 : 0);
+                w.num(static_cast<int>(s.oldNames.size()));
+                for (const auto& n : s.oldNames) w.text(n);
+                break;
+            case K::CounterSet:
+                w.num(s.counterOf).text(s.oldText).text(s.newText);
+                break;
+            case K::CentreSet:
+                w.num(s.counterOf).vec(s.oldValue).vec(s.newValue);
+                break;
+            case K::ModelCentre:
+                w.vec(s.oldValue).vec(s.newValue).vec(s.oldCenter).vec(s.newCenter);
+                break;
+            case K::TextureSet:
+                w.num(s.oldTexture).num(s.newTexture).num(s.backwards ? 1 : 0);
+                break;
+        }
+        w.end();
+    }
+    return w.take();
+}
+
+std::optional<ModelChange> readChange(std::string_view text) {
+    Reader r(text);
+    ModelChange change;
+    while (r.nextLine()) {
+        const std::string_view tag = r.word();
+        int k = 0;
+        while (k < 10 && tag != kStepTags[k]) ++k;
+        if (k == 10) return std::nullopt;
+        ModelStep s{};
+        s.kind = static_cast<ModelStep::Kind>(k);
+        using K = ModelStep::Kind;
+        switch (s.kind) {
+            case K::GroupAdded:
+            case K::GroupRemoved:
+                s.groupState = readGroup(r);
+                break;
+            case K::BlockAdded:
+            case K::BlockRemoved:
+                s.block = readBlock(r);
+                break;
+            case K::BlockMoved:
+                s.block = readBlock(r);
+                s.to = readBlock(r);
+                break;
+            case K::GroupRecoloured: {
+                s.groupState = readGroup(r);
+                s.oldColour = r.colour();
+                s.newText = r.text();
+                s.backwards = r.i() != 0;
+                const int n = r.i();
+                if (!r.ok() || n < 0) return std::nullopt;
+                for (int j = 0; j < n && r.ok(); ++j) s.oldNames.push_back(r.text());
+                break;
+            }
+            case K::CounterSet:
+                s.counterOf = r.i();
+                s.oldText = r.text();
+                s.newText = r.text();
+                break;
+            case K::CentreSet:
+                s.counterOf = r.i();
+                s.oldValue = r.vec();
+                s.newValue = r.vec();
+                break;
+            case K::ModelCentre:
+                s.oldValue = r.vec();
+                s.newValue = r.vec();
+                s.oldCenter = r.vec();
+                s.newCenter = r.vec();
+                break;
+            case K::TextureSet:
+                s.oldTexture = r.i();
+                s.newTexture = r.i();
+                s.backwards = r.i() != 0;
+                break;
+        }
+        if (!r.ok() || !r.lineDone()) return std::nullopt;
+        change.steps.push_back(std::move(s));
+    }
+    if (!r.atEnd()) return std::nullopt;
+    return change;
+}
+
+// ---- the store side ----
+
+namespace {
+
+std::string k(std::string_view name) {
+    std::string s(EditJournal::prefix);
+    s += name;
+    return s;
+}
+
+}  // namespace
+
+std::string EditJournal::key(int seq) const { return k("change:" + std::to_string(seq)); }
+
+bool EditJournal::pending() const { return store_.getInt(k("pending"), 0) != 0; }
+
+std::string EditJournal::projectName() const { return store_.getString(k("project")); }
+
+std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
+    if (damaged) *damaged = false;
+    auto base = readSnapshot(store_.getString(k("base")));
+    if (!base) return std::nullopt;
+    Contents c{std::move(*base), {}};
+    const int first = store_.getInt(k("first"), 1);
+    const int next = store_.getInt(k("next"), 1);
+    for (int seq = first; seq < next; ++seq) {
+        auto change = readChange(store_.getString(key(seq)));
+        if (!change) {
+            if (damaged) *damaged = true;
+            break;
+        }
+        c.changes.push_back(std::move(*change));
+    }
+    return c;
+}
+
+bool EditJournal::writeBase(const std::string& base) {
+    // The old changes go with the old base: a base is only ever followed by its own changes.
+    const int oldFirst = store_.getInt(k("first"), 1);
+    const int oldNext = store_.getInt(k("next"), 1);
+    bool ok = true;
+    for (int seq = oldFirst; seq < oldNext; ++seq) ok = ok && store_.deleteKey(key(seq));
+    // Sequence numbers keep rising across bases, so a stale key can never pass for a new one.
+    const int start = std::max(oldNext, next_);
+    ok = ok && store_.setString(k("base"), base) && store_.setInt(k("first"), start) &&
+         store_.setInt(k("next"), start);
+    if (!ok) return false;
+    first_ = next_ = start;
+    entryBytes_ = 0;
+    baseBytes_ = base.size();
+    return true;
+}
+
+bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName) {
+    engine::PrefStore::Transaction tx = store_.begin();
+    const bool ok = writeBase(writeSnapshot(base)) &&
+                    store_.setInt(k("pending"), pending ? 1 : 0) &&
+                    store_.setString(k("project"), projectName);
+    return ok && (!tx.active() || tx.commit());
+}
+
+bool EditJournal::append(const ModelChange& change,
+                         const std::function<ModelSnapshot()>& snapshot) {
+    const std::string text = writeChange(change);
+    engine::PrefStore::Transaction tx = store_.begin();
+    bool ok = true;
+    const bool fold = entryCount() + 1 >= foldEntries ||
+                      entryBytes_ + text.size() > std::max(baseBytes_, foldBytes);
+    if (fold) {
+        ok = writeBase(writeSnapshot(snapshot()));
+    } else {
+        ok = store_.setString(key(next_), text) && store_.setInt(k("next"), next_ + 1);
+    }
+    ok = ok && store_.setInt(k("pending"), 1);
+    if (!ok || (tx.active() && !tx.commit())) {
+        // The store is as it was; read our place in it again.
+        first_ = store_.getInt(k("first"), 1);
+        next_ = store_.getInt(k("next"), 1);
+        return false;
+    }
+    if (!fold) {
+        ++next_;
+        entryBytes_ += text.size();
+    }
+    return true;
+}
+
+bool EditJournal::markSaved(const std::string& name) {
+    return store_.setInt(k("pending"), 0) && store_.setString(k("project"), name);
+}
+
+}  // namespace cw

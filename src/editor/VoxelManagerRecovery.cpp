@@ -1,0 +1,160 @@
+// The journal of the model and the offer to bring back work that no save covers.
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "projects/ProjectLibrary.h"
+#include "projects/ProjectNames.h"
+#include "projects/ProjectRecord.h"
+
+using engine::GameObject;
+
+namespace {
+
+cw::LocalPose poseOf(const GameObject& obj) {
+    const auto& t = obj.transform();
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+}  // namespace
+
+cw::EditJournal& VoxelManager::journal() {
+    if (!journal_)
+        journal_ = std::make_shared<cw::EditJournal>(world().get<engine::Storage>().prefs());
+    return *journal_;
+}
+
+bool VoxelManager::recoveryShown() const { return recoveryPanel && recoveryPanel->activeSelf(); }
+
+cw::ModelSnapshot VoxelManager::snapshot() const {
+    cw::ModelSnapshot s;
+    s.rootName = character->name();
+    s.texture = textureIdentifier;
+    s.weightedAverage = weightedAverage;
+    s.center = GlobalValues::center;
+    const auto& groups = character->children();
+    s.groups.reserve(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const GameObject& g = *groups[i];
+        cw::SnapshotGroup sg;
+        sg.colour = colorList.at(i);
+        sg.name = g.name();
+        sg.centre = centerofParent.at(i);
+        sg.pose = poseOf(g);
+        sg.blocks.reserve(g.childCount());
+        for (const auto& b : g.children()) sg.blocks.push_back({poseOf(*b), b->name()});
+        s.groups.push_back(std::move(sg));
+    }
+    return s;
+}
+
+void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
+    textureIdentifier = s.texture;
+    colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    for (const cw::SnapshotGroup& sg : s.groups) {
+        GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
+        group.transform().setLocalPose(sg.pose.position, sg.pose.rotation, sg.pose.scale);
+        group.setName(sg.name);
+        auto material = newGroupMaterial(sg.colour);
+        colorList.push_back(sg.colour);
+        centerofParent.push_back(sg.centre);
+        addSwatch(sg.colour);
+        for (const cw::SnapshotBlock& sb : sg.blocks) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
+            block.getComponent<engine::Renderer>()->setMaterial(material);
+            block.setName(sb.name);
+            block.transform().setLocalPose(sb.pose.position, sb.pose.rotation, sb.pose.scale);
+        }
+    }
+    character->setName(s.rootName);
+    weightedAverage = s.weightedAverage;
+    GlobalValues::center = s.center;
+    selectGroupOfCurrentColour();
+}
+
+void VoxelManager::startJournal() {
+    cw::EditJournal& j = journal();
+    // Entered without a project being opened (from Home, back, a restart): work that no save
+    // covers waits for an answer, and the journal keeps it untouched until then.
+    if (!GlobalValues::isopenProject) {
+        GlobalValues::openProjectName.clear();
+        if (j.pending() && recoveryPanel) {
+            recoveryPanel->setActive(true);
+            return;
+        }
+    }
+    if (!j.start(snapshot(), false, GlobalValues::openProjectName))
+        world().log().write("startJournal on '" + gameObject().name() +
+                            "': " + world().get<engine::Storage>().prefs().lastError());
+}
+
+void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction direction) {
+    // Nothing is written while the offer waits: the journal still holds the old work.
+    if (recoveryShown()) return;
+    bool ok = false;
+    auto model = [this] { return snapshot(); };
+    if (direction == cw::Direction::Forward) {
+        ok = journal().append(change, model);
+    } else {
+        cw::ModelChange played;
+        played.steps.reserve(change.steps.size());
+        for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
+            played.steps.push_back(it->inverted());
+        ok = journal().append(played, model);
+    }
+    if (!ok)
+        world().log().write("journal on '" + gameObject().name() +
+                            "': " + world().get<engine::Storage>().prefs().lastError());
+}
+
+void VoxelManager::restoreWork() {
+    if (!recoveryShown()) return;
+    cw::EditJournal& j = journal();
+    bool damaged = false;
+    auto contents = j.read(&damaged);
+    const std::string project = j.projectName();
+    recoveryPanel->setActive(false);
+    if (!contents) {
+        world().log().write("restoreWork on '" + gameObject().name() +
+                            "': the journal's base does not read");
+        showProjectToast("Work could not be restored");
+        j.start(snapshot(), false, "");
+        return;
+    }
+    buildSnapshot(contents->base);
+    std::size_t played = 0;
+    try {
+        for (const cw::ModelChange& change : contents->changes) {
+            playChange(change, cw::Direction::Forward);
+            ++played;
+        }
+    } catch (const std::exception& e) {
+        damaged = true;
+        world().log().write("restoreWork on '" + gameObject().name() + "': change " +
+                            std::to_string(played + 1) + ": " + e.what());
+    }
+    if (damaged) world().log().write("restoreWork: the journal ends early; restored what reads");
+    history.clear();
+    GlobalValues::openProjectName = project;
+    // The restored model becomes the journal's new base; it is still work no save covers.
+    if (!j.start(snapshot(), true, project))
+        world().log().write("restoreWork: " + world().get<engine::Storage>().prefs().lastError());
+    modelChanges.publish({}, cw::Direction::Forward, true);
+}
+
+void VoxelManager::discardWork() {
+    if (!recoveryShown()) return;
+    recoveryPanel->setActive(false);
+    if (!journal().start(snapshot(), false, ""))
+        world().log().write("discardWork: " + world().get<engine::Storage>().prefs().lastError());
+}
+
