@@ -12,6 +12,7 @@
 #include "app/DeskCommands.h"
 #include "app/CaptureCommands.h"
 #include "app/EditorCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/HomeCommands.h"
 #include "app/FormatCommands.h"
 #include "app/PhoneCommands.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     cw::addAdCommands(runner);
     cw::addDeskCommands(runner);
     addCaptureCommands(runner);
+    addHistoryCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

@@ -12,6 +12,8 @@
 #include "platform/ui/Image.h"
 
 using cw::ModelStep;
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -254,3 +256,5 @@ void VoxelManager::applyStep(const ModelStep& s) {
         }
     }
 }
+
+}  // namespace cw

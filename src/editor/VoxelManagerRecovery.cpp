@@ -16,6 +16,8 @@
 #include "projects/ProjectNames.h"
 #include "projects/ProjectRecord.h"
 
+namespace cw {
+
 using engine::GameObject;
 
 namespace {
@@ -158,3 +160,4 @@ void VoxelManager::discardWork() {
         world().log().write("discardWork: " + world().get<engine::Storage>().prefs().lastError());
 }
 
+}  // namespace cw

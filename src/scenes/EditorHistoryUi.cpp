@@ -10,6 +10,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
+namespace cw {
+
 using engine::GameObject;
 using engine::World;
 
@@ -74,3 +76,5 @@ void buildEditorHistoryUi(World& w, VoxelManager& vm) {
 
     buildRecoveryPanel(w, vm);
 }
+
+}  // namespace cw

@@ -7,6 +7,11 @@
 namespace engine {
 class World;
 }
+
+namespace cw {
+
 class VoxelManager;
 
 void buildEditorHistoryUi(engine::World& world, VoxelManager& vm);
+
+}  // namespace cw

@@ -160,7 +160,9 @@ std::string projectName(int run, int k) {
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 std::string saveScript(int run) {
-    std::string s = "scene Cubewright\nclick openandCloseMenu\nwait 0.3\nclick openSavePanel\n";
+    // A killed run leaves work that no save covers: the editor offers it first.
+    std::string s = "scene Cubewright\nanswer-recovery discardWork\n";
+    s += "click openandCloseMenu\nwait 0.3\nclick openSavePanel\n";
     for (int k = 0; k < kSavesPerRun; ++k) {
         s += "tap-grid " + fixed2(cellX(k)) + " " + fixed2(cellZ(k)) + "\n";
         s += "type inputField " + projectName(run, k) + "\nclick saveName\nprint state\n";
@@ -210,6 +212,7 @@ void checkLibrary(const fs::path& dir, int runs, const std::set<std::string>& re
             expected[tried.back()] = expectedRecord(k);
             script += "print project " + tried.back() + "\n";
         }
+    script += "frames 1\nanswer-recovery discardWork\n";
     script += "click openandCloseMenu\nwait 0.3\nclick openProject\nframes 1\nprint record\n";
     writeFile(dir / "check.cws", script);
     const AppRun check = runApp(dir / "check.cws", dir / "data", std::nullopt);

@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "editor/EditHistory.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+
+using namespace cw;
 
 using engine::GameObject;
 using Json = nlohmann::ordered_json;
@@ -69,7 +71,6 @@ protected:
                                              ->material());
         }
     }
-    bool tryRun(const std::string& text) { return runner_->runText(text + "\n", "test"); }
 
     // One random user action; false when it could not be done (a face turned away).
     void randomAction(std::mt19937& rng) {
@@ -151,8 +152,7 @@ TEST_F(History, RandomEditsUndoAllTheWayAndRedoBack) {
     std::set<cw::BlockNotice::Kind> seen;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        TearDown();
-        SetUp();
+        wipe();
         vm().modelChanges.subscribe([&](const cw::ModelChange& c, cw::Direction d, bool) {
             cw::forEachNotice(c, d, [&](const cw::BlockNotice& n) { seen.insert(n.kind); });
         });

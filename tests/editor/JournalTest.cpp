@@ -1,0 +1,178 @@
+// The journal's text forms and its life in the store: exact round trips, folding the changes
+// into a new base, and reading up to a change that does not read.
+#include <gtest/gtest.h>
+
+#include "editor/EditJournal.h"
+#include "platform/store/PrefStore.h"
+
+using namespace cw;
+
+namespace {
+
+ModelSnapshot sampleSnapshot() {
+    ModelSnapshot s;
+    s.rootName = "3";
+    s.texture = 5;
+    s.weightedAverage = {0.1f, -2.5f, 1e-7f};
+    s.center = {0.30000001f, 0.0f, -0.0f};
+    SnapshotGroup g;
+    g.colour = {0.1f, 0.5f, 0.9f, 0.7f};
+    g.name = "2";
+    g.centre = {1.0f / 3.0f, 0.0f, 0.5f};
+    g.pose.rotation = glm::quat(0.9f, 0.1f, 0.3f, -0.2f);
+    g.blocks.push_back({{{0.49999997f, 0.0f, -1.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "1A80E6"});
+    // Names with blanks, "%", a line end, and none at all survive too.
+    g.blocks.push_back({{{2.5f, 1.0f, 0.5f}, {1, 0, 0, 0}, {0.5f, 1, 1}}, "a b%c\nd"});
+    s.groups.push_back(g);
+    g.blocks = {{{{0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, ""}};
+    g.name = "1";
+    s.groups.push_back(g);
+    return s;
+}
+
+void expectSame(const ModelSnapshot& a, const ModelSnapshot& b) {
+    EXPECT_EQ(writeSnapshot(a), writeSnapshot(b));
+    ASSERT_EQ(a.groups.size(), b.groups.size());
+    for (std::size_t i = 0; i < a.groups.size(); ++i) {
+        ASSERT_EQ(a.groups[i].blocks.size(), b.groups[i].blocks.size());
+        for (std::size_t j = 0; j < a.groups[i].blocks.size(); ++j) {
+            EXPECT_EQ(a.groups[i].blocks[j].name, b.groups[i].blocks[j].name);
+            EXPECT_EQ(a.groups[i].blocks[j].pose.position, b.groups[i].blocks[j].pose.position);
+        }
+    }
+}
+
+ModelChange sampleChange(int k) {
+    ModelChange c;
+    ModelStep add{ModelStep::Kind::BlockAdded};
+    add.block = {0, k, {{k + 0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
+    c.steps.push_back(add);
+    ModelStep counter{ModelStep::Kind::CounterSet};
+    counter.counterOf = -1;
+    counter.oldText = std::to_string(k);
+    counter.newText = std::to_string(k + 1);
+    c.steps.push_back(counter);
+    return c;
+}
+
+}  // namespace
+
+TEST(JournalText, SnapshotRoundTripsExactly) {
+    const ModelSnapshot s = sampleSnapshot();
+    auto back = readSnapshot(writeSnapshot(s));
+    ASSERT_TRUE(back);
+    expectSame(s, *back);
+    EXPECT_EQ(back->groups[0].colour.a, 0.7f);
+    EXPECT_EQ(back->groups[0].pose.rotation, s.groups[0].pose.rotation);
+    // An empty model, too.
+    auto empty = readSnapshot(writeSnapshot(ModelSnapshot{}));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->groups.empty());
+}
+
+TEST(JournalText, EveryStepKindRoundTrips) {
+    ModelChange c;
+    using K = ModelStep::Kind;
+    for (K kind :
+         {K::GroupAdded, K::GroupRemoved, K::BlockAdded, K::BlockRemoved, K::BlockMoved,
+          K::GroupRecoloured, K::CounterSet, K::CentreSet, K::ModelCentre, K::TextureSet}) {
+        ModelStep s{kind};
+        s.block = {1, 2, {{0.5f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "33CC80", nullptr};
+        s.to = {0, 7, {{0.49999997f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
+        s.groupState.group = 3;
+        s.groupState.colour = {0.2f, 0.8f, 0.5f, 1.0f};
+        s.groupState.name = "12";
+        s.oldColour = {0.1f, 0.1f, 0.1f, 1.0f};
+        s.oldNames = {"1A1A1A", "odd name"};
+        s.counterOf = 4;
+        s.oldText = "9";
+        s.newText = "10";
+        s.oldValue = {1.0f / 3.0f, 0, 0};
+        s.newValue = {0, 2.5f, 0};
+        s.oldCenter = {7, 8, 9};
+        s.newCenter = {-1, -2, -3};
+        s.oldTexture = 7;
+        s.newTexture = 0;
+        s.backwards = kind == K::GroupRecoloured;
+        c.steps.push_back(s);
+    }
+    const std::string text = writeChange(c);
+    auto back = readChange(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(writeChange(*back), text);
+    EXPECT_EQ(back->steps[5].oldNames, c.steps[5].oldNames);
+    EXPECT_TRUE(back->steps[5].backwards);
+    // Cut short, or with a line of another kind: not a change.
+    EXPECT_FALSE(readChange(text.substr(0, text.size() / 2)));
+    EXPECT_FALSE(readChange("XX 1 2\n"));
+    EXPECT_FALSE(readChange("CS -1 1\n"));
+}
+
+TEST(JournalStore, AppendsFoldsAndReadsBackInOrder) {
+    auto store = engine::PrefStore::openInMemory();
+    ASSERT_TRUE(store);
+    EditJournal journal(*store);
+    EXPECT_FALSE(journal.pending());
+    ModelSnapshot model;  // stands in for the editor's model: the root counter counts changes
+    ASSERT_TRUE(journal.start(model, false, "chair"));
+    EXPECT_FALSE(journal.pending());
+    EXPECT_EQ(journal.projectName(), "chair");
+    int folds = 0;
+    const int total = EditJournal::foldEntries + 150;
+    for (int k = 0; k < total; ++k) {
+        model.rootName = std::to_string(k + 1);
+        const int before = journal.entryCount();
+        ASSERT_TRUE(journal.append(sampleChange(k), [&] {
+            ++folds;
+            return model;
+        }));
+        if (journal.entryCount() < before) EXPECT_EQ(journal.entryCount(), 0);
+    }
+    EXPECT_EQ(folds, 1);
+    EXPECT_TRUE(journal.pending());
+    auto contents = journal.read();
+    ASSERT_TRUE(contents);
+    const int base = std::stoi(contents->base.rootName);
+    ASSERT_EQ(base + static_cast<int>(contents->changes.size()), total);
+    // The changes after the base are the later ones, in order.
+    for (std::size_t i = 0; i < contents->changes.size(); ++i)
+        EXPECT_EQ(contents->changes[i].steps[1].newText,
+                  std::to_string(base + 1 + static_cast<int>(i)));
+    // A save covers the work; no key of the folded changes is left behind.
+    ASSERT_TRUE(journal.markSaved("chair"));
+    EXPECT_FALSE(journal.pending());
+    EXPECT_FALSE(store->hasKey("journal:change:1"));
+}
+
+TEST(JournalStore, ReadStopsAtAChangeThatDoesNotRead) {
+    auto store = engine::PrefStore::openInMemory();
+    EditJournal journal(*store);
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+    auto same = [] { return ModelSnapshot{}; };
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(journal.append(sampleChange(k), same));
+    ASSERT_TRUE(store->setString("journal:change:2", "not a change"));
+    bool damaged = false;
+    auto contents = journal.read(&damaged);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(contents->changes.size(), 1u);
+    // A base that does not read gives nothing.
+    ASSERT_TRUE(store->setString("journal:base", "S"));
+    EXPECT_FALSE(journal.read());
+}
+
+TEST(JournalStore, AFailedAppendLeavesTheJournalAsItWas) {
+    auto store = engine::PrefStore::openInMemory();
+    EditJournal journal(*store);
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+    auto same = [] { return ModelSnapshot{}; };
+    ASSERT_TRUE(journal.append(sampleChange(0), same));
+    store->failWritesForTesting(true);
+    EXPECT_FALSE(journal.append(sampleChange(1), same));
+    store->failWritesForTesting(false);
+    ASSERT_TRUE(journal.append(sampleChange(2), same));
+    auto contents = journal.read();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->changes.size(), 2u);
+    EXPECT_EQ(contents->changes[1].steps[1].newText, "3");
+}

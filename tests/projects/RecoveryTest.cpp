@@ -1,0 +1,184 @@
+// The journal and the recovery offer, and replacing the open project, through the real
+// controls and restarts of the app on the same data folder.
+#include <nlohmann/json.hpp>
+
+#include "LibraryFixture.h"
+
+using namespace cw;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class Recovery : public LibraryFixture {
+protected:
+    Json model() {
+        output();
+        run("print state");
+        Json s = Json::parse(output());
+        Json m;
+        for (const char* k : {"root", "groups", "colorList", "centerofParent", "center", "swatches",
+                              "textureIdentifier"})
+            m[k] = s[k];
+        Json blocks = Json::array();
+        for (const auto& g : root().children())
+            for (const auto& b : g->children()) {
+                const glm::vec3 p = b->transform().localPosition();
+                blocks.push_back({b->name(), p.x, p.y, p.z});
+            }
+        m["blocks"] = blocks;
+        return m;
+    }
+    bool offered() { return vm().recoveryShown(); }
+    // Some of everything: colours, a paint, an erase, a texture, a turned view, an undo.
+    void edit() {
+        addBlock(0);
+        addBlock(1);
+        run("click openColoringPanel\npick 1 0 0\nclick ok");
+        addBlock(2);
+        addBlock(3);
+        run("click modeSelection\nclick modeSelection");  // paint
+        run("click openColoringPanel\npick 0 0.5 0\nclick ok");
+        run("tap-cell -3.5 -6.5\nwait 0.2");
+        run("click modeSelection\nclick modeSelection\nclick modeSelection");  // erase
+        run("tap-cell -4.5 -6.5\nwait 0.2");
+        run("click modeSelection\nclick modeSelection");  // draw
+        run("click changeTexture\ndrag 200 300 330 300 8");
+        addBlock(5);
+        addBlock(6);
+        run("click undo");
+    }
+};
+
+}  // namespace
+
+TEST_F(Recovery, NoOfferOnAFreshFolderAfterASaveOrAfterDiscard) {
+    EXPECT_FALSE(offered());
+    restart();
+    EXPECT_FALSE(offered()) << "fresh folder";
+
+    addBlock(0);
+    restart();
+    ASSERT_TRUE(offered());
+    run("click discardWork");
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(root().name(), "0");
+    restart();
+    EXPECT_FALSE(offered()) << "after discardWork";
+
+    addBlock(0);
+    save("chair");
+    restart();
+    EXPECT_FALSE(offered()) << "after a save";
+
+    addBlock(0);  // work no save covers again
+    restart();
+    EXPECT_TRUE(offered());
+}
+
+TEST_F(Recovery, RestoreBringsBackTheModelExactlyAndTheJournalGoesOn) {
+    edit();
+    const Json before = model();
+    ASSERT_EQ(before["groups"].size(), 2u);
+    restart();
+    ASSERT_TRUE(offered());
+    restart();  // not answered: offered again
+    ASSERT_TRUE(offered());
+    // The modal panel takes every press: the model underneath does not change.
+    run("tap 270 480");
+    EXPECT_EQ(root().name(), "0");
+    run("click restoreWork");
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(model(), before);
+    EXPECT_EQ(vm().history.undoCount(), 0u);
+
+    addBlock(7);
+    const Json after = model();
+    restart();
+    ASSERT_TRUE(offered());
+    run("click restoreWork");
+    EXPECT_EQ(model(), after);
+}
+
+TEST_F(Recovery, BackThenStartOffersAndRestores) {
+    addBlock(0);
+    addBlock(1);
+    const Json before = model();
+    run("click back\nframes 2");
+    if (world().activeSceneName() == "Home") run("click start\nframes 2");
+    ASSERT_TRUE(offered());
+    run("click restoreWork");
+    EXPECT_EQ(model(), before);
+}
+
+TEST_F(Recovery, OpeningAProjectOrStartingANewOneIsDeliberate) {
+    addBlock(0);
+    save("a");
+    addBlock(1);  // not saved
+    pressEntry("openProject", 0);
+    run("frames 2");
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(root().name(), "1");
+    addBlock(2);
+    restart();
+    ASSERT_TRUE(offered()) << "work on the opened project that no save covers";
+    run("click restoreWork");
+    EXPECT_EQ(root().name(), "2");
+
+    openMenu();
+    run("click openNewProjectPanel\nclick startNewProjectOk\nframes 2");
+    EXPECT_FALSE(offered());
+    restart();
+    EXPECT_FALSE(offered());
+}
+
+TEST_F(Recovery, ReplaceProjectWritesOverTheOpenProjectAndMovesItToTheTop) {
+    addBlock(0);
+    save("a");
+    addBlock(1);
+    save("b");
+    closePanels();
+    ASSERT_EQ(listShown(), (std::vector<std::string>{"b", "a"}));
+    pressEntry("openProject", 1);  // a
+    run("frames 2");
+    ASSERT_EQ(root().name(), "1");
+    addBlock(2);
+    addBlock(3);
+
+    save("B");  // another project's name: refused, nothing to replace
+    EXPECT_EQ(toast(), "Already name exist");
+    EXPECT_FALSE(vm().replaceProjectControl->activeSelf());
+    save("A");
+    EXPECT_EQ(toast(), "Already name exist");
+    ASSERT_TRUE(vm().replaceProjectControl->activeSelf());
+    run("click replaceProject");
+    EXPECT_EQ(toast(), "Project Saved");
+    EXPECT_FALSE(vm().replaceProjectControl->activeSelf());
+    const std::string now = recordNow();
+    EXPECT_EQ(record("a"), now);
+    EXPECT_EQ(GlobalValues::values.value_or(""), now);
+    EXPECT_EQ(prefs().getString("projectNames"), "b,a");
+    closePanels();
+    EXPECT_EQ(listShown(), (std::vector<std::string>{"a", "b"}));
+
+    restart();
+    EXPECT_FALSE(offered()) << "the replace covers the work";
+    EXPECT_EQ(listShown(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(record("a"), now);
+}
+
+TEST_F(Recovery, ReplaceProjectRefusesAnEmptyModel) {
+    addBlock(0);
+    save("a");
+    closePanels();
+    pressEntry("openProject", 0);
+    run("frames 2");
+    const std::string stored = record("a");
+    run("click modeSelection");  // erase
+    run("tap-cell -4.5 -6.5\nwait 0.2");
+    ASSERT_EQ(root().name(), "0");
+    save("a");
+    ASSERT_TRUE(vm().replaceProjectControl->activeSelf());
+    run("click replaceProject");
+    EXPECT_EQ(toast(), "Model is empty ");
+    EXPECT_EQ(record("a"), stored);
+}
