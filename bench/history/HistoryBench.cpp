@@ -1,0 +1,222 @@
+// The edit history and the journal against the size of the model (1,000 and 100,000 blocks in
+// ten colour groups, a box as the project records of the other benchmarks build it):
+//   undo_add:   undoing one block added by a tap (the real tap path records it; the undo
+//               plays it back and journals the undo), redone untimed between runs;
+//   undo_merge: undoing a merge of 10,000 blocks into another group, in the 100,000 model;
+//   journal:    appending one change to the journal, one committed transaction each, folds
+//               into a new base included (the mean over enough changes to fold at both sizes).
+// A change costs what it touched, so neither undo nor a journal entry may grow with the model.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/AppWorld.h"
+#include "app/EditorCommands.h"
+#include "app/ScriptRunner.h"
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "projects/ProjectRecord.h"
+#include "projects/RecordReader.h"
+#include "support/TempDir.h"
+
+using namespace cw;
+
+namespace {
+
+// Ten groups in a box of 100 x 10 x 100 cells; the smaller model takes every n-th cell.
+ProjectData boxOf(int blocks) {
+    ProjectData data;
+    const char* names[] = {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF",
+                           "FF00FF", "80801A", "1A80E6", "4C4C4C", "FFFFFF"};
+    std::string record;
+    for (int g = 0; g < 10; ++g) data.groups.push_back({names[g], {}, {}});
+    const int stride = 100000 / blocks;
+    for (int i = 0; i < blocks; ++i) {
+        const int cell = i * stride;
+        const int column = cell % 10000;
+        data.groups[static_cast<std::size_t>(i / (blocks / 10))].blocks.push_back(
+            {static_cast<float>(column % 100 - 50) + 0.5f, static_cast<float>(cell / 10000) + 1.0f,
+             static_cast<float>(column / 100 - 50) + 0.5f});
+    }
+    // Through the record text, so the colours are those a project opened from the list has.
+    return readProjectRecord(writeProjectRecord(data)).project;
+}
+
+struct Editor {
+    engine::test::TempDir dir;
+    std::unique_ptr<engine::World> world;
+    std::ostringstream out;
+    std::unique_ptr<ScriptRunner> runner;
+    VoxelManager* vm = nullptr;
+
+    explicit Editor(int blocks) {
+        GlobalValues::reset();
+        AppOptions options;
+        options.dataDir = dir.path();
+        world = makeAppWorld(options);
+        world->loadSceneNow("Cubewright");
+        runner = std::make_unique<ScriptRunner>(*world, out);
+        addEditorCommands(*runner);
+        runner->runText("frames 1\n", "bench");
+        for (const auto& root : world->roots())
+            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        vm->buildProject(boxOf(blocks));
+        runner->runText("frames 1\n", "bench");
+    }
+    ~Editor() {
+        runner.reset();
+        world.reset();
+    }
+};
+
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double mean(const std::vector<double>& v) {
+    double s = 0.0;
+    for (double x : v) s += x;
+    return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+}
+
+constexpr int kSizes[2] = {1000, 100000};
+std::map<std::string, double> results;
+
+void BM_UndoAdd(benchmark::State& state) {
+    std::unique_ptr<Editor> editors[2];
+    for (int k = 0; k < 2; ++k) {
+        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        // One block on the grid where the box leaves it free, through the tap path.
+        if (!editors[k]->runner->runText("tap-grid 0.5 -9.5\nwait 0.3\n", "bench") ||
+            editors[k]->vm->history.undoCount() != 1)
+            state.SkipWithError("the tap added no block");
+    }
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double both = 0.0;
+        for (int k = 0; k < 2; ++k) {  // by turns, so a burst of other work hits both alike
+            VoxelManager& vm = *editors[k]->vm;
+            const auto t0 = std::chrono::steady_clock::now();
+            vm.undo();
+            const double t = seconds(t0);
+            if (vm.history.redoCount() != 1) state.SkipWithError("the undo did nothing");
+            vm.redo();
+            times[k].push_back(t);
+            both += t;
+        }
+        state.SetIterationTime(both);
+    }
+    results["undo_add_1k"] = median(times[0]);
+    results["undo_add_100k"] = median(times[1]);
+    state.counters["ms_1k"] = results["undo_add_1k"] * 1e3;
+    state.counters["ms_100k"] = results["undo_add_100k"] * 1e3;
+}
+
+void BM_UndoMerge10kIn100k(benchmark::State& state) {
+    Editor editor(100000);
+    VoxelManager& vm = *editor.vm;
+    // The pick path's state after a pick of a block of group 0 and OK with group 1's colour.
+    engine::GameObject& picked = vm.character->child(0);
+    vm.child = picked.child(0).ref();
+    vm.p_parent = picked.ref();
+    vm.currentImage->color = vm.colorList[1];
+    vm.ok();
+    vm.changeColorofMultipleBlocks();
+    if (vm.history.undoCount() != 1 || vm.character->childCount() != 9)
+        state.SkipWithError("the merge did not happen");
+    results["merge_bytes"] = static_cast<double>(vm.history.bytes());
+    std::vector<double> undo, redo;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        vm.undo();
+        const double t = seconds(t0);
+        if (vm.character->childCount() != 10) state.SkipWithError("the undo did not split");
+        t0 = std::chrono::steady_clock::now();
+        vm.redo();
+        redo.push_back(seconds(t0));
+        undo.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["undo_merge"] = median(undo);
+    results["redo_merge"] = median(redo);
+}
+
+void BM_JournalPerChange(benchmark::State& state) {
+    std::unique_ptr<Editor> editors[2];
+    ModelChange changes[2];
+    for (int k = 0; k < 2; ++k) {
+        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        // The change the tap records, as the journal stores it.
+        VoxelManager& vm = *editors[k]->vm;
+        const int id = vm.modelChanges.subscribe(
+            [&changes, k](const ModelChange& c, Direction, bool) { changes[k] = c; });
+        editors[k]->runner->runText("tap-grid 0.5 -9.5\nwait 0.3\n", "bench");
+        vm.modelChanges.unsubscribe(id);
+        if (changes[k].empty()) state.SkipWithError("the tap added no block");
+    }
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double both = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            VoxelManager& vm = *editors[k]->vm;
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool ok = vm.journal().append(changes[k], [&vm] { return vm.snapshot(); });
+            const double t = seconds(t0);
+            if (!ok) state.SkipWithError("the journal did not commit");
+            times[k].push_back(t);
+            both += t;
+        }
+        state.SetIterationTime(both);
+    }
+    // The mean, so the folds count at their share.
+    results["journal_1k"] = mean(times[0]);
+    results["journal_100k"] = mean(times[1]);
+    state.counters["us_1k"] = results["journal_1k"] * 1e6;
+    state.counters["us_100k"] = results["journal_100k"] * 1e6;
+}
+
+BENCHMARK(BM_UndoAdd)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoMerge10kIn100k)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+// More changes than a fold takes at either size (EditJournal::foldEntries).
+BENCHMARK(BM_JournalPerChange)
+    ->UseManualTime()
+    ->Iterations(EditJournal::foldEntries + 200)
+    ->Unit(benchmark::kMicrosecond);
+
+double ratio(const char* big, const char* small) {
+    return results[small] > 0 ? results[big] / results[small] : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("sanity undo_add_ms: 1k %.3f, 100k %.3f\n", results["undo_add_1k"] * 1e3,
+                results["undo_add_100k"] * 1e3);
+    std::printf("sanity undo_merge_10k_in_100k_ms: %.2f (redo %.2f), history bytes %.0f\n",
+                results["undo_merge"] * 1e3, results["redo_merge"] * 1e3, results["merge_bytes"]);
+    std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
+                results["journal_100k"] * 1e6);
+    std::printf("target journal_per_change_100k_over_1k: %.2f (goal: <= 3)\n",
+                ratio("journal_100k", "journal_1k"));
+    std::printf("target undo_add_100k_over_1k: %.2f (goal: <= 3)\n",
+                ratio("undo_add_100k", "undo_add_1k"));
+    return 0;
+}
