@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 #include "platform/store/PrefStore.h"
 
@@ -367,9 +369,15 @@ bool EditJournal::writeBase(const std::string& base) {
     for (int seq = oldFirst; seq < oldNext; ++seq) ok = ok && store_.deleteKey(key(seq));
     // Sequence numbers keep rising across bases, so a stale key can never pass for a new one.
     const int start = std::max(oldNext, next_);
+    // Each base is this instance's: another instance on the same folder that starts a journal
+    // of its own takes it over, and this one then folds anew instead of appending to theirs.
+    const std::string token =
+        std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(++bases_) +
+        ":" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     ok = ok && store_.setString(k("base"), base) && store_.setInt(k("first"), start) &&
-         store_.setInt(k("next"), start);
+         store_.setInt(k("next"), start) && store_.setString(k("owner"), token);
     if (!ok) return false;
+    token_ = token;
     first_ = next_ = start;
     entryBytes_ = 0;
     baseBytes_ = base.size();
@@ -390,7 +398,8 @@ bool EditJournal::append(const ModelChange& change,
     engine::PrefStore::Transaction tx = store_.begin();
     bool ok = true;
     const bool fold = entryCount() + 1 >= foldEntries ||
-                      entryBytes_ + text.size() > std::max(baseBytes_, foldBytes);
+                      entryBytes_ + text.size() > std::max(baseBytes_, foldBytes) ||
+                      store_.getString(k("owner")) != token_;
     if (fold) {
         ok = writeBase(writeSnapshot(snapshot()));
     } else {

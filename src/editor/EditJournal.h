@@ -4,7 +4,9 @@
 // transaction of its own (the store commits with synchronous=FULL): the cost of a change is
 // the size of the change, not of the model. Now and then the changes are folded into a new
 // base (when they outgrow it, or there are many), in the same transaction as the append.
-// `pending` says whether the journal holds work that no save covers.
+// `pending` says whether the journal holds work that no save covers. Two instances on one
+// folder never mix their changes: whoever starts or folds last owns the journal, and the other
+// folds its whole model in again with its next change.
 // Borrows the store, which must outlive it. Store failures come back as false.
 #pragma once
 
@@ -93,6 +95,8 @@ private:
     int next_ = 1;
     std::size_t entryBytes_ = 0;
     std::size_t baseBytes_ = 0;
+    std::string token_;  // names this instance's base in the store ("journal:owner")
+    int bases_ = 0;
 };
 
 }  // namespace cw

@@ -255,7 +255,7 @@ TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
 // ---- Exports ----
 
 const char* const kExportScript =
-    "scene Cubewright\ntap-grid 0.5 -6.5\nclick "
+    "scene Cubewright\nframes 1\nanswer-recovery discardWork\ntap-grid 0.5 -6.5\nclick "
     "openandCloseMenu\nwait 0.3\nclick openExportChooser\nclick exportModel\nprint "
     "state\n";
 

@@ -36,7 +36,7 @@ protected:
 
     // The other instance: saves each name with a model of its own, prints their records.
     std::vector<std::string> runOther(const std::vector<std::string>& names) {
-        std::string script = "scene Cubewright\n";
+        std::string script = "scene Cubewright\nframes 1\nanswer-recovery discardWork\n";
         float x = 3.5f;
         for (const std::string& n : names) script += saveSteps(n, x++);
         for (const std::string& n : names) script += "print project " + n + "\n";
