@@ -92,7 +92,8 @@ TEST_F(Desk, MirroredAddsInEverySetting) {
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(std::string(cw::symmetryName(c.symmetry)) + (c.centred ? " centred " : " ") +
                      std::to_string(c.x) + " " + std::to_string(c.z));
-        run("scene Cubewright");
+        // The last case left unsaved work: the editor offers it first.
+        run("scene Cubewright\nframes 1\nanswer-recovery discardWork");
         setMirror(c.symmetry, c.centred);
         run("tap-cell " + std::to_string(c.x) + " " + std::to_string(c.z));
         EXPECT_EQ(blocks(), sorted(c.expected));

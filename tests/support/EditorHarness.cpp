@@ -6,6 +6,7 @@
 #include "app/DeskCommands.h"
 #include "app/CaptureCommands.h"
 #include "app/EditorCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/FormatCommands.h"
 #include "app/HomeCommands.h"
 #include "common/ColorNames.h"
@@ -52,6 +53,7 @@ void EditorHarness::startWorld() {
     addFormatCommands(*runner_);
     addDeskCommands(*runner_);
     addCaptureCommands(*runner_);
+    addHistoryCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 
