@@ -2,9 +2,20 @@
 // blocks, with counts kept in the objects' names), the lists that run parallel to the
 // groups (colorList, centerofParent, the swatches under gridLayoutParent), the tap handler,
 // the alert line, and the handlers of the editor's controls.
-// Its operations are spread over files named after what they serve: VoxelManager.cpp
-// (model, centres, start-up), VoxelManagerEditing.cpp (taps, alert line) and one file for
-// each further group of controls.
+// Its members are declared here in groups; each group's definitions live in the file named
+// after what it serves:
+//   VoxelManager.cpp          engine hooks, start-up, model operations, centres, counters
+//   VoxelManagerEditing.cpp   the tap handler (draw, erase, paint), the alert line
+//   VoxelManagerPalette.cpp   the colouring panel, the swatches, the pick-colour tool
+//   VoxelManagerTools.cpp     tool modes, the menu, the instructions, grid and texture switches
+//   VoxelManagerExport.cpp    model export, group material names
+//   VoxelManagerFormats.cpp   the export chooser, glTF and .vox export, .vox import
+//   VoxelManagerCapture.cpp   the snapshot panel: take, save to the gallery, share
+//   VoxelManagerRecord.cpp    the project record: save into it, rebuild from it
+//   VoxelManagerProjects.cpp  the project library: save panel, list, open, delete, new
+//   VoxelManagerMirror.cpp    mirror drawing: the planes, one tap's cells
+//   VoxelManagerHistory.cpp   the edit history: change scopes, undo, redo, replaying a change
+//   VoxelManagerRecovery.cpp  the journal of unsaved work and the recovery offer
 #pragma once
 
 #include <memory>
@@ -84,8 +95,8 @@ public:
     Modes currentMode = Modes::Draw;
     std::vector<engine::Color> colorList;
     std::vector<glm::vec3> centerofParent;  // world positions
-    glm::vec3 weightedAverage{0.0f};
-    engine::RaycastHit hitInfo;
+    glm::vec3 weightedAverage{0.0f};        // model centre: group centres weighted by block counts
+    engine::RaycastHit hitInfo;             // the last tap's hit on a block
     bool isColorFirstTime = true;
     engine::ObjectRef currentParent;
     std::shared_ptr<engine::Material> currentMaterial;
@@ -106,8 +117,8 @@ public:
     int iconIdentifer = 1;
     int textureIdentifier = 0;
     bool colorPalleteSelectedThroughPicker = false;
-    engine::ObjectRef child;
-    engine::ObjectRef p_parent;
+    engine::ObjectRef child;     // the block the last tap hit
+    engine::ObjectRef p_parent;  // that block's colour group
 
     // Engine hooks.
     void onStart() override;
@@ -161,7 +172,7 @@ public:
     void createColourGroup(const engine::Color& c);
     void removeColourGroup(engine::GameObject& g);
 
-    // ---- Colour palette and picker (VoxelManagerPalette.cpp) ----
+    // Colour palette and picker.
     // Handlers of the colouring panel, the swatches and the pick-colour tool. A scene field
     // they need that is missing stops the handler (the handler boundary logs it).
     void openColoringPanel();  // does nothing while the panel is open
@@ -179,7 +190,7 @@ public:
     // The colouring panel goes with its scene: isPanelOpen is lowered with it, or the next
     // editor would start with its taps and camera held.
     void onDestroy() override;
-    // ---- Tool modes and editor menus (VoxelManagerTools.cpp) ----
+    // Tool modes and editor menus.
     // Durations in seconds; hideText and oncompleteCloseMenu are also reached by name.
     void modeSelection();
     void hideText();
@@ -190,8 +201,7 @@ public:
     void closeInstructionPanel();
     void gridVisibility();  // reads the pressed switch from the UI's selection
     void changeTexture();
-    // ---- end of the palette and tool blocks ----
-    // ---- Model export (VoxelManagerExport.cpp) ----
+    // Model export.
     // Every block's renderer (groups, then blocks, in sibling order) to modelExporter as
     // "Model_" + local "yyyy-MM-dd_HH-mm-ss"; the alert shows the OBJ path, or why nothing
     // was written.
@@ -201,8 +211,7 @@ public:
     // shares one, so every group has its own MTL entry.
     std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c);
     int groupMaterialSerial = 0;
-    // ---- end of the export block ----
-    // ---- Other model formats (VoxelManagerFormats.cpp) ----
+    // Other model formats.
     // The export chooser (OBJ + MTL, glTF, .vox) in the menu.
     engine::ObjectRef exportChooser;  // scene
     void openExportChooser();
@@ -215,8 +224,7 @@ public:
     // texture kept). A file that cannot be read or checked leaves the model as it was; the
     // alert line says why either way. True when the model was replaced.
     bool importModelFile(const std::string& path);
-    // ---- end of the formats block ----
-    // ---- Snapshot panel (VoxelManagerCapture.cpp) ----
+    // Snapshot panel.
     // takeScreenshot hides canvasOne and starts saveCustomizeScreenshot, which at the end of
     // the frame reads the screen into `texture` (remade first when the screen's size has
     // changed), shows it on `eye` and shows screenshotPanel and canvasOne again. The panel
@@ -229,7 +237,6 @@ public:
     void sharing();
     void downloadToGallery();
     static std::string galleryFileName();
-    // ---- end of the snapshot block ----
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.
@@ -253,7 +260,7 @@ private:
     bool pickPointA();
     bool pickPointB();
 
-    // ---- Projects (the record: VoxelManagerRecord.cpp; the library: VoxelManagerProjects.cpp) ----
+    // Projects.
     // The record: saveProgress writes the model's record under the project's key and never
     // commits by itself (saveName wraps it in one transaction with the name list);
     // loadSelectedProject rebuilds the model from GlobalValues::values, and on a record that

@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -20,9 +21,6 @@ namespace cw {
 using engine::GameObject;
 
 namespace {
-
-constexpr std::uint32_t kBlockLayerMask = 1u << 0;
-constexpr std::uint32_t kGridLayerMask = 1u << 8;
 
 const char* const kOutsideGrid =
     "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
@@ -54,7 +52,7 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     if (!cam) return aim;
     auto& physics = world().get<engine::Physics>();
     const engine::Ray ray = cam->screenPointToRay(pixel);
-    if (auto hit = physics.raycast(ray, kBlockLayerMask)) {
+    if (auto hit = physics.raycast(ray, layerMask(kBlockLayer))) {
         aim.hit = *hit;
         GameObject& block = hit->collider->gameObject();
         aim.block = block.ref();
@@ -85,7 +83,7 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     }
     if (currentMode != Modes::Draw) return aim;
     const engine::Ray second = cam->screenPointToRay(pixel);
-    auto gridHit = physics.raycast(second, kGridLayerMask);
+    auto gridHit = physics.raycast(second, layerMask(kGridLayer));
     if (!gridHit) {
         aim.kind = Kind::OutsideGrid;
         return aim;
@@ -176,18 +174,9 @@ void VoxelManager::erase() {
         record(std::move(step));
     }
     if (group.childCount() == 1) {
-        if (recording()) {
-            cw::ModelStep step{cw::ModelStep::Kind::GroupRemoved};
-            step.groupState = groupStateOf(group);
-            record(std::move(step));
-        }
-        // Remove colour group, with the current-group check between its first two steps.
-        const auto i = static_cast<std::ptrdiff_t>(groupIndex(group));
-        colorList.erase(colorList.begin() + i);
-        centerofParent.erase(centerofParent.begin() + i);
+        // The last block of the current group: the next draw makes a new group.
         if (p_parent == currentParent) isColorFirstTime = true;
-        world().destroy(gridLayoutParent->child(static_cast<std::size_t>(i)));
-        world().destroy(group);
+        removeColourGroup(group);
     } else {
         countDown(group);
         world().destroy(*child);

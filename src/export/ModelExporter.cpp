@@ -22,6 +22,8 @@
 
 namespace cw {
 
+namespace {
+
 // The texts of recently written numbers, by bit pattern. The corners of a block share their
 // coordinates (a cube's 24 vertices have 8 positions, on the lattice only 6 distinct values),
 // so most numbers of the "v" lines were just written for a neighbouring corner.
@@ -52,25 +54,24 @@ private:
     std::array<Entry, 1u << kBits> entries_;
 };
 
-namespace {
+// Room a line needs: "vn " and three numbers of at most 13 characters with their separators;
+// "f " and three corners of ConstructOBJString.
+constexpr std::size_t kVectorLine = 48;
+constexpr std::size_t kFaceLine = 3 + 3 * 70;
 
-constexpr std::size_t kVectorLine = 48;  // "vn " + 3 numbers of at most 13 characters + separators
-constexpr std::size_t kFaceLine = 3 + 3 * 70;  // three corners of ConstructOBJString
-
-char* copy(char* p, std::string_view s) {
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
+void writeIndex(ObjText::Room& room, std::uint64_t n) {
+    room.write([n](char* at) { return std::to_chars(at, at + 20, n).ptr; });
 }
 
-char* vectorLine(char* p, std::string_view prefix, const glm::vec3& v, NumberMemo& memo) {
-    p = copy(p, prefix);
-    p = memo.write(p, -v.x);
-    *p++ = ' ';
-    p = memo.write(p, v.y);
-    *p++ = ' ';
-    p = memo.write(p, v.z);
-    *p++ = '\n';
-    return p;
+void vectorLine(ObjText::Room& room, std::string_view prefix, const glm::vec3& v,
+                NumberMemo& memo) {
+    room.put(prefix);
+    room.write([&](char* at) { return memo.write(at, -v.x); });
+    room.put(' ');
+    room.write([&](char* at) { return memo.write(at, v.y); });
+    room.put(' ');
+    room.write([&](char* at) { return memo.write(at, v.z); });
+    room.put('\n');
 }
 
 void appendNumber(std::string& s, float v) {
@@ -234,108 +235,156 @@ void ModelExporter::collectMaterials(std::string& mtl, const engine::Renderer& r
     }
 }
 
-void ModelExporter::writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl,
-                              const engine::Renderer& r, std::size_t i, std::uint64_t offset) {
-    const engine::GameObject& owner = r.gameObject();
-    const std::string& name = owner.name();
-    if (splitObjects) {
-        char* p = obj.room(name.size() + 32);
-        p = copy(p, "g ");
-        p = copy(p, name);
-        if (objNameAddIdNum) {
-            *p++ = '_';
-            p = std::to_chars(p, p + 20, i).ptr;
+// One export's texts and what its writers reuse: the number memo, and where the last normal
+// and texture-coordinate lines start in the OBJ text with what they were made from (compared
+// bit for bit), so that a mesh turned and scaled like the one before copies them.
+struct ModelExporter::Pass {
+    struct Section {
+        const engine::Mesh* mesh = nullptr;
+        glm::vec3 direction{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::size_t from = 0;
+        std::size_t length = 0;
+        bool matches(const engine::Mesh* m, const glm::vec3& d, const glm::quat& q) const {
+            return mesh == m && std::memcmp(&direction, &d, sizeof d) == 0 &&
+                   std::memcmp(&rotation, &q, sizeof q) == 0;
         }
-        *p++ = '\n';
-        obj.setEnd(p);
-    }
-    if (generateMaterials) collectMaterials(mtl, r);
+    };
+    ObjText obj;
+    std::string mtl;
+    NumberMemo memo;
+    Section lastNormals;
+    Section lastUvs;
+};
 
+// Where one mesh's object puts its vertices, and which steps change any digit: turning by
+// the identity or scaling by one changes none, so those steps can go.
+struct ModelExporter::Pose {
+    glm::vec3 scale;
+    glm::quat rotation;
+    glm::vec3 position;
+    bool turn;
+    bool grow;
+    bool mirrored;  // the faces' corners go in stored order
+};
+
+ModelExporter::Pose ModelExporter::poseOf(const engine::GameObject& owner) const {
+    Pose pose;
+    pose.scale = composedScale(owner);
+    pose.rotation = owner.transform().rotation();
+    pose.position = owner.transform().position();
+    pose.turn = applyRotation && pose.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.grow = applyScale && pose.scale != glm::vec3(1.0f);
+    // Only a full mirror reverses the corners (a NaN product does not).
+    pose.mirrored = pose.scale.x * pose.scale.z <= -1.0f;
+    return pose;
+}
+
+void ModelExporter::writeGroupLine(ObjText& obj, const std::string& name, std::size_t i) const {
+    ObjText::Room room = obj.room(name.size() + 32);
+    room.put("g ");
+    room.put(name);
+    if (objNameAddIdNum) {
+        room.put('_');
+        writeIndex(room, i);
+    }
+    room.put('\n');
+}
+
+void ModelExporter::writeVertices(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const {
+    ObjText::Room room = pass.obj.room(mesh.vertices.size() * kVectorLine);
+    const glm::vec3 zero(0.0f);
+    for (glm::vec3 v : mesh.vertices) {
+        if (pose.grow) v = MultiplyVec3s(v, pose.scale);
+        if (pose.turn) v = RotateAroundPoint(v, zero, pose.rotation);
+        if (applyPosition) v += pose.position;
+        vectorLine(room, "v ", v, pass.memo);
+    }
+}
+
+void ModelExporter::writeNormals(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const {
+    // Normals do not depend on the position.
+    const glm::vec3 direction = glm::normalize(pose.scale);
+    if (pass.lastNormals.matches(&mesh, direction, pose.rotation)) {
+        pass.obj.repeat(pass.lastNormals.from, pass.lastNormals.length);
+        return;
+    }
+    pass.lastNormals = {&mesh, direction, pose.rotation, pass.obj.size(), 0};
+    {
+        ObjText::Room room = pass.obj.room(mesh.normals.size() * kVectorLine);
+        const glm::vec3 zero(0.0f);
+        for (glm::vec3 n : mesh.normals) {
+            if (applyScale) n = MultiplyVec3s(n, direction);  // not one even for a unit scale
+            if (pose.turn) n = RotateAroundPoint(n, zero, pose.rotation);
+            vectorLine(room, "vn ", n, pass.memo);
+        }
+    }
+    pass.lastNormals.length = pass.obj.size() - pass.lastNormals.from;
+}
+
+void ModelExporter::writeUvs(Pass& pass, const engine::Mesh& mesh) {
+    if (pass.lastUvs.mesh == &mesh) {
+        pass.obj.repeat(pass.lastUvs.from, pass.lastUvs.length);
+        return;
+    }
+    pass.lastUvs = {&mesh, {}, {}, pass.obj.size(), 0};
+    {
+        ObjText::Room room = pass.obj.room(mesh.uv.size() * kVectorLine);
+        for (const glm::vec2& t : mesh.uv) {
+            room.put("vt ");
+            room.write([&](char* at) { return writeG7(at, t.x); });
+            room.put(' ');
+            room.write([&](char* at) { return writeG7(at, t.y); });
+            room.put('\n');
+        }
+    }
+    pass.lastUvs.length = pass.obj.size() - pass.lastUvs.from;
+}
+
+void ModelExporter::writeUseMtl(ObjText& obj, const engine::Material* m, const std::string& owner,
+                                std::size_t j) {
+    ObjText::Room room = obj.room((m ? m->name().size() : 0) + owner.size() + 48);
+    room.put("usemtl ");
+    if (m) {
+        room.put(m->name());
+    } else {
+        room.put(owner);
+        room.put("_sm");
+        writeIndex(room, j);
+    }
+    room.put('\n');
+}
+
+void ModelExporter::writeFaces(ObjText& obj, std::span<const std::uint32_t> tris,
+                               std::uint64_t base, bool mirrored) {
+    ObjText::Room room = obj.room(tris.size() / 3 * kFaceLine);
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const std::uint64_t a = base + tris[t], b = base + tris[t + 1], c = base + tris[t + 2];
+        room.put("f ");
+        room.write([&](char* at) { return ConstructOBJString(at, mirrored ? a : c); });
+        room.put(' ');
+        room.write([&](char* at) { return ConstructOBJString(at, b); });
+        room.put(' ');
+        room.write([&](char* at) { return ConstructOBJString(at, mirrored ? c : a); });
+        room.put('\n');
+    }
+}
+
+void ModelExporter::writeMesh(Pass& pass, const engine::Renderer& r, std::size_t i,
+                              std::uint64_t offset) {
+    const engine::GameObject& owner = r.gameObject();
+    if (splitObjects) writeGroupLine(pass.obj, owner.name(), i);
+    if (generateMaterials) collectMaterials(pass.mtl, r);
     const engine::Mesh* mesh = r.mesh().get();
     if (!mesh) return;
-    const glm::vec3 scale = composedScale(owner);
-    const float product = scale.x * scale.z;
-    // Clamped to [-1, 1] and truncated toward zero: only a full mirror reverses (NaN keeps).
-    const int faceOrder = product <= -1.0f ? -1 : (product >= 1.0f ? 1 : 0);
-    const glm::quat rotation = owner.transform().rotation();
-    const glm::vec3 position = owner.transform().position();
-    const glm::vec3 zero(0.0f);
-    // Turning by the identity or scaling by one changes no digit, so those steps can go.
-    const bool turn = applyRotation && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const bool grow = applyScale && scale != glm::vec3(1.0f);
-
-    char* p = obj.room(mesh->vertices.size() * kVectorLine);
-    for (glm::vec3 v : mesh->vertices) {
-        if (grow) v = MultiplyVec3s(v, scale);
-        if (turn) v = RotateAroundPoint(v, zero, rotation);
-        if (applyPosition) v += position;
-        p = vectorLine(p, "v ", v, memo);
-    }
-    obj.setEnd(p);
-
-    // Normals and texture coordinates do not depend on the position: a mesh turned and scaled
-    // like the one before writes the same lines, so they are copied rather than formatted.
-    const glm::vec3 direction = glm::normalize(scale);
-    if (!lastNormals_.matches(mesh, direction, rotation)) {
-        lastNormals_ = {mesh, direction, rotation, obj.size(), 0};
-        p = obj.room(mesh->normals.size() * kVectorLine);
-        for (glm::vec3 n : mesh->normals) {
-            if (applyScale) n = MultiplyVec3s(n, direction);  // not one even for a unit scale
-            if (turn) n = RotateAroundPoint(n, zero, rotation);
-            p = vectorLine(p, "vn ", n, memo);
-        }
-        obj.setEnd(p);
-        lastNormals_.length = obj.size() - lastNormals_.from;
-    } else {
-        obj.repeat(lastNormals_.from, lastNormals_.length);
-    }
-
-    if (lastUvs_.mesh != mesh) {
-        lastUvs_ = {mesh, {}, {}, obj.size(), 0};
-        p = obj.room(mesh->uv.size() * kVectorLine);
-        for (const glm::vec2& t : mesh->uv) {
-            p = copy(p, "vt ");
-            p = writeG7(p, t.x);
-            *p++ = ' ';
-            p = writeG7(p, t.y);
-            *p++ = '\n';
-        }
-        obj.setEnd(p);
-        lastUvs_.length = obj.size() - lastUvs_.from;
-    } else {
-        obj.repeat(lastUvs_.from, lastUvs_.length);
-    }
-
+    const Pose pose = poseOf(owner);
+    writeVertices(pass, *mesh, pose);
+    writeNormals(pass, *mesh, pose);
+    writeUvs(pass, *mesh);
     for (std::size_t j = 0; j < mesh->submeshes.size(); ++j) {
-        const engine::Material* m = j < r.materialCount() ? r.material(j).get() : nullptr;
-        p = obj.room((m ? m->name().size() : 0) + name.size() + 48);
-        p = copy(p, "usemtl ");
-        if (m) {
-            p = copy(p, m->name());
-        } else {
-            p = copy(p, name);
-            p = copy(p, "_sm");
-            p = std::to_chars(p, p + 20, j).ptr;
-        }
-        *p++ = '\n';
-        obj.setEnd(p);
-
-        const std::vector<std::uint32_t>& tris = mesh->submeshes[j];
-        p = obj.room(tris.size() / 3 * kFaceLine);
-        const std::uint64_t base = offset + 1;
-        const bool stored = faceOrder < 0;
-        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-            const std::uint64_t a = base + tris[t], b = base + tris[t + 1], c = base + tris[t + 2];
-            *p++ = 'f';
-            *p++ = ' ';
-            p = ConstructOBJString(p, stored ? a : c);
-            *p++ = ' ';
-            p = ConstructOBJString(p, b);
-            *p++ = ' ';
-            p = ConstructOBJString(p, stored ? c : a);
-            *p++ = '\n';
-        }
-        obj.setEnd(p);
+        writeUseMtl(pass.obj, j < r.materialCount() ? r.material(j).get() : nullptr, owner.name(),
+                    j);
+        writeFaces(pass.obj, mesh->submeshes[j], offset + 1, pose.mirrored);
     }
 }
 
@@ -352,20 +401,17 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     writtenNames_.clear();
     createdFiles_.clear();
     lastMaterial_ = nullptr;
-    lastNormals_ = {};
-    lastUvs_ = {};
 
-    ObjText text;
-    NumberMemo memo;
+    Pass pass;
+    ObjText& text = pass.obj;
     text.reserve(estimatedSize(sceneMeshes));
-    std::string mtl;
     text.append("# Export of " + world().activeSceneName() + "\n");
     if (generateMaterials) text.append("mtllib " + base + ".mtl\n");
     std::uint64_t offset = 0;
     for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
         const engine::Renderer* r = sceneMeshes[i];
         if (!r) continue;
-        writeMesh(text, memo, mtl, *r, i, offset);
+        writeMesh(pass, *r, i, offset);
         if (r->mesh()) offset += r->mesh()->vertices.size();
     }
 
@@ -377,7 +423,7 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
         // away from the OBJ file that names it.
         mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
-        written = writeNewFile(mtlPath, mtl, &error);
+        written = writeNewFile(mtlPath, pass.mtl, &error);
     }
     if (written) written = writeNewFile(objPath, text.bytes(), &error);
     if (!written) {
@@ -387,12 +433,10 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
         createdFiles_.clear();
         writtenNames_.clear();
-        lastNormals_ = lastUvs_ = {};
         throw std::runtime_error("Export(): " + error);
     }
     createdFiles_.clear();
     writtenNames_.clear();
-    lastNormals_ = lastUvs_ = {};
     return objPath;
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -19,6 +18,7 @@
 #include "platform/core/Component.h"
 
 namespace engine {
+class GameObject;
 class Material;
 struct Mesh;
 class Renderer;
@@ -28,7 +28,6 @@ class World;
 
 namespace cw {
 
-class NumberMemo;
 class ObjText;
 
 class ModelExporter : public engine::Cloneable<ModelExporter> {
@@ -72,9 +71,21 @@ private:
     // Writes the index in decimal three times, separated by "/" (one face corner), at out;
     // returns the end. Needs 70 bytes of room (text and scratch).
     static char* ConstructOBJString(char* out, std::uint64_t index);
+    // One export's texts and what its writers reuse; where one mesh puts its vertices.
+    struct Pass;
+    struct Pose;
     // Steps for one mesh: the "g" line, new material entries, v, vn, vt, usemtl and f lines.
-    void writeMesh(ObjText& obj, NumberMemo& memo, std::string& mtl, const engine::Renderer& r,
-                   std::size_t i, std::uint64_t offset);
+    void writeMesh(Pass& pass, const engine::Renderer& r, std::size_t i, std::uint64_t offset);
+    // The writers of those lines.
+    void writeGroupLine(ObjText& obj, const std::string& name, std::size_t i) const;
+    Pose poseOf(const engine::GameObject& owner) const;
+    void writeVertices(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const;
+    void writeNormals(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const;
+    static void writeUvs(Pass& pass, const engine::Mesh& mesh);
+    static void writeUseMtl(ObjText& obj, const engine::Material* m, const std::string& owner,
+                            std::size_t j);
+    static void writeFaces(ObjText& obj, std::span<const std::uint32_t> tris, std::uint64_t base,
+                           bool mirrored);
     void collectMaterials(std::string& mtl, const engine::Renderer& r);
     // writeWholeFile, noting the files this export made anew so that a failure can take them
     // away again.
@@ -93,21 +104,6 @@ private:
     std::unordered_set<std::string> writtenNames_;
     std::vector<std::string> createdFiles_;
     const engine::Material* lastMaterial_ = nullptr;
-    // Where the running export's last normal (or texture-coordinate) lines start in the OBJ
-    // text, and what they were made from; compared bit for bit.
-    struct Section {
-        const engine::Mesh* mesh = nullptr;
-        glm::vec3 direction{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        std::size_t from = 0;
-        std::size_t length = 0;
-        bool matches(const engine::Mesh* m, const glm::vec3& d, const glm::quat& q) const {
-            return mesh == m && std::memcmp(&direction, &d, sizeof d) == 0 &&
-                   std::memcmp(&rotation, &q, sizeof q) == 0;
-        }
-    };
-    Section lastNormals_;
-    Section lastUvs_;
 };
 
 }  // namespace cw

@@ -21,15 +21,14 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 ObjText::~ObjText() { std::free(buf_); }
 
 void ObjText::append(std::string_view s) {
-    char* p = room(s.size());
-    std::memcpy(p, s.data(), s.size());
-    setEnd(p + s.size());
+    std::memcpy(makeRoom(s.size()), s.data(), s.size());
+    size_ += s.size();
 }
 
 void ObjText::repeat(std::size_t from, std::size_t length) {
-    char* p = room(length);  // may move the buffer: the source is taken afterwards
+    char* p = makeRoom(length);  // may move the buffer: the source is taken afterwards
     std::memcpy(p, buf_ + from, length);
-    setEnd(p + length);
+    size_ += length;
 }
 
 void ObjText::grow(std::size_t need) {

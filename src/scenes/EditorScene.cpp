@@ -1,5 +1,6 @@
 #include "scenes/EditorScene.h"
 
+#include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
 #include "scenes/EditorCaptureUi.h"
 #include "scenes/EditorExportUi.h"
@@ -29,8 +30,6 @@ using engine::World;
 
 namespace {
 
-constexpr int kBlockLayer = 0;
-constexpr int kGridLayer = 8;
 constexpr float kGridCells = 20.0f;
 // The colour the editor starts with: on the tenths lattice, opaque, so a reopened project's
 // group of this colour matches it.
@@ -52,7 +51,7 @@ void buildWorld(World& w, VoxelManager& vm) {
     std::shared_ptr<const engine::Mesh> plane = engine::Mesh::plane(kGridCells, -0.5f);
     auto gridMaterial =
         std::make_shared<engine::Material>("Grid", engine::Color{0.75f, 0.8f, 0.88f, 1.0f});
-    gridMaterial->setFloat("_GridCells", kGridCells);
+    gridMaterial->setFloat(engine::Material::gridCellsProperty, kGridCells);
     vm.grid = grid.addComponent<engine::Renderer>(plane, gridMaterial);
     grid.addComponent<engine::MeshCollider>(plane);
 

@@ -10,12 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kGridCells = "_GridCells";
-
-}  // namespace
-
 std::size_t SceneRenderer::KeyHash::operator()(const Key& k) const noexcept {
     const std::size_t a = std::hash<const void*>()(k.mesh);
     const std::size_t b = std::hash<const void*>()(k.material);
@@ -82,7 +76,7 @@ void SceneRenderer::drawBatch(const Batch& batch) {
     const Material* m = batch.material;
     const Color c = m ? m->color() : Color{};
     glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(uGridCells_, m && m->hasProperty(kGridCells) ? m->getFloat(kGridCells) : 0.0f);
+    glUniform1f(uGridCells_, m && m->hasProperty(Material::gridCellsProperty) ? m->getFloat(Material::gridCellsProperty) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m ? textures_.get(m->mainTexture()) : textures_.white());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

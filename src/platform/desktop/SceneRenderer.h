@@ -2,8 +2,8 @@
 // clear colour): every enabled Renderer on an active object, sub-mesh i with material i.
 // Renderers are batched by (mesh, sub-mesh, material) and each batch is one instanced draw,
 // so draw calls grow with the materials in use (one per colour group), never with blocks.
-// A material's colour multiplies its main texture; a material with a float "_GridCells" > 0
-// draws as a grid of that many cells a side. Depth tested, back faces culled (the engine's
+// A material's colour multiplies its main texture; a material with a float
+// Material::gridCellsProperty ("_GridCells") > 0 draws as a grid of that many cells a side. Depth tested, back faces culled (the engine's
 // clockwise fronts). Draws into the bound framebuffer; with no camera it only clears.
 #pragma once
 

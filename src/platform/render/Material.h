@@ -21,6 +21,8 @@ class Material {
 public:
     static constexpr std::string_view colorProperty = "_Color";
     static constexpr std::string_view mainTextureProperty = "_MainTex";
+    // A float > 0: the renderer draws the surface as a grid of that many cells a side.
+    static constexpr std::string_view gridCellsProperty = "_GridCells";
 
     explicit Material(std::string name = "Material", Color color = {});
 
