@@ -140,11 +140,10 @@ ScriptRunner::ScriptRunner(engine::World& world, std::ostream& out) : world_(wor
         need(l, 1, "print prefs KEY");
         engine::PrefStore& prefs = world_.get<engine::Storage>().prefs();
         const std::string& key = l.args[0];
-        // An int reads back as the caller's default only when it is not there: two defaults tell.
-        if (prefs.hasKey(key) && prefs.getInt(key, 1) == prefs.getInt(key, 2))
+        if (prefs.kind(key) == engine::PrefStore::Kind::Int)
             out_ << prefs.getInt(key) << '\n';
         else
-            out_ << prefs.getString(key) << '\n';
+            out_ << prefs.getString(key) << '\n';  // empty for a missing key
     });
     addCommand("screenshot", [this](const Line& l) {
         need(l, 1, "screenshot FILE");

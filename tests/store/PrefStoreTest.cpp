@@ -65,15 +65,22 @@ TEST_F(PrefStoreTest, IntsRoundTrip) {
 }
 
 TEST_F(PrefStoreTest, OverwriteChangesKind) {
+    EXPECT_EQ(store->kind("k"), PrefStore::Kind::None);
     ASSERT_TRUE(store->setInt("k", 5));
+    EXPECT_EQ(store->kind("k"), PrefStore::Kind::Int);
     ASSERT_TRUE(store->setString("k", "five"));
+    EXPECT_EQ(store->kind("k"), PrefStore::Kind::String);
     EXPECT_EQ(store->getInt("k", -1), -1);  // a string reads as the int default
     EXPECT_EQ(store->getString("k"), "five");
 
     ASSERT_TRUE(store->setInt("k", 6));
+    EXPECT_EQ(store->kind("k"), PrefStore::Kind::Int);
+    EXPECT_EQ(reopen()->kind("k"), PrefStore::Kind::Int);
     EXPECT_EQ(store->getInt("k", -1), 6);
     EXPECT_EQ(store->getString("k"), "");  // an int reads as ""
     EXPECT_TRUE(store->hasKey("k"));
+    ASSERT_TRUE(store->deleteKey("k"));
+    EXPECT_EQ(store->kind("k"), PrefStore::Kind::None);
 }
 
 TEST_F(PrefStoreTest, DeleteRemovesKey) {

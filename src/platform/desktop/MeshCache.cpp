@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/desktop/GlSetup.h"
+
 namespace engine {
 
 namespace {
@@ -13,8 +15,6 @@ struct Vertex {
     glm::vec3 normal;
     glm::vec2 uv;
 };
-
-const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -50,23 +50,15 @@ MeshCache::GpuMesh MeshCache::build(const Mesh& mesh) const {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, uv)));
+    vertexAttribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    vertexAttribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
+    vertexAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
 
+    // The instance's model matrix, one column an attribute.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(3 + column);
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              byteOffset(column * sizeof(glm::vec4)));
-        glVertexAttribDivisor(3 + column, 1);
-    }
+    for (GLuint column = 0; column < 4; ++column)
+        vertexAttribute(3 + column, 4, GL_FLOAT, sizeof(glm::mat4), column * sizeof(glm::vec4),
+                        false, true);
 
     glGenBuffers(1, &gpu.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);  // recorded in the vertex array

@@ -4,28 +4,14 @@
 #include <vector>
 
 #include "platform/desktop/DriverAllocations.h"
+#include "platform/desktop/GlSetup.h"
 
 namespace engine {
 
-namespace {
-
-GLuint newTexture() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return id;
-}
-
-}  // namespace
-
 TextureCache::TextureCache() {
-    white_ = newTexture();
+    white_ = makeTexture(true);
     const std::uint8_t px[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    uploadTexture(1, 1, true, px);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -45,10 +31,7 @@ void TextureCache::upload(GLuint id, const Texture& texture) {
                     src.data() + row * static_cast<std::size_t>(h - 1 - y), row);
     const bool rgba = texture.format() == PixelFormat::RGBA8;
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows need not be 4-byte aligned
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB,
-                 GL_UNSIGNED_BYTE, flipped.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploadTexture(w, h, rgba, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -62,7 +45,7 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
         e.id = 0;
     }
     if (e.id == 0) {
-        e.id = newTexture();
+        e.id = makeTexture(true);
         e.texture = texture;
         e.revision = texture->revision() + 1;  // forces the first upload
     }

@@ -199,6 +199,25 @@ bool PrefStore::hasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+PrefStore::Kind PrefStore::kind(std::string_view key) const {
+    if (!db_) return lost(), Kind::None;
+    ResetOnExit reset{select_};
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) fail("read");
+        return Kind::None;
+    }
+    switch (sqlite3_column_int(select_, 0)) {
+        case kindInt:
+            return Kind::Int;
+        case kindString:
+            return Kind::String;
+        default:
+            return Kind::None;  // a kind another program wrote
+    }
+}
+
 int PrefStore::getInt(std::string_view key, int defaultValue) const {
     if (!db_) return lost(), defaultValue;
     ResetOnExit reset{select_};

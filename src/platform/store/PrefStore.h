@@ -39,8 +39,12 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
+    // What a key holds: None when it is missing or cannot be read.
+    enum class Kind { None, Int, String };
+
     // Keys and string values are arbitrary bytes (empty allowed), stored and matched exactly.
     bool hasKey(std::string_view key) const;
+    Kind kind(std::string_view key) const;
     // defaultValue when the key is missing, holds a string, or cannot be read.
     int getInt(std::string_view key, int defaultValue = 0) const;
     // "" when the key is missing, holds an int, or cannot be read.
