@@ -2,6 +2,7 @@
 // cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]
 // cubewright --has-window     exits 0 when a window can be opened here, else 1
 // --import FILE.vox opens the editor with that model in either form.
+// cubewright --help | --version
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -26,11 +27,26 @@
 namespace cw {
 namespace {
 
+const char* const kUsage = "usage: cubewright [--data-dir DIR] [--size WxH] [--import FILE.vox]\n"
+                           "       cubewright --script FILE [--headless] [--data-dir DIR] [--size "
+                           "WxH] [--import FILE.vox]\n"
+                           "       cubewright --has-window | --help | --version\n";
+
+const char* const kHelp =
+    "Opens the voxel editor in a window, or runs a session script of user actions.\n"
+    "  --script FILE    run the session script FILE and exit (0, or 1 at a failing line)\n"
+    "  --headless       with --script: no window, draw offscreen (540x960 unless --size)\n"
+    "  --data-dir DIR   keep projects, settings and exports in DIR instead of the data\n"
+    "                   folder ($XDG_DATA_HOME/cubewright, else ~/.local/share/cubewright)\n"
+    "  --size WxH       screen size in pixels, each side 1 to 16384 (default 540x960)\n"
+    "  --import FILE    open the editor with the model of the .vox file FILE\n"
+    "  --has-window     exit 0 when a window can be opened here, else 1\n"
+    "  --help           print this and exit\n"
+    "  --version        print the version and exit\n"
+    "The README lists the script commands.\n";
+
 int usage() {
-    std::cerr << "usage: cubewright [--data-dir DIR] [--size WxH]\n"
-                 "       cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]\n"
-                 "       cubewright --has-window\n"
-                 "       --import FILE.vox opens the editor with the model of FILE\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -80,6 +96,12 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--has-window") {
             askWindow = true;
+        } else if (arg == "--help") {
+            std::cout << kUsage << kHelp;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "cubewright " CW_VERSION "\n";
+            return 0;
         } else {
             std::cerr << "cubewright: unknown argument '" << arg << "'\n";
             return usage();
