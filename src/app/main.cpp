@@ -8,15 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/AdCommands.h"
 #include "app/AppWorld.h"
-#include "app/DeskCommands.h"
-#include "app/CaptureCommands.h"
-#include "app/EditorCommands.h"
-#include "app/HistoryCommands.h"
-#include "app/HomeCommands.h"
-#include "app/FormatCommands.h"
-#include "app/PhoneCommands.h"
+#include "app/AppCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/PlatformPaths.h"
@@ -162,14 +155,7 @@ int main(int argc, char** argv) {
     }
     ScriptRunner runner(*world, std::cout);
     runner.setOpeningScene(opening);
-    addEditorCommands(runner);
-    cw::addHomeCommands(runner);
-    addPhoneCommands(runner);
-    addFormatCommands(runner);
-    cw::addAdCommands(runner);
-    cw::addDeskCommands(runner);
-    addCaptureCommands(runner);
-    addHistoryCommands(runner);
+    addAppCommands(runner);
     if (!runner.run(script)) {
         std::cerr << runner.error() << '\n';
         return 1;

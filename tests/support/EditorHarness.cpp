@@ -3,12 +3,7 @@
 #include <stdexcept>
 
 #include "app/AppWorld.h"
-#include "app/DeskCommands.h"
-#include "app/CaptureCommands.h"
-#include "app/EditorCommands.h"
-#include "app/HistoryCommands.h"
-#include "app/FormatCommands.h"
-#include "app/HomeCommands.h"
+#include "app/AppCommands.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
@@ -48,12 +43,7 @@ void EditorHarness::startWorld() {
     }
     world_->loadSceneNow(options_.scene);
     runner_ = std::make_unique<ScriptRunner>(*world_, out_);
-    addEditorCommands(*runner_);
-    addHomeCommands(*runner_);
-    addFormatCommands(*runner_);
-    addDeskCommands(*runner_);
-    addCaptureCommands(*runner_);
-    addHistoryCommands(*runner_);
+    addAppCommands(*runner_);
     if (options_.firstFrame) run("frames 1");
 }
 
