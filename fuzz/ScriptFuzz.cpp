@@ -22,7 +22,7 @@
 
 #include "support/RecordOutcome.h"
 #include "app/AppWorld.h"
-#include "app/EditorCommands.h"
+#include "app/AppCommands.h"
 #include "app/ScriptRunner.h"
 #include "common/GlobalValues.h"
 #include "platform/core/World.h"
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.step();
     std::ostringstream out;
     ScriptRunner runner(world, out);
-    addEditorCommands(runner);
+    addAppCommands(runner);
     boundCommands(runner);
     std::string wrong;
     if (!runner.runText(text, "fuzz.cws"))

@@ -78,9 +78,6 @@ std::vector<std::string> toasts(const json& state) { return state["toasts"]; }
 class StoreFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cw_faults_XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        root_ = pattern;
         // Reachable by nobody, for the read-only case.
         fs::permissions(root_,
                         fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -88,7 +85,6 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::permissions(root_ / "data", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
     fs::path data() const { return root_ / "data"; }
     static std::string shim(const char* variable, const char* text) {
@@ -97,7 +93,8 @@ protected:
     static AppProcess::Options faulty(const char* variable, const char* text) {
         return {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, shim(variable, text)}, false, {}};
     }
-    fs::path root_;
+    engine::test::TempDir tmp_;
+    const fs::path root_ = tmp_.path();
 };
 
 TEST_F(StoreFaults, FileInTheWayIsSaidOnEveryStartAndNothingIsSaved) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "AppProcess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ std::string saveSteps(const std::string& name, float x) {
 
 class TwoInstances : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cw_two_XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        root_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     fs::path data() const { return root_ / "data"; }
 
     // The other instance: saves each name with a model of its own, prints their records.
@@ -64,7 +56,8 @@ protected:
         return {names, records.lines()};
     }
 
-    fs::path root_;
+    engine::test::TempDir tmp_;
+    const fs::path root_ = tmp_.path();
 };
 
 TEST_F(TwoInstances, DeleteFromAStaleListKeepsTheOthersProjects) {
