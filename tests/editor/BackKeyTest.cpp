@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PhoneCommands.h"
 #include "support/EditorFixture.h"
 #include "scenes/SceneRegistry.h"
 
@@ -16,7 +15,6 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         if (IsSkipped()) return;
-        addPhoneCommands(runner());
         run("tap-cell 0.5 0.5\nwait 0.3");  // one block, so a stray edit would show
     }
     std::vector<std::string> openPanels() {
