@@ -3,9 +3,11 @@
 // for (CW_TEST_IN_WINDOW).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/desktop/Desktop.h"
 #include "support/EditorHarness.h"
@@ -32,6 +34,11 @@ windowScreen(bool holdForScript = true, std::shared_ptr<engine::SdlWindow>* wind
         }
         std::string error;
         auto opened = engine::attachWindow(w, w.screen(), true, error);
+        // Under a loaded virtual X server a connection is now and then refused: one more try.
+        if (!opened) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            opened = engine::attachWindow(w, w.screen(), true, error);
+        }
         // A display that is there but gives no window is a failure, not a skip.
         if (!opened) throw std::runtime_error("cannot open a window: " + error);
         if (holdForScript) engine::holdScreenForScript(w, *opened, w.screen());
