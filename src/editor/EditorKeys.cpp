@@ -6,48 +6,12 @@
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UI.h"
 
 namespace cw {
 
 using engine::GameObject;
-
-namespace {
-
-struct PanelClose {
-    engine::ObjectRef VoxelManager::*panel;
-    const char* operation;
-};
-// Every panel Escape closes, with the operation its own close or cancel control calls.
-const PanelClose kPanels[] = {
-    {&VoxelManager::coloringPanel, "cancel"},
-    {&VoxelManager::menuPanel, "closeMenu"},
-    {&VoxelManager::instructionPanel, "closeInstructionPanel"},
-    {&VoxelManager::saveProjectPanel, "cancelSavePanel"},
-    {&VoxelManager::newProjectPanel, "startNewProjectCancel"},
-    {&VoxelManager::screenshotPanel, "cancelScreenshotPanel"},
-};
-
-// Where an object comes in the UI's drawing order: its canvas's sort order, its root's index,
-// then the sibling indexes down to it. A later path is drawn over an earlier one.
-std::vector<int> drawPath(const engine::World& world, const GameObject& obj) {
-    std::vector<int> path;
-    const GameObject* o = &obj;
-    for (; o->parent(); o = o->parent()) path.insert(path.begin(), o->siblingIndex());
-    const auto* canvas = o->getComponent<engine::Canvas>();
-    int rootIndex = 0;
-    for (const auto& r : world.roots()) {
-        if (r.get() == o) break;
-        ++rootIndex;
-    }
-    path.insert(path.begin(), rootIndex);
-    path.insert(path.begin(), canvas ? canvas->sortOrder : 0);
-    return path;
-}
-
-}  // namespace
 
 std::vector<EditorKeys::Binding> EditorKeys::defaultBindings() {
     auto row = [](const char* chord, Target target, const char* operation) {
@@ -127,22 +91,7 @@ void EditorKeys::chooseMode(int index) {
     editor->modeSelection();
 }
 
-void EditorKeys::closeTopmost() {
-    if (!editor) return;
-    VoxelManager& vm = *editor;
-    const PanelClose* top = nullptr;
-    std::vector<int> topPath;
-    for (const PanelClose& p : kPanels) {
-        const engine::ObjectRef& panel = vm.*p.panel;
-        if (!panel || !panel->activeInHierarchy()) continue;
-        std::vector<int> path = drawPath(world(), *panel);
-        if (!top || path > topPath) {
-            top = &p;
-            topPath = std::move(path);
-        }
-    }
-    if (top) vm.callByName(top->operation);
-}
+void EditorKeys::closeTopmost() { world().get<engine::UI>().closeTopPanel(); }
 
 void EditorKeys::switchGrid() {
     if (!editor) return;

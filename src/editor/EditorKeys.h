@@ -42,8 +42,9 @@ public:
     void chooseDraw() { chooseMode(0); }
     void chooseErase() { chooseMode(1); }
     void choosePaint() { chooseMode(2); }
-    // Closes the open panel that is drawn on top (the menu counts) through its own close or
-    // cancel operation; nothing when none is open.
+    // Closes the open panel that is drawn on top (the menu counts) as the system's Back key
+    // would, by the close control its BackAction names (EditorBackKey's table), but never
+    // leaves the screen; nothing when none is open.
     void closeTopmost();
     // The grid switch, as pressing it: gridVisibility reads the pressed switch from the UI.
     void switchGrid();

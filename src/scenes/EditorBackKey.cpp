@@ -30,15 +30,22 @@ void backCloses(const ObjectRef& panel, std::string_view name) {
     p->addComponent<engine::BackAction>().control = control->ref();
 }
 
+const PanelClose kPanelCloses[] = {
+    {&VoxelManager::coloringPanel, "cancel"},
+    {&VoxelManager::menuPanel, "closeMenu"},
+    {&VoxelManager::instructionPanel, "closeInstructionPanel"},
+    {&VoxelManager::saveProjectPanel, "cancelSavePanel"},
+    {&VoxelManager::newProjectPanel, "startNewProjectCancel"},
+    {&VoxelManager::screenshotPanel, "cancelScreenshotPanel"},
+    {&VoxelManager::exportChooser, "closeExportChooser"},
+};
+
 }  // namespace
 
+std::span<const PanelClose> editorPanelCloses() { return kPanelCloses; }
+
 void addEditorBackKey(engine::World& w, VoxelManager& vm) {
-    backCloses(vm.coloringPanel, "cancel");
-    backCloses(vm.menuPanel, "closeMenu");
-    backCloses(vm.instructionPanel, "closeInstructionPanel");
-    backCloses(vm.saveProjectPanel, "cancelSavePanel");
-    backCloses(vm.newProjectPanel, "startNewProjectCancel");
-    backCloses(vm.screenshotPanel, "cancelScreenshotPanel");
+    for (const PanelClose& p : kPanelCloses) backCloses(vm.*p.panel, p.control);
     // On the first screen, Back with no panel open leaves the app (the caller of pressBack).
     if (w.activeSceneName() == kFirstScene || !vm.canvasOne) return;
     if (GameObject* back = findBelow(*vm.canvasOne, "back")) {

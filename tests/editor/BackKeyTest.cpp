@@ -1,10 +1,13 @@
 // The system's Back key in the editor, in each state: every open panel closes by its own close
 // or cancel control, the topmost first, without touching the model; with none open it does
-// what the editor's back control does, and on the home screen it leaves the app.
+// what the editor's back control does, and on the home screen it leaves the app. A desk's
+// Escape closes the same panels in the same order from the same table, and stays put.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/EditorFixture.h"
+#include "scenes/EditorBackKey.h"
 #include "scenes/SceneRegistry.h"
 
 namespace cw {
@@ -20,9 +23,9 @@ protected:
     std::vector<std::string> openPanels() {
         std::vector<std::string> names;
         VoxelManager& v = vm();
-        for (const engine::ObjectRef* p : {&v.coloringPanel, &v.menuPanel, &v.instructionPanel,
-                                           &v.saveProjectPanel, &v.newProjectPanel})
-            if (p->get() && (*p)->activeSelf()) names.push_back((*p)->name());
+        for (const PanelClose& p : editorPanelCloses())
+            if (const engine::ObjectRef& panel = v.*p.panel; panel && panel->activeSelf())
+                names.push_back(panel->name());
         return names;
     }
     void expectModelUntouched() {
@@ -46,23 +49,37 @@ TEST_F(BackKey, EachOpenPanelClosesTopmostFirstThenTheAppLeaves) {
          {}},
         {"save panel", "click openandCloseMenu\nwait 0.3\nclick openSavePanel", {}},
         {"new project panel", "click openandCloseMenu\nwait 0.3\nclick openNewProjectPanel", {}},
+        // The chooser opens over the menu, which stays open behind it.
+        {"export chooser",
+         "click openandCloseMenu\nwait 0.3\nclick openExportChooser",
+         {"menuPanel"}},
+        {"snapshot panel", "click takeScreenshot\nframes 2", {}},
         // The menu lies over the colouring panel: Back closes the menu, then the panel.
         {"menu over the colouring panel",
          "click openColoringPanel\nclick openandCloseMenu\nwait 0.3",
          {"coloringPanel"}},
     };
-    for (const PanelCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        run(c.open);
-        ASSERT_FALSE(openPanels().empty());
-        run("back\nwait 0.3");
-        EXPECT_EQ(openPanels(), c.openAfterFirstBack);
-        for (std::size_t i = 0; i < c.openAfterFirstBack.size(); ++i) run("back\nwait 0.3");
-        EXPECT_TRUE(openPanels().empty());
-        EXPECT_FALSE(GlobalValues::isPanelOpen);
-        expectModelUntouched();
-        EXPECT_EQ(world().activeSceneName(), "Cubewright");
-    }
+    std::vector<std::string> opened;
+    for (const char* closeKey : {"back", "key Escape"})
+        for (const PanelCase& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + " by " + closeKey);
+            run(c.open);
+            const std::vector<std::string> open = openPanels();
+            ASSERT_FALSE(open.empty());
+            opened.insert(opened.end(), open.begin(), open.end());
+            const std::string close = std::string(closeKey) + "\nwait 0.3";
+            run(close);
+            EXPECT_EQ(openPanels(), c.openAfterFirstBack);
+            for (std::size_t i = 0; i < c.openAfterFirstBack.size(); ++i) run(close);
+            EXPECT_TRUE(openPanels().empty());
+            EXPECT_FALSE(GlobalValues::isPanelOpen);
+            expectModelUntouched();
+            EXPECT_EQ(world().activeSceneName(), "Cubewright");
+        }
+    // Every panel of the table was opened by some case.
+    for (const PanelClose& p : editorPanelCloses())
+        EXPECT_NE(std::find(opened.begin(), opened.end(), (vm().*p.panel)->name()), opened.end())
+            << p.control;
 }
 
 // With no panel open Back is the top bar's back control: the editor goes home; on the home
@@ -75,6 +92,14 @@ TEST_F(BackKey, WithNoPanelOpenTheEditorGoesHomeAndHomeLeaves) {
     run("back\nprint quit");
     EXPECT_EQ(output(), "true\n");
     EXPECT_EQ(world().activeSceneName(), "Home");
+}
+
+// Escape with no panel open does nothing: it never leaves the editor.
+TEST_F(BackKey, EscapeWithNoPanelOpenStays) {
+    run("key Escape\nframes 2\nprint quit");
+    EXPECT_EQ(world().activeSceneName(), "Cubewright");
+    EXPECT_EQ(output(), "false\n");
+    expectModelUntouched();
 }
 
 }  // namespace

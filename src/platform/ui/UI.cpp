@@ -124,10 +124,10 @@ std::vector<DrawItem> UI::drawList() const {
     return items;
 }
 
-GameObject* UI::backControl() const {
+void UI::backControls(GameObject*& panel, GameObject*& screen) const {
     // Draw order: what is visited last lies on top.
-    GameObject* panel = nullptr;
-    GameObject* screen = nullptr;
+    panel = nullptr;
+    screen = nullptr;
     walk([&](const Visit& v) {
         const BackAction* back = enabledComponent<BackAction>(v.object);
         GameObject* control = back ? back->control.get() : nullptr;
@@ -135,16 +135,30 @@ GameObject* UI::backControl() const {
             return;
         (back->screenLevel ? screen : panel) = control;
     });
+}
+
+GameObject* UI::backControl() const {
+    GameObject *panel, *screen;
+    backControls(panel, screen);
     return panel ? panel : screen;
 }
 
-bool UI::pressBack() {
-    GameObject* target = backControl();
+GameObject* UI::panelBackControl() const {
+    GameObject *panel, *screen;
+    backControls(panel, screen);
+    return panel;
+}
+
+bool UI::click(GameObject* target, const char* what) {
     if (!target) return false;
     Control* control = enabledComponent<Control>(*target);
-    if (control->interactable()) world_.guard("back", target, [&] { control->onClick(); });
+    if (control->interactable()) world_.guard(what, target, [&] { control->onClick(); });
     return true;
 }
+
+bool UI::pressBack() { return click(backControl(), "back"); }
+
+bool UI::closeTopPanel() { return click(panelBackControl(), "close"); }
 
 void systemBack(World& world) {
     UI* ui = world.subsystem<UI>();

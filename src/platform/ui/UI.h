@@ -58,9 +58,14 @@ public:
     // The system's Back key: the control of the topmost drawn panel's BackAction, else of the
     // screen's (screenLevel) one; null when none is drawn with an enabled, active control.
     GameObject* backControl() const;
+    // The control of the topmost drawn panel's BackAction only (the screen's is left out):
+    // what closes the panel on top, for a desk's Escape; null with no panel open.
+    GameObject* panelBackControl() const;
     // Clicks backControl() as a tap would (inside the handler boundary). False when there is
     // none: on the first screen Back leaves the app, which the caller does.
     bool pressBack();
+    // Clicks panelBackControl() as a tap would; false when no panel takes Back.
+    bool closeTopPanel();
 
 private:
     struct Visit;
@@ -76,6 +81,8 @@ private:
                VerticalList* list, F& f) const;
     std::vector<GameObject*> canvasRoots(bool drawOrder) const;
     Hit hitAt(glm::vec2 pixel) const;
+    void backControls(GameObject*& panel, GameObject*& screen) const;
+    bool click(GameObject* target, const char* what);
 
     void press(glm::vec2 pixel);
     void drag(glm::vec2 pixel);
