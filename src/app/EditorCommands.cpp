@@ -1,11 +1,11 @@
 #include "app/EditorCommands.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "app/HomeCommands.h"
+#include "app/JsonNumbers.h"
 #include "app/ScriptRunner.h"
 #include "capture/ToastOne.h"
 #include "capture/ToastTwo.h"
@@ -46,19 +46,6 @@ VoxelManager& editor(engine::World& world) {
 engine::Camera& camera(engine::World& world) {
     if (engine::Camera* c = engine::Camera::main(world)) return *c;
     throw ScriptError("no camera");
-}
-
-// A float in its shortest round-trip form: the double nearest to that text prints the same.
-Json number(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    double d = 0.0;
-    std::from_chars(buf, res.ptr, d);
-    return d;
-}
-Json vec(glm::vec3 v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
-Json colour(const engine::Color& c) {
-    return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
 }
 
 // The point of the grid's surface under (x, z) of the model root's frame, in world space.
@@ -117,19 +104,19 @@ Json stateOf(engine::World& world) {
     }
     s["groups"] = groups;
     Json colors = Json::array();
-    for (const auto& c : vm.colorList) colors.push_back(colour(c));
+    for (const auto& c : vm.colorList) colors.push_back(jsonColour(c));
     s["colorList"] = colors;
     Json centres = Json::array();
-    for (const auto& c : vm.centerofParent) centres.push_back(vec(c));
+    for (const auto& c : vm.centerofParent) centres.push_back(jsonVec(c));
     s["centerofParent"] = centres;
-    s["center"] = vec(GlobalValues::center);
+    s["center"] = jsonVec(GlobalValues::center);
     Json swatches = Json::array();
     for (const auto& sw : vm.gridLayoutParent->children()) {
         auto* image = sw->getComponent<engine::Image>();
-        swatches.push_back(image ? colour(image->color) : Json());
+        swatches.push_back(image ? jsonColour(image->color) : Json());
     }
     s["swatches"] = swatches;
-    s["currentColour"] = colour(vm.currentColour());
+    s["currentColour"] = jsonColour(vm.currentColour());
     s["currentGroup"] = vm.currentParent && vm.currentParent->parent() == vm.character.get()
                             ? vm.currentParent->siblingIndex()
                             : -1;
@@ -139,9 +126,9 @@ Json stateOf(engine::World& world) {
     const auto* captionText = caption.getComponent<engine::Text>();
     s["modeCaption"] = caption.activeSelf() && captionText ? Json(captionText->text()) : Json();
     s["pickTool"] = vm.colorPickerObject->tag();
-    s["paletteButtonScale"] = vec(vm.paletteButton().transform().localScale());
+    s["paletteButtonScale"] = jsonVec(vm.paletteButton().transform().localScale());
     s["menu"] = {{"active", vm.menuPanel->activeSelf()},
-                 {"scale", vec(vm.menuPanel->transform().localScale())}};
+                 {"scale", jsonVec(vm.menuPanel->transform().localScale())}};
     s["textureIdentifier"] = vm.textureIdentifier;
     s["alert"] = vm.alertMessage->text();
     Json toasts = Json::array();
@@ -168,11 +155,12 @@ Json stateOf(engine::World& world) {
         }
     s["projectList"] = projectList;
     GameObject& grid = vm.grid->gameObject();
-    s["grid"] = {{"position", vec(grid.transform().position())},
-                 {"euler", vec(grid.transform().eulerAngles())},
+    s["grid"] = {{"position", jsonVec(grid.transform().position())},
+                 {"euler", jsonVec(grid.transform().eulerAngles())},
                  {"visible", vm.grid->enabled()}};
     engine::Camera& cam = camera(world);
-    s["camera"] = {{"position", vec(cam.transform().position())}, {"fov", number(cam.fieldOfView)}};
+    s["camera"] = {{"position", jsonVec(cam.transform().position())},
+                   {"fov", jsonNumber(cam.fieldOfView)}};
     s["screen"] = {world.screen().width, world.screen().height};
     s["isPanelOpen"] = GlobalValues::isPanelOpen;
     s["isUserUsingGesture"] = GlobalValues::isUserUsingGesture;
@@ -180,7 +168,7 @@ Json stateOf(engine::World& world) {
     const PlacementPreview* preview = nullptr;
     for (const auto& r : world.roots())
         if ((preview = r->getComponentInChildren<PlacementPreview>(true))) break;
-    s["preview"] = preview && preview->shown() ? vec(*preview->shown()) : Json();
+    s["preview"] = preview && preview->shown() ? jsonVec(*preview->shown()) : Json();
     s["undo"] = vm.history.undoCount();
     s["redo"] = vm.history.redoCount();
     s["recovery"] = vm.recoveryShown();

@@ -1,8 +1,8 @@
 #include "app/HomeCommands.h"
 
-#include <charconv>
 #include <sstream>
 
+#include "app/JsonNumbers.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/services/Audio.h"
@@ -23,14 +23,6 @@ using Json = nlohmann::ordered_json;
 namespace cw {
 
 namespace {
-
-Json number(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    double d = 0.0;
-    std::from_chars(buf, res.ptr, d);
-    return d;
-}
 
 Home* findHome(engine::World& world) {
     for (const auto& root : world.roots())
@@ -75,8 +67,7 @@ bool addHomeState(engine::World& world, Json& s) {
     s["music"] = music;
     Json gradient = Json::array();
     if (engine::Gradient* g = findGradient(world))
-        for (const engine::Color& c : g->corners)
-            gradient.push_back(Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}));
+        for (const engine::Color& c : g->corners) gradient.push_back(jsonColour(c));
     s["gradient"] = gradient;
     // The home screen has no panels of its own; the share sheet opens over it.
     Json panels = Json::array();
