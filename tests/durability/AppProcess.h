@@ -1,6 +1,7 @@
 // The real app (`cubewright --script FILE --headless --data-dir DIR`) as a child process for
-// the tests that judge what is on disk: extra environment (a preloaded fault shim), run as
-// another user, paused and resumed with SIGSTOP/SIGCONT, its output read as it comes.
+// the tests that judge what is on disk: extra environment (a preloaded fault or slow-disk shim),
+// run as another user, paused and resumed with SIGSTOP/SIGCONT, killed a given time after the
+// start, its output read as it comes. The one way these tests start the app.
 #pragma once
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,29 +28,36 @@ struct AppProcessOptions {
     std::vector<std::string> env;  // added to ours ("NAME=value")
     bool asNobody = false;         // through setpriv, when we are root
     std::filesystem::path cwd;     // where it starts; empty: here
+    // SIGKILL this long after the start, unless it has ended by then; see killed().
+    std::optional<std::chrono::microseconds> killAfter;
 };
 
 class AppProcess {
 public:
     using Options = AppProcessOptions;
+    struct ScriptFile {
+        std::filesystem::path path;
+    };
 
-    // Starts the app on the script text (written to DIR/../NAME.cws).
-    // The script and the error output are kept in `work`; dataDir may be relative to
-    // options.cwd.
+    // Starts the app on the script text (written to work/NAME.cws), its error output kept in
+    // work/NAME.err; dataDir may be relative to options.cwd.
     AppProcess(const std::filesystem::path& work, const std::filesystem::path& dataDir,
-               const std::string& name, const std::string& script, const Options& options = {}) {
-        const auto scriptFile = work / (name + ".cws");
-        std::ofstream(scriptFile) << script;
-        errFile_ = work / (name + ".err");
+               const std::string& name, const std::string& script, const Options& options = {})
+        : AppProcess(written(work / (name + ".cws"), script), dataDir, work / (name + ".err"),
+                     options) {}
+    // Starts the app on a script file already written; its error output goes to errFile.
+    AppProcess(const ScriptFile& script, const std::filesystem::path& dataDir,
+               const std::filesystem::path& errFile, const Options& options)
+        : errFile_(errFile) {
         std::vector<std::string> args;
         if (options.asNobody && geteuid() == 0)
             args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         for (const char* a : {CW_APP_PATH, "--script"}) args.emplace_back(a);
-        args.push_back(scriptFile.string());
+        args.push_back(script.path.string());
         args.emplace_back("--headless");
         args.emplace_back("--data-dir");
         args.push_back(dataDir.string());
-        start(args, options.env, options.cwd);
+        start(args, options.env, options.cwd, options.killAfter);
     }
     ~AppProcess() {
         if (pid_ > 0) {
@@ -74,17 +83,23 @@ public:
             if (!readMore()) return false;
         }
     }
-    void pause() { kill(pid_, SIGSTOP); }
-    void resume() { kill(pid_, SIGCONT); }
+    // (A pid of -1 would signal every process we may signal: nothing is sent without a child.)
+    void pause() { send(SIGSTOP); }
+    void resume() { send(SIGCONT); }
 
-    // Reads the rest and waits for the end: the exit code, or -1 when killed or timed out.
+    // Reads the rest and waits for the end: the exit code, or -1 when killed, timed out or
+    // never started.
     int finish() {
         while (readMore()) {}
+        if (pid_ <= 0) return -1;
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
+        killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // After finish(): whether it ended by SIGKILL (options.killAfter, or too slow).
+    bool killed() const { return killed_; }
 
     const std::string& out() const { return out_; }
     std::string err() const {
@@ -119,10 +134,20 @@ public:
     }
 
 private:
+    static ScriptFile written(const std::filesystem::path& file, const std::string& script) {
+        std::ofstream(file) << script;
+        return {file};
+    }
+    void send(int sig) {
+        if (pid_ > 0) kill(pid_, sig);
+    }
     void start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-               const std::filesystem::path& cwd) {
+               const std::filesystem::path& cwd,
+               std::optional<std::chrono::microseconds> killAfter) {
+        // Close-on-exec, so children that other threads start meanwhile do not hold the pipe
+        // open (the kill tests run lanes side by side); the child's dup2 copy stays open.
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -153,7 +178,8 @@ private:
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         fd_ = fds[0];
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        deadline_ = std::chrono::steady_clock::now() +
+                    killAfter.value_or(std::chrono::microseconds(std::chrono::seconds(150)));
     }
     bool readMore() {
         if (fd_ < 0) return false;
@@ -161,8 +187,9 @@ private:
             deadline_ - std::chrono::steady_clock::now());
         pollfd p{fd_, POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            kill(pid_, SIGKILL);  // too slow: end it, the test then fails on what is missing
-            kill(pid_, SIGCONT);
+            // Its time is up (killAfter, or too slow: the test then fails on what is missing).
+            send(SIGKILL);
+            send(SIGCONT);
         }
         char buf[65536];
         const ssize_t n = read(fd_, buf, sizeof buf);
@@ -179,6 +206,7 @@ private:
     int fd_ = -1;
     std::string out_;
     std::size_t scanned_ = 0;
+    bool killed_ = false;
     std::filesystem::path errFile_;
     std::chrono::steady_clock::time_point deadline_;
 };
