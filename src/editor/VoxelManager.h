@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,14 +262,15 @@ private:
     bool pickPointB();
 
     // Projects.
-    // The record: saveProgress writes the model's record under the project's key and never
-    // commits by itself (saveName wraps it in one transaction with the name list);
+    // The record: saveProgress writes the model's record under the project's key (and returns
+    // it) and never commits by itself (saveName and replaceProject wrap it in one transaction
+    // with the name list);
     // loadSelectedProject rebuilds the model from GlobalValues::values, and on a record that
     // does not parse leaves the model empty and shows "Project could not be opened".
     // The library's handlers read the pressed entry from the UI's selection; "delete" reaches
     // delete_. Failed store writes change nothing and show a toast.
 public:
-    void saveProgress(const std::string& name);
+    std::string saveProgress(const std::string& name);
     void loadSelectedProject();
     void loadProjects();
     void openSavePanel();
@@ -298,6 +300,11 @@ private:
     // true (and logged) when the store on disk cannot be used, so a save or delete must not
     // pretend.
     bool storeRefuses(const char* operation);
+    // Save and replace: the record, the name last in the stored list and the journal marked
+    // saved, in one transaction; a new save (replacing false) leaves a name already stored
+    // alone. Shows the outcome's toast; the record stored, or nothing.
+    std::optional<std::string> storeProject(const char* operation, const std::string& name,
+                                            bool replacing);
     // ---- end of the projects block ----
 
     // ---- Edit history (VoxelManagerHistory.cpp) ----

@@ -2,6 +2,7 @@
 // (the record itself is in VoxelManagerRecord.cpp). The store layout, the record
 // grammar and the name list live in projects/; the messages go to the second toast.
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -35,36 +36,45 @@ T& need(const GameObject& obj, const char* what) {
 // How a save or a delete ended, as the store has it.
 enum class Outcome { Done, Refused, Failed };
 
-// Runs `writes` as one transaction of `store`; `writes` returns false to give up (nothing is
-// written then). A lock that cannot be had (after the store's wait), a failed write or an
-// exception leave the store as it was. A commit that fails can still have reached the file,
-// so then the store is opened again and `happened` tells from what it reads whether the
-// change is there: the user is told what a restart will show.
+// Runs `writes` as one transaction of the world's store; `writes` returns false to give up
+// (nothing is written then). A lock that cannot be had (after the store's wait), a failed write
+// or an exception leave the store as it was. A commit that fails can still have reached the
+// file, so then the store is opened again and `happened` tells from what it reads whether the
+// change is there: the user is told what a restart will show. What went wrong is logged under
+// the operation and the owner's name.
 template <class Writes, class Happened>
-Outcome inTransaction(engine::PrefStore& store, std::string& failure, Writes&& writes,
+Outcome inTransaction(const GameObject& owner, const char* operation, Writes&& writes,
                       Happened&& happened) {
-    engine::PrefStore::Transaction tx = store.begin();
-    if (!tx.active()) {
-        failure = "no transaction: " + store.lastError();
+    engine::PrefStore& store = owner.world().get<engine::Storage>().prefs();
+    std::string failure;
+    const Outcome outcome = [&] {
+        engine::PrefStore::Transaction tx = store.begin();
+        if (!tx.active()) {
+            failure = "no transaction: " + store.lastError();
+            return Outcome::Failed;
+        }
+        try {
+            if (!writes()) return Outcome::Refused;  // tx rolls back as it goes
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return Outcome::Failed;
+        }
+        if (tx.commit()) return Outcome::Done;
+        failure = "commit: " + store.lastError();
+        if (!store.reopen()) {
+            failure += "; read back: " + store.lastError();
+            return Outcome::Failed;
+        }
+        if (happened()) {
+            failure += "; read back: the change is stored";
+            return Outcome::Done;
+        }
         return Outcome::Failed;
-    }
-    try {
-        if (!writes()) return Outcome::Refused;  // tx rolls back as it goes
-    } catch (const std::exception& e) {
-        failure = e.what();
-        return Outcome::Failed;
-    }
-    if (tx.commit()) return Outcome::Done;
-    failure = "commit: " + store.lastError();
-    if (!store.reopen()) {
-        failure += "; read back: " + store.lastError();
-        return Outcome::Failed;
-    }
-    if (happened()) {
-        failure += "; read back: the change is stored";
-        return Outcome::Done;
-    }
-    return Outcome::Failed;
+    }();
+    if (!failure.empty())
+        owner.world().log().write(std::string(operation) + " on '" + owner.name() +
+                                  "': " + failure);
+    return outcome;
 }
 
 // A list entry's project name: the text on its child 0.
@@ -150,40 +160,7 @@ void VoxelManager::saveName() {
     if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
     if (storeRefuses("saveName")) return showProjectToast("Project could not be saved");
 
-    // Record and name list in one transaction: a kill leaves both or neither. The list is
-    // read inside it, from the store, so another instance's saves and deletes on the same
-    // folder are kept, and a name it took meanwhile is not taken twice.
-    engine::PrefStore& store = world().get<engine::Storage>().prefs();
-    bool taken = false;
-    std::string failure;
-    const Outcome outcome = inTransaction(
-        store, failure,
-        [&] {
-            ProjectLibrary lib = library();
-            std::vector<std::string> names = lib.names();
-            if (std::find(names.begin(), names.end(), name) != names.end()) {
-                taken = true;
-                return false;
-            }
-            saveProgress(name);
-            names.push_back(name);
-            lib.writeNames(names);
-            journal().markSaved(name);  // the journal's work is covered from now on
-            return true;
-        },
-        [&] {
-            ProjectLibrary lib = library();
-            const std::vector<std::string> names = lib.names();
-            return std::find(names.begin(), names.end(), name) != names.end() &&
-                   lib.record(name) == writeProjectRecord(*character, textureIdentifier);
-        });
-    if (!failure.empty())
-        world().log().write("saveName on '" + gameObject().name() + "': " + failure);
-    refreshProjectList();
-    if (taken) return showProjectToast("Already name exist");
-    if (outcome != Outcome::Done) return showProjectToast("Project could not be saved");
-    GlobalValues::openProjectName = name;
-    showProjectToast("Project Saved");
+    if (storeProject("saveName", name, false)) GlobalValues::openProjectName = name;
 }
 
 void VoxelManager::replaceProject() {
@@ -200,35 +177,55 @@ void VoxelManager::replaceProject() {
     if (readCounter(*character) == 0) return showProjectToast("Model is empty ");
     if (storeRefuses("replaceProject")) return showProjectToast("Project could not be saved");
 
-    // Record, name list and journal in one transaction, as a save. The name moves to the end
-    // of the stored list, which is the top of the list on screen.
-    const std::string record = writeProjectRecord(*character, textureIdentifier);
-    engine::PrefStore& store = world().get<engine::Storage>().prefs();
-    std::string failure;
+    if (std::optional<std::string> record = storeProject("replaceProject", name, true)) {
+        GlobalValues::values = std::move(*record);
+        hideControl();
+    }
+}
+
+std::optional<std::string> VoxelManager::storeProject(const char* operation,
+                                                      const std::string& name, bool replacing) {
+    // Record, name list and journal in one transaction: a kill leaves all or none. The list is
+    // read inside it, from the store, so another instance's saves and deletes on the same
+    // folder are kept, and a name it took meanwhile is not taken twice by a new save.
+    bool taken = false;
+    std::string record;
     const Outcome outcome = inTransaction(
-        store, failure,
+        gameObject(), operation,
         [&] {
             ProjectLibrary lib = library();
             std::vector<std::string> names = lib.names();
-            std::erase(names, name);
+            if (!replacing && std::find(names.begin(), names.end(), name) != names.end()) {
+                taken = true;
+                return false;
+            }
+            std::erase(names, name);  // the name moves to the end: the top of the list on screen
             names.push_back(name);
-            lib.writeRecord(name, record);
+            record = saveProgress(name);
             lib.writeNames(names);
-            journal().markSaved(name);
+            journal().markSaved(name);  // the journal's work is covered from now on
             return true;
         },
         [&] {
+            // A replace has moved the name to the end; a new save has added it.
             ProjectLibrary lib = library();
             const std::vector<std::string> names = lib.names();
-            return !names.empty() && names.back() == name && lib.record(name) == record;
+            const bool listed = replacing
+                                    ? !names.empty() && names.back() == name
+                                    : std::find(names.begin(), names.end(), name) != names.end();
+            return listed && lib.record(name) == record;
         });
-    if (!failure.empty())
-        world().log().write("replaceProject on '" + gameObject().name() + "': " + failure);
     refreshProjectList();
-    if (outcome != Outcome::Done) return showProjectToast("Project could not be saved");
-    GlobalValues::values = record;
-    hideControl();
+    if (taken) {
+        showProjectToast("Already name exist");
+        return std::nullopt;
+    }
+    if (outcome != Outcome::Done) {
+        showProjectToast("Project could not be saved");
+        return std::nullopt;
+    }
     showProjectToast("Project Saved");
+    return record;
 }
 
 void VoxelManager::openProject() {
@@ -249,10 +246,8 @@ void VoxelManager::delete_() {
 
     // The list as stored, not this editor's copy: projects another instance saved meanwhile
     // stay listed. Every entry of the name goes, since they all name the one record.
-    engine::PrefStore& store = world().get<engine::Storage>().prefs();
-    std::string failure;
     const Outcome outcome = inTransaction(
-        store, failure,
+        gameObject(), "delete",
         [&] {
             ProjectLibrary lib = library();
             std::vector<std::string> names = lib.names();
@@ -267,8 +262,6 @@ void VoxelManager::delete_() {
             return std::find(names.begin(), names.end(), name) == names.end() &&
                    !lib.hasRecord(name);
         });
-    if (!failure.empty())
-        world().log().write("delete on '" + gameObject().name() + "': " + failure);
     refreshProjectList();
     if (outcome != Outcome::Done) return showProjectToast("Project could not be deleted");
 }

@@ -28,10 +28,12 @@ engine::Renderer& rendererOf(const GameObject& obj) {
 
 }  // namespace
 
-void VoxelManager::saveProgress(const std::string& name) {
-    // No commit here: inside saveName's transaction a failed write dooms it, so the record
+std::string VoxelManager::saveProgress(const std::string& name) {
+    // No commit here: inside a save's transaction a failed write dooms it, so the record
     // and the name list are saved together or not at all.
-    library().writeRecord(name, writeProjectRecord(*character, textureIdentifier));
+    std::string record = writeProjectRecord(*character, textureIdentifier);
+    library().writeRecord(name, record);
+    return record;
 }
 
 void VoxelManager::loadSelectedProject() {
