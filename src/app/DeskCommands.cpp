@@ -3,12 +3,19 @@
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/TooltipLayer.h"
 
 namespace cw {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+const engine::TooltipLayer* tooltips(const engine::World& world) {
+    for (const auto& root : world.roots())
+        if (const auto* t = root->getComponent<engine::TooltipLayer>()) return t;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -31,6 +38,12 @@ void addDeskCommands(ScriptRunner& runner) {
         input.keyPress(*chord);
         world.step(kFrame);
         runner.frame();  // the release: a frame without the press
+    });
+    // The tooltip shown now (an empty line for none).
+    runner.addCommand("print tooltip", [&runner, &world](const ScriptRunner::Line& l) {
+        if (!l.args.empty()) throw ScriptError("usage: print tooltip");
+        const engine::TooltipLayer* t = tooltips(world);
+        runner.out() << (t ? t->shownText() : std::string()) << '\n';
     });
 }
 

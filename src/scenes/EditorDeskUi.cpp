@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "camera/CameraPan.h"
 #include "editor/EditorKeys.h"
@@ -12,9 +13,12 @@
 #include "platform/render/Resources.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
+#include "platform/ui/TooltipLayer.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -26,6 +30,8 @@ namespace {
 
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kGridSide = 20.0f;  // the grid's cells a side (EditorScene)
+// Over the editor's canvas, the recovery offer and the toasts.
+constexpr int kTooltipSortOrder = 20;
 
 GameObject& childNamed(const GameObject& parent, std::string_view name) {
     if (GameObject* c = parent.findChild(name)) return *c;
@@ -69,6 +75,61 @@ void buildMirror(World& w, VoxelManager& vm, GameObject& toolbar) {
     g.length = kGridSide;
 }
 
+void findControls(GameObject& obj, std::string_view name, std::vector<GameObject*>& out) {
+    if (obj.name() == name && obj.getComponent<engine::Control>()) out.push_back(&obj);
+    for (const auto& c : obj.children()) findControls(*c, name, out);
+}
+
+const char* toolName(Modes m) {
+    switch (m) {
+        case Modes::Draw:
+            return "draw";
+        case Modes::Erase:
+            return "erase";
+        default:
+            return "paint";
+    }
+}
+
+// What each control of the bars does, and its key where it has one.
+void buildTooltips(World& w, VoxelManager& vm) {
+    const struct {
+        const char* control;
+        const char* text;
+    } tips[] = {
+        {"back", "Back to the home screen"},
+        {"openandCloseMenu", "Menu: projects, export, help"},
+        {"undo", "Undo (Ctrl+Z)"},
+        {"redo", "Redo (Ctrl+Y)"},
+        {"openColoringPanel", "Colour (C)"},
+        {"modeSelection", ""},  // names the current tool: see below
+        {"colorPickerSelection", "Pick a colour from a block"},
+        {"gridVisibility", "Grid on/off (G)"},
+        {"changeTexture", "Block texture"},
+        {"symmetry", "Mirror: off, X, Z, X and Z"},
+        {"symmetryCentre", "Mirror through the middle of a column"},
+        {"takeScreenshot", "Snapshot of the view"},
+        {"Reset", "Reset the view (R)"},
+    };
+    std::vector<GameObject*> found;
+    for (const auto& t : tips) {
+        found.clear();
+        findControls(*vm.canvasOne, t.control, found);
+        for (GameObject* o : found) o->addComponent<engine::Tooltip>(t.text);
+    }
+    found.clear();
+    findControls(*vm.canvasOne, "modeSelection", found);
+    for (GameObject* o : found)
+        o->getComponent<engine::Tooltip>()->describe = [editor = engine::Ref<VoxelManager>(vm)] {
+            return std::string("Tool: ") + (editor ? toolName(editor->currentMode) : "draw") +
+                   " (1, 2, 3)";
+        };
+
+    GameObject& layer = w.create("tooltips");
+    layer.addComponent<engine::Canvas>().sortOrder = kTooltipSortOrder;
+    layer.addComponent<engine::TooltipLayer>();
+}
+
 }  // namespace
 
 void buildEditorDeskUi(World& w, VoxelManager& vm) {
@@ -81,6 +142,8 @@ void buildEditorDeskUi(World& w, VoxelManager& vm) {
 
     GameObject& preview = w.create("placementPreview", &vm.grid->gameObject());
     preview.addComponent<PlacementPreview>().editor = vm;
+
+    buildTooltips(w, vm);
 
     auto& keys = vm.gameObject().addComponent<EditorKeys>();
     keys.editor = vm;
