@@ -6,6 +6,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/LatticeModel.h"
 #include "platform/render/Resources.h"
 #include "platform/render/CaptureService.h"
 #include "platform/services/Audio.h"
@@ -58,6 +59,7 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     world->addSubsystem<engine::UI>(*world);
     world->addSubsystem<engine::Physics>();
     world->addSubsystem<engine::Tweens>();
+    world->addSubsystem<engine::LatticeModels>();
     auto& resources = world->addSubsystem<engine::Resources>();
     if (!options.assetsRoot.empty()) resources.setAssetsRoot(options.assetsRoot);
     auto& storage = options.appIdentifier.empty()

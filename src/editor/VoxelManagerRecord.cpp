@@ -75,6 +75,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
         centerCalculationOfParent(group);
     }
     finishModelLoad();
+    modelChanges.publish({}, Direction::Forward, true);
 }
 
 void VoxelManager::finishModelLoad() {

@@ -1,6 +1,7 @@
 #include "scenes/EditorScene.h"
 
 #include "editor/EditorLayers.h"
+#include "editor/ModelLattice.h"
 #include "editor/VoxelManager.h"
 #include "scenes/EditorCaptureUi.h"
 #include "scenes/EditorExportUi.h"
@@ -134,6 +135,7 @@ void buildEditorScene(World& w) {
     GameObject& controller = w.create("VoxelManager");
     // The fields are wired here, before the first frame runs the controller's start-up.
     VoxelManager& vm = controller.addComponent<VoxelManager>();
+    controller.addComponent<ModelLattice>().manager = vm;  // the renderer's faces of the model
     buildWorld(w, vm);
     buildSwatchTemplate(w, vm);
     buildCanvas(w, vm);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/GameObject.h"
+#include "platform/desktop/GlSetup.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -27,11 +28,30 @@ SceneRenderer::SceneRenderer(TextureCache& textures, bool gles)
       uColor_(program_.uniform("uColor")), uTexture_(program_.uniform("uTexture")),
       uGridCells_(program_.uniform("uGridCells")) {}
 
-SceneRenderer::~SceneRenderer() { glDeleteBuffers(1, &instanceBuffer_); }
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, lattice] : lattices_)
+        for (auto& [cell, chunk] : lattice.chunks) release(chunk);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::release(GpuChunk& gpu) {
+    glDeleteVertexArrays(1, &gpu.vertexArray);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+    gpu = {};
+}
 
 void SceneRenderer::sweep() {
     meshes_.sweep();
     textures_.sweep();
+    for (auto it = lattices_.begin(); it != lattices_.end();) {
+        if (it->second.model.expired()) {
+            for (auto& [cell, chunk] : it->second.chunks) release(chunk);
+            it = lattices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SceneRenderer::add(const Renderer& renderer, const glm::mat4& model) {
@@ -55,8 +75,26 @@ void SceneRenderer::add(const Renderer& renderer, const glm::mat4& model) {
     }
 }
 
+void SceneRenderer::collectLattice(const LatticeModel& model) {
+    // Its place in the draw order, so see-through things before and after it blend as before.
+    if (used_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[used_++];
+    b = Batch{};
+    b.lattice = &model;
+    for (const ObjectRef& ref : model.loose()) {
+        const GameObject* obj = ref.get();
+        if (!obj || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            const auto* r = dynamic_cast<const Renderer*>(c.get());
+            if (r && r->enabled() && r->mesh()) add(*r, obj->transform().localToWorld());
+        }
+    }
+}
+
 void SceneRenderer::collect(const GameObject& obj) {
     if (!obj.activeSelf()) return;
+    for (const auto& [frame, model] : frames_)
+        if (frame == &obj) return collectLattice(*model);
     for (const auto& c : obj.components()) {
         const auto* r = dynamic_cast<const Renderer*>(c.get());
         if (r && r->enabled() && r->mesh()) add(*r, obj.transform().localToWorld());
@@ -70,15 +108,108 @@ void SceneRenderer::drawInstanced(const MeshCache::SubMesh& sub, GLsizei count) 
     ++drawCalls_;
 }
 
+void SceneRenderer::useMaterial(const Material* m) {
+    const Color c = m ? m->color() : Color{};
+    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(uGridCells_, m && m->hasProperty(Material::gridCellsProperty)
+                                 ? m->getFloat(Material::gridCellsProperty)
+                                 : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m ? textures_.get(m->mainTexture()) : textures_.white());
+}
+
+void SceneRenderer::upload(GpuChunk& gpu, const LatticeModel::ChunkMesh& mesh) {
+    using Vertex = LatticeModel::Vertex;
+    if (gpu.vertexArray == 0) {
+        glGenVertexArrays(1, &gpu.vertexArray);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        vertexAttribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+        vertexAttribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
+        vertexAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+        vertexAttribute(7, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, light));
+        // The model's frame is the one instance (attributes 3..6), as for meshes.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column)
+            vertexAttribute(3 + column, 4, GL_FLOAT, sizeof(glm::mat4), column * sizeof(glm::vec4),
+                            false, true);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);  // recorded in the vertex array
+    } else {
+        glBindVertexArray(gpu.vertexArray);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gpu.pieces = mesh.pieces;
+    ++chunksBuilt_;
+}
+
+SceneRenderer::GpuLattice& SceneRenderer::upload(const std::shared_ptr<const LatticeModel>& model) {
+    GpuLattice& gpu = lattices_[model.get()];
+    if (gpu.model.lock() != model) {  // a new model where an old one was
+        for (auto& [cell, chunk] : gpu.chunks) release(chunk);
+        gpu = {};
+        gpu.model = model;
+    }
+    if (gpu.version == model->version()) return gpu;
+    std::unordered_map<glm::ivec3, GpuChunk, CellHash> kept;
+    model->forEachChunk([&](glm::ivec3 key, std::uint64_t version) {
+        GpuChunk chunk;
+        if (auto it = gpu.chunks.find(key); it != gpu.chunks.end()) {
+            chunk = it->second;
+            gpu.chunks.erase(it);
+        }
+        if (chunk.version != version) {
+            upload(chunk, model->buildChunk(key));
+            chunk.version = version;
+        }
+        kept.emplace(key, std::move(chunk));
+    });
+    for (auto& [key, chunk] : gpu.chunks) release(chunk);  // chunks the model no longer has
+    gpu.chunks = std::move(kept);
+    gpu.version = model->version();
+    return gpu;
+}
+
+void SceneRenderer::drawLattice(const LatticeModel& model) {
+    const GameObject* frame = model.frame().get();
+    if (!frame) return;
+    std::shared_ptr<const LatticeModel> shared;
+    for (const auto& [f, m] : frames_)
+        if (m.get() == &model) shared = m;
+    GpuLattice& gpu = upload(shared);
+    const glm::mat4 toWorld = frame->transform().localToWorld();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &toWorld, GL_STREAM_DRAW);
+    for (int surface : model.drawOrder()) {
+        bool used = false;
+        for (const auto& [key, chunk] : gpu.chunks)
+            for (const LatticeModel::Piece& piece : chunk.pieces) {
+                if (piece.surface != surface) continue;
+                if (!used) useMaterial(model.material(surface).get());
+                used = true;
+                glBindVertexArray(chunk.vertexArray);
+                drawInstanced({static_cast<GLsizei>(piece.count),
+                               piece.first * sizeof(std::uint32_t)},
+                              1);
+                latticeFaces_ += piece.count / 6;
+            }
+    }
+}
+
 void SceneRenderer::drawBatch(const Batch& batch) {
+    if (batch.lattice) return drawLattice(*batch.lattice);
     const MeshCache::GpuMesh& gpu = meshes_.get(*batch.mesh);
     if (batch.submesh >= gpu.submeshes.size() || gpu.submeshes[batch.submesh].count == 0) return;
     const Material* m = batch.material;
-    const Color c = m ? m->color() : Color{};
-    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(uGridCells_, m && m->hasProperty(Material::gridCellsProperty) ? m->getFloat(Material::gridCellsProperty) : 0.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m ? textures_.get(m->mainTexture()) : textures_.white());
+    useMaterial(m);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // Orphan and refill: the driver need not wait for the previous batch's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
@@ -91,6 +222,8 @@ void SceneRenderer::drawBatch(const Batch& batch) {
 void SceneRenderer::draw(World& world, ScreenSize screen) {
     drawCalls_ = 0;
     instances_ = 0;
+    latticeFaces_ = 0;
+    chunksBuilt_ = 0;
     glViewport(0, 0, screen.width, screen.height);
     const Camera* camera = Camera::main(world);
     const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
@@ -101,6 +234,10 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
 
     used_ = 0;
     index_.clear();
+    frames_.clear();
+    if (const auto* lattices = world.subsystem<LatticeModels>())
+        for (const auto& model : lattices->models())
+            if (const GameObject* frame = model->frame().get()) frames_.emplace_back(frame, model);
     for (const auto& root : world.roots()) collect(*root);
 
     const glm::mat4 viewProjection =
@@ -116,8 +253,10 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
     program_.use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1i(uTexture_, 0);
+    glVertexAttrib1f(7, 1.0f);  // meshes without their own light are fully lit
     for (std::size_t i = 0; i < used_; ++i) drawBatch(batches_[i]);
     glBindVertexArray(0);
+    frames_.clear();  // holds no model past its frame
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -2,6 +2,10 @@
 // clear colour): every enabled Renderer on an active object, sub-mesh i with material i.
 // Renderers are batched by (mesh, sub-mesh, material) and each batch is one instanced draw,
 // so draw calls grow with the materials in use (one per colour group), never with blocks.
+// Lattice models (LatticeModels in the world) draw their faces instead: the renderer does not
+// walk under a model's frame, keeps one vertex array per chunk of the model and rebuilds only
+// the chunks whose version changed, and draws the model's loose objects with the batches.
+// A frame where nothing changed thus costs nothing per cell.
 // A material's colour multiplies its main texture; a material with a float
 // Material::gridCellsProperty ("_GridCells") > 0 draws as a grid of that many cells a side. Depth tested, back faces culled (the engine's
 // clockwise fronts). Draws into the bound framebuffer; with no camera it only clears.
@@ -17,6 +21,7 @@
 #include "platform/desktop/MeshCache.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/TextureCache.h"
+#include "platform/render/LatticeModel.h"
 
 namespace engine {
 
@@ -36,6 +41,9 @@ public:
     int drawCalls() const { return drawCalls_; }
     // Instances drawn by the last draw() (renderers, counted per sub-mesh).
     int instances() const { return instances_; }
+    // Lattice faces drawn by the last draw(), and chunk meshes rebuilt by it.
+    long latticeFaces() const { return latticeFaces_; }
+    int chunksBuilt() const { return chunksBuilt_; }
     // Forgets GL copies of meshes and textures that no one holds any more.
     void sweep();
 
@@ -45,6 +53,17 @@ private:
         std::size_t submesh = 0;
         const Material* material = nullptr;
         std::vector<glm::mat4> models;
+        const LatticeModel* lattice = nullptr;  // set: this place in the order draws that model
+    };
+    struct GpuChunk {
+        GLuint vertexArray = 0, vertices = 0, indices = 0;
+        std::uint64_t version = 0;
+        std::vector<LatticeModel::Piece> pieces;
+    };
+    struct GpuLattice {
+        std::weak_ptr<const LatticeModel> model;
+        std::uint64_t version = 0;
+        std::unordered_map<glm::ivec3, GpuChunk, CellHash> chunks;
     };
     struct Key {
         const Mesh* mesh;
@@ -57,8 +76,14 @@ private:
     };
 
     void collect(const GameObject& obj);
+    void collectLattice(const LatticeModel& model);
     void add(const Renderer& renderer, const glm::mat4& model);
     void drawBatch(const Batch& batch);
+    void useMaterial(const Material* m);
+    void drawLattice(const LatticeModel& model);
+    GpuLattice& upload(const std::shared_ptr<const LatticeModel>& model);
+    void upload(GpuChunk& gpu, const LatticeModel::ChunkMesh& mesh);
+    static void release(GpuChunk& gpu);
     // The single place where the renderer asks GL to draw.
     void drawInstanced(const MeshCache::SubMesh& sub, GLsizei count);
 
@@ -73,6 +98,11 @@ private:
     std::unordered_map<Key, std::size_t, KeyHash> index_;
     int drawCalls_ = 0;
     int instances_ = 0;
+    long latticeFaces_ = 0;
+    int chunksBuilt_ = 0;
+    // The models of this frame by their frames (few: a linear look-up per object walked).
+    std::vector<std::pair<const GameObject*, std::shared_ptr<const LatticeModel>>> frames_;
+    std::unordered_map<const LatticeModel*, GpuLattice> lattices_;
 };
 
 }  // namespace engine

@@ -29,23 +29,85 @@ FaceCorners faceCorners(CellFace face, glm::vec3 centre) {
     return out;
 }
 
+CellOccupancy::Chunk* CellOccupancy::find(glm::ivec3 chunk) const {
+    if (last_ && chunk == lastKey_) return last_;
+    auto it = chunks_.find(chunk);
+    if (it == chunks_.end()) return nullptr;
+    lastKey_ = chunk;
+    last_ = it->second.get();
+    return last_;
+}
+
+CellOccupancy::Count CellOccupancy::count(glm::ivec3 cell) const {
+    const Chunk* chunk = find(chunkOf(cell));
+    return chunk ? chunk->cells[static_cast<std::size_t>(indexInChunk(cell))] : Count{};
+}
+
 void CellOccupancy::add(glm::ivec3 cell, bool opaque) {
-    Count& c = cells_[cell];
-    ++c.blocks;
+    const glm::ivec3 key = chunkOf(cell);
+    Chunk* chunk = find(key);
+    if (!chunk) {
+        auto& slot = chunks_[key];
+        slot = std::make_unique<Chunk>();
+        chunk = slot.get();
+        lastKey_ = key;
+        last_ = chunk;
+    }
+    Count& c = chunk->cells[static_cast<std::size_t>(indexInChunk(cell))];
+    if (c.blocks == 0xffff) return;
+    if (c.blocks++ == 0) {
+        ++chunk->filled;
+        ++filled_;
+    }
     if (opaque) ++c.opaque;
 }
 
-void CellOccupancy::remove(glm::ivec3 cell, bool opaque) {
-    auto it = cells_.find(cell);
-    if (it == cells_.end()) return;
-    Count& c = it->second;
+bool CellOccupancy::remove(glm::ivec3 cell, bool opaque) {
+    const glm::ivec3 key = chunkOf(cell);
+    Chunk* chunk = find(key);
+    if (!chunk) return false;
+    Count& c = chunk->cells[static_cast<std::size_t>(indexInChunk(cell))];
     if (opaque) {
-        if (c.opaque == 0) return;
+        if (c.opaque == 0) return false;
         --c.opaque;
     } else if (c.blocks == c.opaque) {
-        return;  // no see-through block to take away
+        return false;  // no see-through block to take away
     }
-    if (--c.blocks == 0) cells_.erase(it);
+    if (--c.blocks == 0) {
+        --filled_;
+        if (--chunk->filled == 0) {
+            if (last_ == chunk) last_ = nullptr;
+            chunks_.erase(key);
+        }
+    }
+    return true;
+}
+
+void CellOccupancy::clear() {
+    chunks_.clear();
+    filled_ = 0;
+    last_ = nullptr;
+}
+
+std::array<std::uint8_t, 4> faceOcclusion(glm::ivec3 cell, CellFace face,
+                                          const CellOccupancy& covers) {
+    const glm::ivec3 n = faceDirection(face);
+    // The two axes the face spans.
+    const int a = n.x != 0 ? 1 : 0;
+    const int b = n.z != 0 ? 1 : 2;
+    const FaceCorners corners = faceCorners(face, glm::vec3(0.0f));
+    std::array<std::uint8_t, 4> out{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        glm::ivec3 u{0}, v{0};
+        u[a] = corners.position[i][a] > 0.0f ? 1 : -1;
+        v[b] = corners.position[i][b] > 0.0f ? 1 : -1;
+        const glm::ivec3 front = cell + n;
+        const bool side1 = covers.covers(front + u);
+        const bool side2 = covers.covers(front + v);
+        const bool corner = covers.covers(front + u + v);
+        out[i] = side1 && side2 ? 3 : static_cast<std::uint8_t>(side1 + side2 + corner);
+    }
+    return out;
 }
 
 void appendExposedFaces(std::span<const glm::ivec3> cells, const CellOccupancy& covers,

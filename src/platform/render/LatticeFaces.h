@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -48,29 +49,63 @@ struct CellHash {
 };
 
 // How many blocks each cell holds, and how many of them hide what lies behind them. Two
-// blocks may share a cell, so removing one of two leaves the cell filled.
+// blocks may share a cell, so removing one of two leaves the cell filled. Cells are kept in
+// dense chunks of kChunkSize^3 counts, a few bytes a cell, so a large solid model costs far
+// less than a node per cell and neighbouring look-ups stay in one chunk. A cell holds at most
+// 65,535 blocks; adding more to it changes nothing.
 class CellOccupancy {
 public:
-    void add(glm::ivec3 cell, bool opaque);
-    // Removing from a cell that holds no such block changes nothing.
-    void remove(glm::ivec3 cell, bool opaque);
-    void clear() { cells_.clear(); }
+    static constexpr int kChunkShift = 4;
+    static constexpr int kChunkSize = 1 << kChunkShift;  // cells along each side of a chunk
 
-    bool contains(glm::ivec3 cell) const { return cells_.find(cell) != cells_.end(); }
+    CellOccupancy() = default;
+    CellOccupancy(CellOccupancy&&) noexcept = default;
+    CellOccupancy& operator=(CellOccupancy&&) noexcept = default;
+
+    void add(glm::ivec3 cell, bool opaque);
+    // Removing from a cell that holds no such block changes nothing; true when one was there.
+    bool remove(glm::ivec3 cell, bool opaque);
+    void clear();
+
+    bool contains(glm::ivec3 cell) const { return count(cell).blocks > 0; }
     // True when an opaque block fills the cell, so its neighbours' faces toward it are hidden.
-    bool covers(glm::ivec3 cell) const {
-        auto it = cells_.find(cell);
-        return it != cells_.end() && it->second.opaque > 0;
+    bool covers(glm::ivec3 cell) const { return count(cell).opaque > 0; }
+    // Cells that hold at least one block.
+    std::size_t size() const { return filled_; }
+
+    // The chunk that holds `cell`, and the cell's place in it.
+    static glm::ivec3 chunkOf(glm::ivec3 cell) {
+        return {cell.x >> kChunkShift, cell.y >> kChunkShift, cell.z >> kChunkShift};
     }
-    std::size_t size() const { return cells_.size(); }
+    static int indexInChunk(glm::ivec3 cell) {
+        constexpr int m = kChunkSize - 1;
+        return (cell.x & m) | ((cell.y & m) << kChunkShift) | ((cell.z & m) << (2 * kChunkShift));
+    }
 
 private:
     struct Count {
-        std::uint32_t blocks = 0;
-        std::uint32_t opaque = 0;
+        std::uint16_t blocks = 0;
+        std::uint16_t opaque = 0;
     };
-    std::unordered_map<glm::ivec3, Count, CellHash> cells_;
+    struct Chunk {
+        std::array<Count, kChunkSize * kChunkSize * kChunkSize> cells{};
+        int filled = 0;
+    };
+    Count count(glm::ivec3 cell) const;
+    Chunk* find(glm::ivec3 chunk) const;
+
+    std::unordered_map<glm::ivec3, std::unique_ptr<Chunk>, CellHash> chunks_;
+    std::size_t filled_ = 0;
+    // The chunk of the last look-up: neighbours of a cell are nearly always in it.
+    mutable glm::ivec3 lastKey_{0};
+    mutable Chunk* last_ = nullptr;
 };
+
+// How dark each corner of `face` of `cell` is, 0 (open) to 3 (in a corner), in faceCorners'
+// order: the two cells beside the corner and the one across it, in the layer the face looks
+// into, count when `covers` fills them; both sides filled count 3 whatever the corner holds.
+std::array<std::uint8_t, 4> faceOcclusion(glm::ivec3 cell, CellFace face,
+                                          const CellOccupancy& covers);
 
 // Appends, for each cell of `cells` in order, its faces in face order whose neighbour
 // `covers` does not fill. A cell listed twice gives its faces twice.

@@ -3,6 +3,7 @@
 // gets its own shade.
 in vec3 vNormal;
 in vec2 vUv;
+in float vLight;
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -25,5 +26,5 @@ void main() {
         float line = 1.0 - clamp(min(edge.x, edge.y) - 0.5, 0.0, 1.0);
         base.rgb = mix(base.rgb, base.rgb * 0.55, line);
     }
-    fragColor = vec4(base.rgb * shade, base.a);
+    fragColor = vec4(base.rgb * (shade * vLight), base.a);
 }

@@ -1,0 +1,239 @@
+#include "platform/render/LatticeModel.h"
+
+#include <algorithm>
+#include <bitset>
+#include <stdexcept>
+#include <string>
+
+#include "platform/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSide = CellOccupancy::kChunkSize;
+constexpr int kCellsPerChunk = kSide * kSide * kSide;
+
+}  // namespace
+
+LatticeModel::LatticeModel(ObjectRef frame, glm::vec3 cellOrigin)
+    : frame_(std::move(frame)), cellOrigin_(cellOrigin) {}
+
+LatticeModel::Surface& LatticeModel::at(int surface) {
+    if (surface < 0 || static_cast<std::size_t>(surface) >= surfaces_.size() ||
+        !surfaces_[static_cast<std::size_t>(surface)].live)
+        throw std::out_of_range("LatticeModel: no surface " + std::to_string(surface));
+    return surfaces_[static_cast<std::size_t>(surface)];
+}
+
+const LatticeModel::Surface& LatticeModel::at(int surface) const {
+    return const_cast<LatticeModel*>(this)->at(surface);
+}
+
+int LatticeModel::addSurface(std::shared_ptr<Material> material, bool opaque) {
+    auto free = std::find_if(surfaces_.begin(), surfaces_.end(),
+                             [](const Surface& s) { return !s.live; });
+    if (free == surfaces_.end()) free = surfaces_.insert(surfaces_.end(), Surface{});
+    *free = Surface{std::move(material), opaque, true, 0};
+    ++version_;
+    return static_cast<int>(free - surfaces_.begin());
+}
+
+void LatticeModel::removeSurface(int surface) {
+    Surface& s = at(surface);
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        auto& list = it->second.surfaces;
+        auto cells = std::find_if(list.begin(), list.end(),
+                                  [&](const SurfaceCells& c) { return c.surface == surface; });
+        if (cells != list.end()) {
+            const std::vector<std::uint16_t> gone = std::move(cells->cells);
+            list.erase(cells);
+            for (std::uint16_t i : gone) {
+                const glm::ivec3 cell = cellAt(it->first, i);
+                occupancy_.remove(cell, s.opaque);
+                touch(cell);
+            }
+        }
+        it = list.empty() ? chunks_.erase(it) : std::next(it);
+    }
+    s = Surface{};
+    std::erase(order_, surface);
+    ++version_;
+}
+
+void LatticeModel::setMaterial(int surface, std::shared_ptr<Material> material) {
+    Surface& s = at(surface);
+    if (s.material == material) return;
+    s.material = std::move(material);
+    ++version_;
+}
+
+const std::shared_ptr<Material>& LatticeModel::material(int surface) const {
+    return at(surface).material;
+}
+
+bool LatticeModel::opaque(int surface) const { return at(surface).opaque; }
+
+void LatticeModel::setOpaque(int surface, bool opaque) {
+    Surface& s = at(surface);
+    if (s.opaque == opaque) return;
+    for (const auto& [key, chunk] : chunks_)
+        for (const SurfaceCells& cells : chunk.surfaces) {
+            if (cells.surface != surface) continue;
+            for (std::uint16_t i : cells.cells) {
+                const glm::ivec3 cell = cellAt(key, i);
+                occupancy_.remove(cell, s.opaque);
+                occupancy_.add(cell, opaque);
+            }
+        }
+    s.opaque = opaque;
+    for (const auto& [key, chunk] : chunks_)
+        for (const SurfaceCells& cells : chunk.surfaces)
+            if (cells.surface == surface)
+                for (std::uint16_t i : cells.cells) touch(cellAt(key, i));
+}
+
+void LatticeModel::setDrawOrder(std::vector<int> surfaces) {
+    if (surfaces == order_) return;
+    order_ = std::move(surfaces);
+    ++version_;
+}
+
+glm::ivec3 LatticeModel::cellAt(glm::ivec3 chunk, int index) const {
+    constexpr int m = kSide - 1;
+    constexpr int shift = CellOccupancy::kChunkShift;
+    return chunk * kSide + glm::ivec3(index & m, (index >> shift) & m, (index >> (2 * shift)) & m);
+}
+
+void LatticeModel::addCell(int surface, glm::ivec3 cell) {
+    Surface& s = at(surface);
+    Chunk& chunk = chunks_[CellOccupancy::chunkOf(cell)];
+    auto cells = std::find_if(chunk.surfaces.begin(), chunk.surfaces.end(),
+                              [&](const SurfaceCells& c) { return c.surface == surface; });
+    if (cells == chunk.surfaces.end())
+        cells = chunk.surfaces.insert(chunk.surfaces.end(), SurfaceCells{surface, {}});
+    cells->cells.push_back(static_cast<std::uint16_t>(CellOccupancy::indexInChunk(cell)));
+    occupancy_.add(cell, s.opaque);
+    ++s.blocks;
+    touch(cell);
+}
+
+bool LatticeModel::removeCell(int surface, glm::ivec3 cell) {
+    Surface& s = at(surface);
+    auto chunk = chunks_.find(CellOccupancy::chunkOf(cell));
+    if (chunk == chunks_.end()) return false;
+    auto& list = chunk->second.surfaces;
+    auto cells = std::find_if(list.begin(), list.end(),
+                              [&](const SurfaceCells& c) { return c.surface == surface; });
+    if (cells == list.end()) return false;
+    const auto index = static_cast<std::uint16_t>(CellOccupancy::indexInChunk(cell));
+    auto found = std::find(cells->cells.begin(), cells->cells.end(), index);
+    if (found == cells->cells.end()) return false;
+    *found = cells->cells.back();
+    cells->cells.pop_back();
+    if (cells->cells.empty()) list.erase(cells);
+    occupancy_.remove(cell, s.opaque);
+    --s.blocks;
+    touch(cell);
+    if (list.empty()) chunks_.erase(chunk);
+    return true;
+}
+
+std::size_t LatticeModel::blockCount(int surface) const { return at(surface).blocks; }
+
+std::size_t LatticeModel::blockCount() const {
+    std::size_t n = 0;
+    for (const Surface& s : surfaces_) n += s.blocks;
+    return n;
+}
+
+void LatticeModel::clear() {
+    surfaces_.clear();
+    order_.clear();
+    chunks_.clear();
+    occupancy_.clear();
+    loose_.clear();
+    ++version_;
+}
+
+void LatticeModel::setAmbientOcclusion(bool on) {
+    if (ambientOcclusion_ == on) return;
+    ambientOcclusion_ = on;
+    touchAll();
+}
+
+void LatticeModel::touchChunk(glm::ivec3 key) {
+    auto it = chunks_.find(key);
+    if (it == chunks_.end()) return;
+    it->second.version = nextChunkVersion_++;
+    ++version_;
+}
+
+void LatticeModel::touchAll() {
+    for (auto& [key, chunk] : chunks_) chunk.version = nextChunkVersion_++;
+    ++version_;
+}
+
+void LatticeModel::touch(glm::ivec3 cell) {
+    const glm::ivec3 key = CellOccupancy::chunkOf(cell);
+    const glm::ivec3 local = cell - key * kSide;
+    // Along each axis: this chunk, and the neighbour the cell borders on (if any).
+    glm::ivec3 lo = key, hi = key;
+    for (int a = 0; a < 3; ++a) {
+        if (local[a] == 0) lo[a] -= 1;
+        if (local[a] == kSide - 1) hi[a] += 1;
+    }
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) touchChunk({x, y, z});
+}
+
+LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
+    ChunkMesh mesh;
+    auto it = chunks_.find(key);
+    if (it == chunks_.end()) return mesh;
+    std::vector<const SurfaceCells*> list;
+    for (const SurfaceCells& s : it->second.surfaces) list.push_back(&s);
+    std::sort(list.begin(), list.end(),
+              [](const SurfaceCells* a, const SurfaceCells* b) { return a->surface < b->surface; });
+    std::bitset<kCellsPerChunk> present;
+    for (const SurfaceCells* s : list) {
+        // Each cell once, in the chunk's order, however many of the surface's blocks it holds.
+        present.reset();
+        for (std::uint16_t i : s->cells) present.set(i);
+        Piece piece{s->surface, static_cast<std::uint32_t>(mesh.indices.size()), 0};
+        for (int i = 0; i < kCellsPerChunk; ++i) {
+            if (!present.test(static_cast<std::size_t>(i))) continue;
+            const glm::ivec3 cell = cellAt(key, i);
+            for (int f = 0; f < kCellFaceCount; ++f) {
+                const auto face = static_cast<CellFace>(f);
+                if (occupancy_.covers(cell + faceDirection(face))) continue;
+                const FaceCorners c = faceCorners(face, cellCentre(cell));
+                std::array<std::uint8_t, 4> dark{};
+                if (ambientOcclusion_) dark = faceOcclusion(cell, face, occupancy_);
+                const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+                for (std::size_t k = 0; k < 4; ++k)
+                    mesh.vertices.push_back({c.position[k], c.normal, c.uv[k], kLight[dark[k]]});
+                // The cube's diagonal (corners 0 and 2), unless the other one is the lighter:
+                // split along the darker one, a shaded corner smears across the whole face.
+                const bool flip = dark[0] + dark[2] > dark[1] + dark[3];
+                if (flip) {
+                    for (std::uint32_t k : {1u, 2u, 3u, 1u, 3u, 0u}) mesh.indices.push_back(base + k);
+                } else {
+                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + k);
+                }
+            }
+        }
+        piece.count = static_cast<std::uint32_t>(mesh.indices.size()) - piece.first;
+        if (piece.count) mesh.pieces.push_back(piece);
+    }
+    return mesh;
+}
+
+void LatticeModels::add(std::shared_ptr<LatticeModel> model) { models_.push_back(std::move(model)); }
+
+void LatticeModels::remove(const LatticeModel* model) {
+    std::erase_if(models_, [&](const auto& m) { return m.get() == model; });
+}
+
+}  // namespace engine
