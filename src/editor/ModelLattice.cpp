@@ -62,10 +62,9 @@ void ModelLattice::onStart() {
     auto* models = world().subsystem<engine::LatticeModels>();
     if (!models) models = &world().addSubsystem<engine::LatticeModels>();
     models->add(model_);
-    subscription_ = vm.modelChanges.subscribe(
-        [this](const ModelChange& change, Direction direction, bool rebuilt) {
-            onChange(change, direction, rebuilt);
-        });
+    subscription_ =
+        vm.modelChanges.subscribe([this](const ModelChange& change, Direction direction,
+                                         bool rebuilt) { onChange(change, direction, rebuilt); });
     rebuild();  // whatever the controller's start-up has built already
 }
 
@@ -215,7 +214,8 @@ bool ModelLattice::apply(const ModelChange& change, Direction direction,
 GameObject* ModelLattice::find(const Added& a) const {
     const auto g = std::find(groups_.begin(), groups_.end(), a.surface);
     if (g == groups_.end()) return nullptr;
-    const GameObject& group = manager->character->child(static_cast<std::size_t>(g - groups_.begin()));
+    const GameObject& group =
+        manager->character->child(static_cast<std::size_t>(g - groups_.begin()));
     auto at = [&](const GameObject& block) {
         const glm::vec3 p = block.transform().localPosition();
         return near(p.x, a.position.x) && near(p.y, a.position.y) && near(p.z, a.position.z);

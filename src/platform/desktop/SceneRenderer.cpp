@@ -70,6 +70,7 @@ void SceneRenderer::add(const Renderer& renderer, const glm::mat4& model) {
             b.submesh = i;
             b.material = material;
             b.models.clear();
+            b.lattice = nullptr;
         }
         batches_[it->second].models.push_back(model);
     }
@@ -196,9 +197,8 @@ void SceneRenderer::drawLattice(const LatticeModel& model) {
                 if (!used) useMaterial(model.material(surface).get());
                 used = true;
                 glBindVertexArray(chunk.vertexArray);
-                drawInstanced({static_cast<GLsizei>(piece.count),
-                               piece.first * sizeof(std::uint32_t)},
-                              1);
+                drawInstanced(
+                    {static_cast<GLsizei>(piece.count), piece.first * sizeof(std::uint32_t)}, 1);
                 latticeFaces_ += piece.count / 6;
             }
     }

@@ -31,8 +31,8 @@ const LatticeModel::Surface& LatticeModel::at(int surface) const {
 }
 
 int LatticeModel::addSurface(std::shared_ptr<Material> material, bool opaque) {
-    auto free = std::find_if(surfaces_.begin(), surfaces_.end(),
-                             [](const Surface& s) { return !s.live; });
+    auto free =
+        std::find_if(surfaces_.begin(), surfaces_.end(), [](const Surface& s) { return !s.live; });
     if (free == surfaces_.end()) free = surfaces_.insert(surfaces_.end(), Surface{});
     *free = Surface{std::move(material), opaque, true, 0};
     ++version_;
@@ -218,9 +218,11 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
                 // split along the darker one, a shaded corner smears across the whole face.
                 const bool flip = dark[0] + dark[2] > dark[1] + dark[3];
                 if (flip) {
-                    for (std::uint32_t k : {1u, 2u, 3u, 1u, 3u, 0u}) mesh.indices.push_back(base + k);
+                    for (std::uint32_t k : {1u, 2u, 3u, 1u, 3u, 0u})
+                        mesh.indices.push_back(base + k);
                 } else {
-                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + k);
+                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                        mesh.indices.push_back(base + k);
                 }
             }
         }
@@ -230,7 +232,9 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
     return mesh;
 }
 
-void LatticeModels::add(std::shared_ptr<LatticeModel> model) { models_.push_back(std::move(model)); }
+void LatticeModels::add(std::shared_ptr<LatticeModel> model) {
+    models_.push_back(std::move(model));
+}
 
 void LatticeModels::remove(const LatticeModel* model) {
     std::erase_if(models_, [&](const auto& m) { return m.get() == model; });

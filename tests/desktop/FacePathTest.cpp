@@ -1,0 +1,158 @@
+// The editor's model drawn as lattice faces against the same model drawn as one cube per block
+// (the renderer's instanced path, taken when the model's lattice is withdrawn): with the corner
+// shading off the pictures must agree but for rounding along edges. With it on, corners where
+// blocks meet darken and nothing gets lighter. Headless on EGL.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/ModelLattice.h"
+#include "platform/desktop/FrameRenderer.h"
+#include "platform/render/LatticeModel.h"
+#include "platform/render/Texture.h"
+#include "platform/store/Storage.h"
+#include "support/DrawnScreens.h"
+#include "support/EditorFixture.h"
+
+using namespace cw;
+
+namespace {
+
+struct Group {
+    const char* colour;
+    std::vector<glm::ivec3> cells;
+};
+
+std::string recordOf(const std::vector<Group>& groups) {
+    std::string r;
+    for (const Group& g : groups) {
+        if (!r.empty()) r += '^';
+        r += g.colour;
+        r += '/';
+        for (std::size_t i = 0; i < g.cells.size(); ++i) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s%.2f,%.2f,%.2f", i ? ":" : "", g.cells[i].x + 0.5,
+                          static_cast<double>(g.cells[i].y), g.cells[i].z + 0.5);
+            r += buf;
+        }
+    }
+    return r + "|0";
+}
+
+// A 4 x 3 x 4 box in two colours with a notch cut out, and a tower of a third colour beside it.
+std::string boxAndTower() {
+    Group a{"FF0000", {}}, b{"33AA55", {}}, tower{"3366FF", {}};
+    for (int x = -2; x < 2; ++x)
+        for (int y = 0; y < 3; ++y)
+            for (int z = -2; z < 2; ++z) {
+                if (x >= 0 && y == 2 && z < 0) continue;  // the notch
+                (x < 0 ? a : b).cells.push_back({x, y, z});
+            }
+    for (int y = 0; y < 5; ++y) tower.cells.push_back({3, y, 1});
+    return recordOf({a, b, tower});
+}
+
+struct Diff {
+    long differing = 0;  // pixels where a channel differs by more than 8 of 255
+    long darker = 0;     // pixels of `a` darker than `b` by more than 12 in a channel
+    long lighter = 0;    // ... lighter by more than 12
+};
+
+Diff compare(const engine::Texture& a, const engine::Texture& b) {
+    Diff d;
+    const auto& pa = a.pixels();
+    const auto& pb = b.pixels();
+    const auto n = static_cast<std::size_t>(a.channels());
+    for (std::size_t i = 0; i + n <= pa.size() && i + n <= pb.size(); i += n) {
+        int most = 0, least = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int delta = static_cast<int>(pa[i + c]) - static_cast<int>(pb[i + c]);
+            most = std::max(most, delta);
+            least = std::min(least, delta);
+        }
+        if (most > 8 || least < -8) ++d.differing;
+        if (least < -12) ++d.darker;
+        if (most > 12) ++d.lighter;
+    }
+    return d;
+}
+
+class FacePath : public EditorFixture {
+protected:
+    Options options() override {
+        Options o;
+        o.attachScreen = offscreenScreen();
+        return o;
+    }
+    const engine::SceneRenderer& drawn() { return world().get<engine::FrameRenderer>().scene(); }
+    // Opens `record` with the corner shading on or off, seen closer and a little turned.
+    void open(const std::string& record, bool shading) {
+        world().get<engine::Storage>().prefs().setInt(ModelLattice::kAmbientOcclusionKey,
+                                                      shading ? 1 : 0);
+        GlobalValues::isopenProject = true;
+        GlobalValues::values = record;
+        run("scene Cubewright\nframes 1\npinch 270 480 100 260 20\ndrag 200 300 250 340 8\nwait "
+            "0.3");
+    }
+    // Draws the model one cube per block from now on.
+    void withdrawLattice() {
+        auto* lattice = vm().gameObject().getComponent<ModelLattice>();
+        world().get<engine::LatticeModels>().remove(lattice->model());
+        run("frames 1");
+    }
+};
+
+TEST_F(FacePath, FacesDrawWhatTheCubesDrew) {
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* script;  // edits after the open
+    };
+    const std::vector<Case> cases = {
+        {"a box with a notch and a tower", boxAndTower(), ""},
+        {"taps, an erase and a paint on top",
+         recordOf({{"FFCC00", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}}),
+         "tap-block 1.5 1 0.5 up\nwait 0.3\ntap-block 0.5 0 0.5 left\nwait 0.3\n"
+         "click modeSelection\ntap-block 1.5 1 0.5 back\nclick modeSelection\n"
+         "click openColoringPanel\npick 0.2 0.4 1\nclick ok\ntap-block 1.5 0 0.5 back\nwait 0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.record, false);
+        run(c.script);
+        const auto faces = screenshot();
+        ASSERT_TRUE(faces);
+        EXPECT_GT(drawn().latticeFaces(), 0);
+        EXPECT_EQ(drawn().instances(), 1);  // the grid alone
+        withdrawLattice();
+        const auto cubes = screenshot();
+        ASSERT_TRUE(cubes);
+        EXPECT_EQ(drawn().latticeFaces(), 0);
+        EXPECT_EQ(drawn().instances(), blocks() + 1);
+        const Diff d = compare(*faces, *cubes);
+        // Edges of faces that meet may round to the other side; a few hundred pixels at most.
+        EXPECT_LT(d.differing, 300) << "of " << faces->width() * faces->height();
+    }
+}
+
+TEST_F(FacePath, ShadedCornersOnlyDarkenAndALoneBlockStaysAsItWas) {
+    open(boxAndTower(), false);
+    const auto flat = screenshot();
+    open(boxAndTower(), true);
+    const auto shaded = screenshot();
+    ASSERT_TRUE(flat && shaded);
+    const Diff d = compare(*shaded, *flat);
+    EXPECT_GT(d.darker, 1000);
+    EXPECT_LT(d.lighter, 50);
+
+    const std::string lone = recordOf({{"FFCC00", {{0, 0, 0}}}});
+    open(lone, false);
+    const auto loneFlat = screenshot();
+    open(lone, true);
+    const auto loneShaded = screenshot();
+    ASSERT_TRUE(loneFlat && loneShaded);
+    EXPECT_LT(compare(*loneShaded, *loneFlat).differing, 50);
+}
+
+}  // namespace
