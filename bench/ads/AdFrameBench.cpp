@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,20 +16,21 @@
 #include "platform/services/AdService.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "scenes/HomeAds.h"
+#include "support/BenchFolder.h"
 
 using namespace cw;
 
 namespace {
 
 struct AdFrameWorld {
+    cw::bench::BenchFolder folder{"ads"};  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     std::vector<std::shared_ptr<engine::InterstitialAd>> inFlight;
 
     explicit AdFrameWorld(int loads) {
         GlobalValues::reset();
         AppOptions options;
-        options.dataDir =
-            std::filesystem::temp_directory_path() / ("cw-bench-ads-" + std::to_string(loads));
+        options.dataDir = folder.path();
         world = makeAppWorld(options);
         world->loadSceneNow("Cubewright");
         addHomeAds(*world);                     // the ad object, as the home scene makes it

@@ -2,21 +2,30 @@
 // most, the edit, the centres), with the grid turned a little before every tap.
 //   (b) add on a face of a group of 100 blocks: should not grow with the model;
 //   (c) add into a group holding a tenth of the model: grows with that group (centre walk).
+// The model is built block by block and left as the app would have it: nothing builds the
+// ray-cast tree before timing, so the first timed tap pays for it. It is printed apart, and
+// the medians (not means) of the taps give the results, so one slow tap neither hides nor
+// carries the steady cost. Every tap commits its change to the edit journal (a synchronous
+// store commit), so the wall time carries the disk's flush; the processor time of the release
+// frame is printed beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/AppWorld.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
+#include "support/BenchFolder.h"
 
 using namespace cw;
 
@@ -25,6 +34,7 @@ using engine::GameObject;
 namespace {
 
 struct Model {
+    std::unique_ptr<bench::BenchFolder> folder;  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     VoxelManager* vm = nullptr;
     std::vector<GameObject*> stackTops;  // per column of group 0 / group 1, the block to tap next
@@ -55,9 +65,9 @@ Model& model(int blocks) {
     if (it != cache.end()) return it->second;
     Model& m = cache[blocks];
     GlobalValues::reset();
+    m.folder = std::make_unique<bench::BenchFolder>("tap");
     AppOptions options;
-    options.dataDir =
-        std::filesystem::temp_directory_path() / ("cw-bench-tap-" + std::to_string(blocks));
+    options.dataDir = m.folder->path();
     m.world = makeAppWorld(options);
     m.world->loadSceneNow("Cubewright");
     m.world->get<engine::Input>().beginFrame();
@@ -84,7 +94,6 @@ Model& model(int blocks) {
     }
     vm.centerCalculationOfParent(vm.character->child(0));
     vm.centerCalculation();
-    m.world->get<engine::Physics>().sync();  // the trees are built before anything is timed
     return m;
 }
 
@@ -93,8 +102,18 @@ void frame(engine::World& w) {
     w.step();
 }
 
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+struct TapTime {
+    double wall = 0.0, cpu = 0.0;
+};
+
 // Taps the up face of `target` and returns the time of the release frame alone.
-double tap(Model& m, GameObject& target) {
+TapTime tap(Model& m, GameObject& target) {
     engine::World& w = *m.world;
     auto& input = w.get<engine::Input>();
     const glm::vec3 top = target.transform().transformPoint({0.0f, 0.5f, 0.0f});
@@ -104,14 +123,23 @@ double tap(Model& m, GameObject& target) {
     w.step();
     input.beginFrame();
     input.touchUp(7, {s.x, s.y});
+    const double c0 = threadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     w.step();
     const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = threadSeconds();
     for (int i = 0; i < 10; ++i) frame(w);  // the new block grows to full size
-    return std::chrono::duration<double>(t1 - t0).count();
+    return {std::chrono::duration<double>(t1 - t0).count(), c1 - c0};
 }
 
-std::map<std::pair<char, int>, double> results;
+std::map<std::pair<char, int>, double> results;     // median seconds
+std::map<std::pair<char, int>, double> cpuResults;  // median processor seconds
+std::map<std::pair<char, int>, double> firstTaps;   // the first timed tap of each run
+
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 void run(benchmark::State& state, char kind) {
     const int blocks = static_cast<int>(state.range(0));
@@ -124,8 +152,7 @@ void run(benchmark::State& state, char kind) {
     vm.currentImage->color = colourOf(group);
     vm.isColorFirstTime = false;
     GameObject& grid = *m.world->find("grid");
-    double total = 0.0;
-    std::int64_t n = 0;
+    std::vector<double> times, cpu;
     float turn = 0.5f;
     for (auto _ : state) {
         grid.transform().rotateAround(grid.transform().position(), {0, 1, 0}, turn);
@@ -133,13 +160,18 @@ void run(benchmark::State& state, char kind) {
         // Tap the last block of the group: a new column top each time, so stacks stay low.
         GameObject& target = g.child(static_cast<std::size_t>(m.next++ % 100));
         const std::size_t before = g.childCount();
-        const double t = tap(m, target);
+        const TapTime t = tap(m, target);
         if (g.childCount() != before + 1) state.SkipWithError("the tap did not add a block");
-        state.SetIterationTime(t);
-        total += t;
-        ++n;
+        state.SetIterationTime(t.wall);
+        times.push_back(t.wall);
+        cpu.push_back(t.cpu);
     }
-    results[{kind, blocks}] = total / static_cast<double>(n ? n : 1);
+    if (times.empty()) return;
+    firstTaps[{kind, blocks}] = times.front();
+    results[{kind, blocks}] = median(times);
+    cpuResults[{kind, blocks}] = median(cpu);
+    state.counters["median_us"] = results[{kind, blocks}] * 1e6;
+    state.counters["cpu_median_us"] = cpuResults[{kind, blocks}] * 1e6;
 }
 
 void BM_TapAddOnSmallGroup(benchmark::State& state) { run(state, 'b'); }
@@ -167,11 +199,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double b1 = results[{'b', 1000}], b100 = results[{'b', 100000}];
-    std::printf("tap into a group of a tenth of the model: %.1f us at 1k, %.1f us at 10k, %.1f us "
-                "at 100k\n",
-                results[{'c', 1000}] * 1e6, results[{'c', 10000}] * 1e6,
-                results[{'c', 100000}] * 1e6);
+    for (char kind : {'b', 'c'})
+        std::printf("median tap %s: %.1f us at 1k, %.1f us at 10k, %.1f us at 100k (processor "
+                    "time %.1f, %.1f, %.1f us)\n",
+                    kind == 'b' ? "on a group of 100 blocks"
+                                : "into a group of a tenth of the model",
+                    results[{kind, 1000}] * 1e6, results[{kind, 10000}] * 1e6,
+                    results[{kind, 100000}] * 1e6, cpuResults[{kind, 1000}] * 1e6,
+                    cpuResults[{kind, 10000}] * 1e6, cpuResults[{kind, 100000}] * 1e6);
+    std::printf("first timed tap (builds the ray-cast tree of the model): %.1f us at 1k, %.1f us "
+                "at 10k, %.1f us at 100k\n",
+                firstTaps[{'b', 1000}] * 1e6, firstTaps[{'b', 10000}] * 1e6,
+                firstTaps[{'b', 100000}] * 1e6);
     cache.clear();  // worlds end before the engine's static tables do
+    const double c1 = cpuResults[{'b', 1000}], c100 = cpuResults[{'b', 100000}];
+    std::printf("processor time of the tap on a group of 100 blocks, 100k over 1k: %.2f\n",
+                c1 > 0 ? c100 / c1 : 0.0);
     std::printf("target tap_ratio_100k_1k: %.2f (goal: <= 3)\n", b1 > 0 ? b100 / b1 : 0.0);
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
+#include "support/BenchFolder.h"
 
 using namespace cw;
 
@@ -40,9 +41,10 @@ namespace {
 
 constexpr int kGroups = 10;
 
+// Unique to the run; removed at exit, after main has ended the worlds that store in it.
 const fs::path& dataDir() {
-    static const fs::path dir = fs::temp_directory_path() / "cw-bench-export";
-    return dir;
+    static const bench::BenchFolder folder("export");
+    return folder.path();
 }
 
 struct Model {
@@ -259,7 +261,6 @@ BENCHMARK(BM_PlainWrite)
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::remove_all(dataDir());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -278,6 +279,5 @@ int main(int argc, char** argv) {
         std::printf("target export_ours_over_write_100k: %.2f (goal: <= 4)\n",
                     results[{'o', big}] / results[{'w', big}]);
     cache.clear();
-    fs::remove_all(dataDir());
     return 0;
 }
