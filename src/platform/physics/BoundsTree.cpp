@@ -66,8 +66,13 @@ void BoundsTree::build(const std::vector<std::pair<Aabb, std::uint32_t>>& boxes)
     if (!empty()) throw std::logic_error("BoundsTree::build(): the tree already holds leaves");
     clear();
     if (boxes.empty()) return;
+    // Room for a quarter more leaves: the edits after a bulk build (the taps after a project
+    // opens) insert one at a time, and without it the first of them would copy the whole tree
+    // into new storage. Room not yet used is address space only, not resident memory.
+    const std::size_t room = boxes.size() + std::max<std::size_t>(boxes.size() / 4, 16);
+    leaves_.reserve(room);
     leaves_.resize(boxes.size());
-    nodes_.reserve(boxes.size() - 1);
+    nodes_.reserve(room - 1);
     std::vector<std::int32_t> order(boxes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
     root_ = buildRange(boxes, order.data(), order.data() + order.size(), kNone, rootBox_);
