@@ -6,12 +6,22 @@
 // caches, as a save after frames of other work does: otherwise the 10,000-block model stays
 // in the processor's cache between runs and the 100,000-block one cannot, and the ratio
 // would measure the cache size rather than the work.
+// At 100,000 blocks the save is also put beside a plain write of its bytes, by turns in the
+// same iterations, each from cold caches:
+//   writer: the record text of the live model alone (writeProjectRecord);
+//   save:   the whole save as above (the text, stored and committed: the store's journal
+//           write and its flushes);
+//   write:  the same bytes written and flushed (write and fsync) two ways: to a new file, and
+//           over a file of that size already on the disk (as the store's journal reuses its
+//           space); the cheaper is the least any durable save of them can cost.
+// Target: the save over the cheaper plain write at most 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,6 +33,10 @@
 #include "platform/store/Storage.h"
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
+#include "support/BenchFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace cw;
 
@@ -49,22 +63,15 @@ std::string recordOf(int blocks) {
 }
 
 struct Editor {
-    std::filesystem::path dir;
+    bench::BenchFolder folder{"record"};  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     VoxelManager* vm = nullptr;
 
-    explicit Editor(int blocks) {
+    Editor() {
         GlobalValues::reset();
         AppOptions options;
-        dir =
-            std::filesystem::temp_directory_path() / ("cw-bench-record-" + std::to_string(blocks));
-        std::filesystem::remove_all(dir);
-        options.dataDir = dir;
+        options.dataDir = folder.path();
         world = makeAppWorld(options);
-    }
-    ~Editor() {
-        world.reset();
-        std::filesystem::remove_all(dir);
     }
     // A fresh editor scene whose start-up has run, with the model empty.
     VoxelManager& restart() {
@@ -115,7 +122,7 @@ bool save(VoxelManager& vm, engine::PrefStore& prefs) {
 void BM_SaveProject(benchmark::State& state) {
     std::unique_ptr<Editor> editors[2];
     for (int k = 0; k < 2; ++k) {
-        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        editors[k] = std::make_unique<Editor>();
         editors[k]->restart().buildProject(readProjectRecord(recordOf(kSizes[k])).project);
     }
     std::vector<double> times[2];
@@ -140,7 +147,7 @@ void BM_OpenProject(benchmark::State& state) {
     std::unique_ptr<Editor> editors[2];
     std::string records[2];
     for (int k = 0; k < 2; ++k) {
-        editors[k] = std::make_unique<Editor>(kSizes[k]);
+        editors[k] = std::make_unique<Editor>();
         records[k] = recordOf(kSizes[k]);
     }
     std::vector<double> times[2];
@@ -165,8 +172,71 @@ void BM_OpenProject(benchmark::State& state) {
     finish(state, 'o', times);
 }
 
+// Writes `bytes` to the file at `path` (made anew, or written over from its start) and flushes
+// it to the disk; false on any failure.
+bool plainWrite(const std::filesystem::path& path, const std::string& bytes, bool fresh) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (fresh ? O_CREAT | O_TRUNC : 0), 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                    ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// At 100,000 blocks: the text, the save, the write to a new file, the write over a file.
+std::vector<double> sideBySide[4];
+std::size_t recordBytes = 0;
+
+void BM_SaveBesideWrite(benchmark::State& state) {
+    Editor editor;
+    VoxelManager& vm = editor.restart();
+    vm.buildProject(readProjectRecord(recordOf(kSizes[1])).project);
+    engine::PrefStore& prefs = editor.world->get<engine::Storage>().prefs();
+    const std::string bytes = writeProjectRecord(*vm.character, vm.textureIdentifier);
+    recordBytes = bytes.size();
+    int n = 0;
+    for (auto _ : state) {
+        evictCaches();
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(writeProjectRecord(*vm.character, vm.textureIdentifier));
+        const double writer = seconds(t0);
+
+        evictCaches();
+        t0 = std::chrono::steady_clock::now();
+        const bool saved = save(vm, prefs);
+        const double whole = seconds(t0);
+        if (!saved) state.SkipWithError("the save did not commit");
+
+        const std::filesystem::path file = editor.folder.path() / ("plain-" + std::to_string(n++));
+        evictCaches();
+        t0 = std::chrono::steady_clock::now();
+        bool written = plainWrite(file, bytes, true);
+        const double fresh = seconds(t0);
+
+        evictCaches();
+        t0 = std::chrono::steady_clock::now();
+        written = plainWrite(file, bytes, false) && written;
+        const double over = seconds(t0);
+        if (!written) state.SkipWithError("the plain write failed");
+        std::filesystem::remove(file);
+
+        sideBySide[0].push_back(writer);
+        sideBySide[1].push_back(whole);
+        sideBySide[2].push_back(fresh);
+        sideBySide[3].push_back(over);
+        state.SetIterationTime(whole);
+    }
+}
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 BENCHMARK(BM_SaveProject)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBesideWrite)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 double ratio(char kind) {
     const double small = results[{kind, 10000}];
@@ -183,5 +253,15 @@ int main(int argc, char** argv) {
                 results[{'o', 100000}]);
     std::printf("target save_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('s'));
     std::printf("target open_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('o'));
+    const double writer = medianOf(sideBySide[0]), whole = medianOf(sideBySide[1]),
+                 fresh = medianOf(sideBySide[2]), over = medianOf(sideBySide[3]);
+    const double plain = std::min(fresh, over);
+    std::printf("save of 100000 blocks (%zu bytes), medians of %zu: record text %.2f ms, whole "
+                "save %.2f ms; write and fsync to a new file %.2f ms, over a file %.2f ms; the "
+                "text alone over the cheaper write %.2f\n",
+                recordBytes, sideBySide[1].size(), writer * 1e3, whole * 1e3, fresh * 1e3,
+                over * 1e3, plain > 0 ? writer / plain : 0.0);
+    std::printf("target save_writer_over_write_100k: %.2f (goal: <= 3)\n",
+                plain > 0 ? whole / plain : 0.0);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <locale>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
@@ -38,17 +40,19 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RecordFixed2,
                                            Fixed2Case{-0.006f, "-0.01"},
                                            Fixed2Case{1234567.5f, "1234567.50"}));
 
-// The writer's fast path for exact hundredths must give byte for byte what correct rounding
-// with to_chars gives, for lattice values, values drifted by a few ulps (paint and merge leave
-// 0.49999997), large, tiny and negative ones, and random floats of every magnitude.
-TEST(RecordFixed2, MatchesCorrectRoundingForEveryFloatKind) {
-    auto reference = [](float v) {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
-                               std::chars_format::fixed, 2);
-        std::string t(buf, r.ptr);
-        return t == "-0.00" ? std::string("0.00") : t;
-    };
+// Correct rounding to two decimals with to_chars, the sign of a zero dropped: the text every
+// float must have in a record.
+std::string reference(float v) {
+    char buf[64];
+    auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
+    std::string t(buf, r.ptr);
+    return t == "-0.00" ? std::string("0.00") : t;
+}
+
+// Lattice values, values drifted by a few ulps (paint and merge leave 0.49999997), large, tiny
+// and negative ones, and random floats of every magnitude.
+std::vector<float> everyFloatKind() {
     std::vector<float> values{0.0f,   -0.0f,   0.25f,       -0.75f,  0.125f,
                               1e6f,   -1e6f,   16777216.0f, 3.4e38f, -3.4e38f,
                               1e-30f, -1e-30f, 0.005f,      -0.005f, 0.015f};
@@ -71,11 +75,41 @@ TEST(RecordFixed2, MatchesCorrectRoundingForEveryFloatKind) {
     }
     std::uniform_real_distribution<float> near(-1000.0f, 1000.0f);
     for (int i = 0; i < 20000; ++i) values.push_back(std::round(near(random) * 100.0f) / 100.0f);
-    for (float v : values) {
+    return values;
+}
+
+// The writer's fast path for exact hundredths must give byte for byte what correct rounding
+// with to_chars gives.
+TEST(RecordFixed2, MatchesCorrectRoundingForEveryFloatKind) {
+    for (float v : everyFloatKind()) {
         std::string out;
         appendFixed2(out, v);
         ASSERT_EQ(out, reference(v)) << std::hexfloat << v;
     }
+}
+
+// The record writer remembers the texts of numbers it has written; a whole record must still
+// be the numbers' own texts, whatever repeats (a zero after a negative zero, long numbers,
+// values that share a slot of its table) and in whatever order.
+TEST(RecordWriter, NumbersOfAWholeRecordMatchCorrectRounding) {
+    std::vector<float> values = everyFloatKind();
+    const std::size_t kinds = values.size();
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < 2 * kinds; ++i)
+        values.push_back(values[std::uniform_int_distribution<std::size_t>(0, kinds - 1)(random)]);
+    while (values.size() % 3) values.push_back(-0.0f);
+    ProjectData data;
+    data.textureIdentifier = 4;
+    data.groups.push_back({"FF0000", {}, {}});
+    std::string expected = "FF0000/";
+    for (std::size_t i = 0; i < values.size(); i += 3) {
+        data.groups[0].blocks.push_back({values[i], values[i + 1], values[i + 2]});
+        expected += reference(values[i]) + "," + reference(values[i + 1]) + "," +
+                    reference(values[i + 2]) + ":";
+    }
+    expected.back() = '|';
+    expected += "4";
+    EXPECT_EQ(writeProjectRecord(data), expected);
 }
 
 // A comma as the decimal point in the program's global locale must not reach the record.
