@@ -176,6 +176,15 @@ bool ModelExporter::writeNewFile(const std::string& path, std::span<const char> 
 }
 
 std::string ModelExporter::ExportTexture(const engine::Texture& t) {
+    // The groups of a model share their block texture: it is encoded and flushed to the disk
+    // once per export, not once per material.
+    if (const auto it = writtenTextures_.find(&t); it != writtenTextures_.end()) return it->second;
+    const std::string path = WriteTexture(t);
+    writtenTextures_.emplace(&t, path);
+    return path;
+}
+
+std::string ModelExporter::WriteTexture(const engine::Texture& t) {
     const std::string file = lastExportFolder + "/" + t.name() + ".png";
     try {
         const std::vector<std::uint8_t> png = t.converted(engine::PixelFormat::RGBA8)->encodePng();
@@ -399,6 +408,7 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     lastExportFolder = obj.parent_path().string();
     const std::string base = obj.stem().string();
     writtenNames_.clear();
+    writtenTextures_.clear();
     createdFiles_.clear();
     lastMaterial_ = nullptr;
 
@@ -433,10 +443,12 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
         createdFiles_.clear();
         writtenNames_.clear();
+        writtenTextures_.clear();
         throw std::runtime_error("Export(): " + error);
     }
     createdFiles_.clear();
     writtenNames_.clear();
+    writtenTextures_.clear();
     return objPath;
 }
 

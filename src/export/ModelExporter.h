@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,8 +62,10 @@ private:
     // The PNG path written for the texture under propertyName of m, or "false" when m has no
     // texture there.
     std::string TryExportTexture(const std::string& propertyName, const engine::Material& m);
-    // Writes t as an RGBA PNG into lastExportFolder; its path, or "null" (logged) on failure.
+    // Writes t as an RGBA PNG into lastExportFolder, once per export; its path, or "null"
+    // (logged) on failure.
     std::string ExportTexture(const engine::Texture& t);
+    std::string WriteTexture(const engine::Texture& t);
     static glm::vec3 MultiplyVec3s(const glm::vec3& a, const glm::vec3& b) { return a * b; }
     static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& pivot,
                                        const glm::quat& angle) {
@@ -102,6 +105,8 @@ private:
     // Names of the materials already in the MTL text of the running export, and the last
     // material met (blocks of a group share one, so most lookups stop there).
     std::unordered_set<std::string> writtenNames_;
+    // The textures the running export has written, with what ExportTexture answered for them.
+    std::unordered_map<const engine::Texture*, std::string> writtenTextures_;
     std::vector<std::string> createdFiles_;
     const engine::Material* lastMaterial_ = nullptr;
 };
