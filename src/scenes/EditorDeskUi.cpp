@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/TooltipLayer.h"
+#include "scenes/EditorDeskLayout.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -144,6 +145,7 @@ void buildEditorDeskUi(World& w, VoxelManager& vm) {
     preview.addComponent<PlacementPreview>().editor = vm;
 
     buildTooltips(w, vm);
+    addEditorDeskLayout(w, vm);
 
     auto& keys = vm.gameObject().addComponent<EditorKeys>();
     keys.editor = vm;

@@ -8,6 +8,9 @@
 // A canvas lays out in the part of the screen that the reserved edges (ScreenSize) leave free,
 // the scale then fitting the reference area into that part; a canvas with coversReservedEdges
 // (the ad layer's own) covers the whole screen.
+// A canvas with a landscapeReferenceSize lays out against that size instead while its area is
+// wider than tall, so a turned screen gets a layout of its own and the UI keeps its size
+// (with 960 x 720 the scale follows the short side on any landscape window of 4:3 or wider).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -22,6 +25,12 @@ public:
     glm::vec2 referenceSize{540.0f, 960.0f};
     int sortOrder = 0;
     bool coversReservedEdges = false;
+    glm::vec2 landscapeReferenceSize{0.0f};  // zero: one reference size for both
+
+    // Whether an area of `pixels` lays out against the landscape reference size.
+    bool landscapeFor(glm::vec2 pixels) const;
+    bool landscapeFor(const ScreenSize& screen) const;
+    glm::vec2 referenceFor(glm::vec2 pixels) const;
 
     // Screen pixels per reference pixel; 0 when the screen or the reference size is empty,
     // in which case nothing on the canvas is drawn or hit.

@@ -1,0 +1,53 @@
+#include "platform/ui/LandscapeLayouts.h"
+
+#include <stdexcept>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
+
+namespace engine {
+
+LandscapeLayouts::Place LandscapeLayouts::Place::of(const RectLayout& r) {
+    return Place{r.anchorMin, r.anchorMax, r.pivot, r.offset, r.size};
+}
+
+void LandscapeLayouts::Place::applyTo(RectLayout& r) const {
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.pivot = pivot;
+    r.offset = offset;
+    r.size = size;
+}
+
+void LandscapeLayouts::add(GameObject& obj, const Place& landscape) {
+    const RectLayout* r = obj.getComponent<RectLayout>();
+    if (!r)
+        throw std::invalid_argument("LandscapeLayouts::add(): '" + obj.name() +
+                                    "' has no RectLayout");
+    // Listed while turned: its place now is the landscape one, the portrait one is unknown.
+    if (applied_.value_or(false))
+        throw std::logic_error("LandscapeLayouts::add(): listed while in landscape");
+    entries_.push_back(Entry{obj.ref(), Place::of(*r), landscape});
+    applied_.reset();  // the new entry is placed at the next check
+}
+
+void LandscapeLayouts::onTurn(std::function<void(bool landscape)> hook) {
+    hooks_.push_back(std::move(hook));
+    applied_.reset();
+}
+
+bool LandscapeLayouts::apply() {
+    const Canvas* canvas = gameObject().getComponent<Canvas>();
+    const bool turned = canvas && canvas->landscapeFor(world().screen());
+    if (applied_ == turned) return turned;
+    for (const Entry& e : entries_)
+        if (GameObject* o = e.object.get())
+            if (RectLayout* r = o->getComponent<RectLayout>())
+                (turned ? e.landscape : e.portrait).applyTo(*r);
+    for (const auto& hook : hooks_) hook(turned);
+    applied_ = turned;
+    return turned;
+}
+
+}  // namespace engine

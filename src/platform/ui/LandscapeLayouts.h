@@ -1,0 +1,58 @@
+// A second layout for a turned screen: on a root canvas with a landscapeReferenceSize it puts
+// each listed object's landscape place on its RectLayout while the canvas lays out in
+// landscape, and the place the object had when it was listed back while in portrait; hooks
+// added with onTurn make the other changes (a bar's axis). Checked every frame, so a resized
+// window turns the layout in the frame it is drawn; objects that are hidden turn too.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace engine {
+
+class RectLayout;
+
+class LandscapeLayouts : public Cloneable<LandscapeLayouts> {
+public:
+    // The anchor scheme of a RectLayout, without the component.
+    struct Place {
+        glm::vec2 anchorMin{0.5f};
+        glm::vec2 anchorMax{0.5f};
+        glm::vec2 pivot{0.5f};
+        glm::vec2 offset{0.0f};
+        glm::vec2 size{100.0f};
+        static Place of(const RectLayout& r);
+        void applyTo(RectLayout& r) const;
+    };
+
+    // `obj` must have a RectLayout.
+    void add(GameObject& obj, const Place& landscape);
+    // Called with true on turning to landscape, false on turning to portrait (and once at the
+    // first check, with the orientation then).
+    void onTurn(std::function<void(bool landscape)> hook);
+
+    // Applies the orientation of now if it changed; true while landscape.
+    bool apply();
+    bool landscape() const { return applied_.value_or(false); }
+
+    void onUpdate() override { apply(); }
+    bool hasUpdate() const override { return true; }
+
+private:
+    struct Entry {
+        ObjectRef object;
+        Place portrait;
+        Place landscape;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::function<void(bool)>> hooks_;
+    std::optional<bool> applied_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "scenes/EditorDeskLayout.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/ui/BarLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LandscapeLayouts.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+namespace cw {
+
+using engine::GameObject;
+using Place = engine::LandscapeLayouts::Place;
+
+namespace {
+
+const glm::vec2 kLandscapeReference{960.0f, 720.0f};
+constexpr float kColumn = 96.0f;  // a side column's width: a 64 px control with its margins
+constexpr float kMargin = 8.0f;   // between a column and the screen's edge, as the bars have
+constexpr float kBeside = kMargin + kColumn + 16.0f;  // from the edge to what sits beside a column
+
+GameObject& childNamed(const GameObject& parent, std::string_view name) {
+    if (GameObject* c = parent.findChild(name)) return *c;
+    throw std::logic_error("addEditorDeskLayout: no '" + std::string(name) + "' under '" +
+                           parent.name() + "'");
+}
+
+Place place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 offset,
+            glm::vec2 size) {
+    return Place{anchorMin, anchorMax, pivot, offset, size};
+}
+
+// Reset and the snapshot control in one container over the view's lower right corner, which
+// the layouts move as one; their places inside it are those they had on the canvas.
+GameObject& viewCorner(engine::World& w, GameObject& canvas) {
+    GameObject& corner =
+        ui::element(w, canvas, "viewCorner", ui::at({1, 0}, {-16, 172}, {200, 56}));
+    // Under the menu and the panels, which draw and catch presses over it.
+    corner.setSiblingIndex(0);
+    const struct {
+        const char* name;
+        engine::RectLayout inside;
+    } members[] = {
+        {"Reset", ui::at({0, 0}, {0, 0}, {96, 56})},
+        {"takeScreenshot", ui::at({1, 0}, {0, 0}, {72, 56})},
+    };
+    for (const auto& m : members) {
+        GameObject* o = canvas.findChild(m.name);
+        if (!o) continue;  // a control this build does not have
+        o->setParent(&corner, false);
+        if (auto* r = o->getComponent<engine::RectLayout>()) Place::of(m.inside).applyTo(*r);
+    }
+    return corner;
+}
+
+// The top bar's controls in a column: back first, the mode indicator last (its caption shows
+// beside it, over the view).
+void columnOrder(GameObject& topBar) {
+    if (GameObject* back = topBar.findChild("back")) back->setSiblingIndex(0);
+    if (GameObject* indicator = topBar.findChild("selectedModeObject"))
+        indicator->setSiblingIndex(static_cast<int>(topBar.childCount()) - 1);
+}
+
+}  // namespace
+
+void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
+    if (!vm.canvasOne) throw std::logic_error("addEditorDeskLayout: no canvas");
+    GameObject& canvas = *vm.canvasOne;
+    for (const auto& root : w.roots())
+        if (auto* c = root->getComponent<engine::Canvas>();
+            c && (root.get() == &canvas || root->name() == "toastCanvas" ||
+                  root->name() == "recoveryCanvas" || root->name() == "tooltips"))
+            c->landscapeReferenceSize = kLandscapeReference;
+
+    auto& layouts = canvas.addComponent<engine::LandscapeLayouts>();
+    GameObject& topBar = childNamed(canvas, "topBar");
+    GameObject& toolbar = childNamed(canvas, "toolbar");
+    layouts.add(topBar, place({0, 0}, {0, 1}, {0.5f, 0.5f}, {kMargin + kColumn * 0.5f, 0},
+                              {kColumn, -2 * kMargin}));
+    layouts.add(toolbar, place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - kColumn * 0.5f, 0},
+                               {kColumn, -2 * kMargin}));
+    columnOrder(topBar);
+    auto& topColumn = topBar.addComponent<engine::BarLayout>();
+    topColumn.axis = engine::BarLayout::Axis::Column;
+    topColumn.padding = 12.0f;
+    topColumn.setEnabled(false);
+    auto* toolRow = toolbar.getComponent<engine::BarLayout>();
+    layouts.onTurn([topColumn = engine::Ref<engine::BarLayout>(topColumn),
+                    toolRow = engine::Ref<engine::BarLayout>(toolRow)](bool landscape) {
+        if (topColumn) topColumn->setEnabled(landscape);
+        if (toolRow)
+            toolRow->axis =
+                landscape ? engine::BarLayout::Axis::Column : engine::BarLayout::Axis::Row;
+    });
+    if (GameObject* indicator = topBar.findChild("selectedModeObject"))
+        if (GameObject* caption = indicator->findChild("modeCaption"))
+            layouts.add(*caption, place({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {28, 0}, {400, 48}));
+
+    // What follows the view between the columns; the alert line along the view's top, clear of
+    // the mode caption beside the indicator at the bottom of the left column.
+    layouts.add(viewCorner(w, canvas), place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 80}, {200, 56}));
+    if (vm.alertMessage)
+        layouts.add(vm.alertMessage->gameObject(),
+                    place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * kBeside, 56}));
+
+    // The tall panels beside the columns: the colouring panel by the toolbar, the menu by its
+    // button in the left column; the others in the middle of the view.
+    const struct {
+        const engine::ObjectRef& panel;
+        Place landscape;
+    } panels[] = {
+        {vm.coloringPanel, place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 12}, {540, 620})},
+        {vm.menuPanel, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {420, 704})},
+        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 600})},
+        {vm.instructionPanel, place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kBeside, -48})},
+    };
+    for (const auto& p : panels)
+        if (p.panel && p.panel->getComponent<engine::RectLayout>())
+            layouts.add(*p.panel, p.landscape);
+    layouts.apply();
+}
+
+}  // namespace cw

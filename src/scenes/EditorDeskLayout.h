@@ -1,0 +1,20 @@
+// The editor's layout for a window wider than it is tall (a desk): the top bar becomes a
+// column along the left side, the toolbar a column along the right side, the view's corner
+// controls (Reset, the snapshot) and the alert line follow the view between them, and the
+// tall panels open beside the columns. The editor's canvases lay out against 960 x 720
+// reference pixels then, so the UI scales by the short side: at 1280 x 720 the controls are
+// as large as at 540 x 960. Portrait keeps its layout.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace cw {
+
+class VoxelManager;
+
+// After every bar, panel and corner control of the editor is built.
+void addEditorDeskLayout(engine::World& w, VoxelManager& vm);
+
+}  // namespace cw
