@@ -12,7 +12,6 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureService.h"
@@ -20,20 +19,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "support/Offscreen.h"
 
 using namespace engine;
 
 namespace {
 
-std::shared_ptr<GlSurface>& surface() {
-    static std::shared_ptr<GlSurface> s = [] {
-        std::string error;
-        std::shared_ptr<GlSurface> made = EglOffscreen::create(error);
-        if (!made) std::fprintf(stderr, "bench_snapshot: no EGL context: %s\n", error.c_str());
-        return made;
-    }();
-    return s;
-}
+constexpr const char* kProgram = "bench_snapshot";
 
 // An editor-like frame: a few hundred blocks in four colours over a plain background.
 struct Screen {
@@ -59,8 +51,8 @@ struct Screen {
             block.addComponent<Renderer>(cube, material);
         }
         texture = std::make_shared<Texture>(width, height, PixelFormat::RGB8);
-        if (!surface()) return;
-        renderer = &world.addSubsystem<FrameRenderer>(world, surface());
+        renderer = cw::bench::attachOffscreen(world, kProgram);
+        if (!renderer) return;
         renderer->drawFrame();
         renderer->finish();
     }
@@ -128,7 +120,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!surface()) return 1;
+    if (!cw::bench::offscreenSurface(kProgram)) return 1;
 
     Screen& small = screen(540);
     Screen& large = screen(1080);

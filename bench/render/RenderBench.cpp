@@ -1,169 +1,246 @@
-// Frames per second of the scene renderer on a headless EGL context for an empty scene and
-// for 10,000 and 100,000 blocks in 10 colour groups (one shared cube mesh, one material per
-// group), and the draw calls per frame counted at the renderer's single draw wrapper.
-// Ends with the target lines, measured in this run: the draw calls must not grow with the
-// blocks, and the 100,000-block frame must show them (not come out blank).
+// The editor's frames on large models, through the app's own path: a project record opened as
+// the project list opens it, then World::step (scene update, UI, draw) with the renderer on a
+// headless EGL context, and glFinish. Models are solid boxes in ten colour groups
+// (bench/support/BoxRecord.h). Ends with the target lines, measured side by side in this run:
+//   frame_box_over_shell_100k    a frame of the 50 x 20 x 100 box against a frame of its outer
+//                                blocks alone, which show the same picture;
+//   idle_frame_cpu_100k_over_1k  our CPU time of a frame in which nothing changes, the 100k box
+//                                against a 10 x 10 x 10 box: the main thread's, less what the GL
+//                                driver spends inside the scene's draw calls (the software
+//                                rasterizer shades vertices there; a GPU would); both printed;
+//   app_bytes_per_block_100k     resident memory per block of the app after opening the box and
+//                                one frame, minus that of the empty editor, each in a fresh
+//                                process (this program started again with --resident N).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/core/World.h"
-#include "platform/desktop/EglOffscreen.h"
+#include "app/AppWorld.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
 #include "platform/desktop/FrameRenderer.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Renderer.h"
+#include "platform/input/Input.h"
+#include "support/BoxRecord.h"
+#include "support/Offscreen.h"
 
-using namespace engine;
+using namespace cw;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kGroups = 10;
-const Color kBackground{0.93f, 0.95f, 0.98f, 1.0f};
+constexpr const char* kProgram = "bench_render";
 
-std::shared_ptr<GlSurface>& surface() {
-    static std::shared_ptr<GlSurface> s = [] {
-        std::string error;
-        std::shared_ptr<GlSurface> made = EglOffscreen::create(error);
-        if (!made) std::fprintf(stderr, "bench_render: no EGL context: %s\n", error.c_str());
-        return made;
-    }();
-    return s;
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-struct Scene {
-    World world;
-    FrameRenderer* renderer = nullptr;
+// The editor with `record` opened (an empty editor for ""), drawing offscreen, in a data
+// folder of its own that goes with it.
+struct Editor {
+    fs::path dir;
+    std::unique_ptr<engine::World> world;
+    engine::FrameRenderer* renderer = nullptr;
+    int blocks = 0;
 
-    explicit Scene(int blocks) {
-        world.screen() = {540, 960};
-        GameObject& cam = world.create("camera");
-        auto& camera = cam.addComponent<Camera>();
-        camera.background = kBackground;
-        camera.farClip = 2000.0f;
-        // A slab of 100 x 100 columns, blocks stacked on them, seen from above and in front.
-        cam.transform().setLocalPosition({0.0f, 110.0f, -110.0f});
-        cam.transform().setLocalEulerAngles({45.0f, 0.0f, 0.0f});
-        GameObject& root = world.create("model");
-        const auto cube = Mesh::cube();
-        std::shared_ptr<Material> materials[kGroups];
-        GameObject* groups[kGroups];
-        for (int g = 0; g < kGroups; ++g) {
-            materials[g] =
-                std::make_shared<Material>("group", Color{0.1f * g, 1.0f - 0.1f * g, 0.5f, 1.0f});
-            groups[g] = &world.create(std::to_string(g), &root);
-        }
-        for (int i = 0; i < blocks; ++i) {
-            const int x = i % 100, z = (i / 100) % 100, y = i / 10000;
-            GameObject& block = world.create("block", groups[(x / 10) % kGroups]);
-            block.transform().setLocalPosition({x - 49.5f, static_cast<float>(y), z - 49.5f});
-            block.addComponent<Renderer>(cube, materials[(x / 10) % kGroups]);
-        }
-        if (surface()) renderer = &world.addSubsystem<FrameRenderer>(world, surface());
+    explicit Editor(const std::string& record) {
+        std::string tmpl = (fs::temp_directory_path() / "cw-bench-render-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        GlobalValues::reset();
+        GlobalValues::isopenProject = !record.empty();
+        GlobalValues::values = record;
+        AppOptions options;
+        options.dataDir = dir;
+        world = makeAppWorld(options);
+        renderer = bench::attachOffscreen(*world, kProgram);
+        world->loadSceneNow("Cubewright");
+        frame();
+        for (const auto& root : world->roots())
+            if (auto* vm = root->getComponentInChildren<VoxelManager>(true))
+                blocks = VoxelManager::readCounter(*vm->character);
     }
-
-    // Pixels of the frame that are not the background.
-    long drawnPixels() {
-        std::vector<std::uint8_t> rgba;
-        FrameTarget& t = renderer->target();
-        if (!t.read(0, 0, t.width(), t.height(), rgba)) return 0;
-        long n = 0;
-        const auto bg = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-        for (std::size_t i = 0; i < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - bg(kBackground.r)) > 8 ||
-                std::abs(rgba[i + 1] - bg(kBackground.g)) > 8 ||
-                std::abs(rgba[i + 2] - bg(kBackground.b)) > 8)
-                ++n;
-        return n;
+    ~Editor() {
+        world.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // One frame as the app runs it, finished on the GPU.
+    void frame() {
+        world->get<engine::Input>().beginFrame();
+        world->step();
+        if (renderer) renderer->finish();
     }
 };
 
-Scene& scene(int blocks) {
-    static std::map<int, std::unique_ptr<Scene>> made;
-    auto& s = made[blocks];
-    if (!s) s = std::make_unique<Scene>(blocks);
-    return *s;
+std::map<std::string, std::unique_ptr<Editor>> editors;
+
+Editor& editor(const std::string& name) {
+    auto& e = editors[name];
+    if (!e) {
+        if (name == "box_100k") e = std::make_unique<Editor>(bench::boxRecord());
+        if (name == "shell_100k") e = std::make_unique<Editor>(bench::boxRecord(50, 20, 100, true));
+        if (name == "box_1k") e = std::make_unique<Editor>(bench::boxRecord(10, 10, 10));
+    }
+    return *e;
 }
 
-struct Measured {
-    double fps = 0.0;
-    int drawCalls = -1;
-};
-std::map<int, Measured> measured;
-
-void frame(benchmark::State& state) {
-    Scene& s = scene(static_cast<int>(state.range(0)));
-    if (!s.renderer) {
+void frame(benchmark::State& state, const std::string& name) {
+    Editor& e = editor(name);
+    if (!e.renderer) {
         state.SkipWithError("no EGL context");
         return;
     }
-    s.renderer->drawFrame();
-    s.renderer->finish();
-    for (auto _ : state) {
-        s.renderer->drawFrame();
-        s.renderer->finish();  // the frame counts once the GPU has drawn it
-    }
-    const int calls = s.renderer->scene().drawCalls();
-    state.counters["draw_calls"] = calls;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    measured[static_cast<int>(state.range(0))].drawCalls = calls;
+    for (auto _ : state) e.frame();
+    state.counters["blocks"] = e.blocks;
+    state.counters["draw_calls"] = e.renderer->scene().drawCalls();
+    state.counters["faces"] = static_cast<double>(e.renderer->scene().latticeFaces());
 }
-BENCHMARK(frame)
-    ->Name("render_frame")
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(frame, box_1k, std::string("box_1k"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame, shell_100k, std::string("shell_100k"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame, box_100k, std::string("box_100k"))->Unit(benchmark::kMillisecond);
 
-// Frames per second, the best of a few short runs, so other work on the machine drops out.
-double bestFps(Scene& s) {
-    using Clock = std::chrono::steady_clock;
-    double best = 0.0;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = Clock::now();
-        int frames = 0;
-        while (std::chrono::duration<double>(Clock::now() - start).count() < 0.5) {
-            s.renderer->drawFrame();
-            s.renderer->finish();
-            ++frames;
-        }
-        best = std::max(best, frames / std::chrono::duration<double>(Clock::now() - start).count());
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+struct Samples {
+    std::vector<double> wall, cpu, ours;
+};
+
+// Wall time, main-thread CPU time and our share of it (without the driver's time inside the
+// scene's draw calls) of `frames` idle frames, one value a frame.
+void sample(Editor& e, int frames, Samples& s) {
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        const double c0 = threadCpuSeconds();
+        e.frame();
+        const double cpu = threadCpuSeconds() - c0;
+        s.cpu.push_back(cpu);
+        s.ours.push_back(cpu - e.renderer->scene().drawCallCpu());
+        s.wall.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    return best;
+}
+
+long statusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
+    return -1;
+}
+
+// The child: the editor with a box of `blocks` (0: empty), one frame, then its resident bytes
+// and the heap's bytes in use on stdout.
+int residentChild(int blocks) {
+    std::unique_ptr<Editor> e;
+    if (blocks == 0)
+        e = std::make_unique<Editor>("");
+    else
+        e = std::make_unique<Editor>(bench::boxRecord());
+    if (!e->renderer) return 1;
+    e->frame();
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("%ld %zu %d\n", statusKb("VmRSS:") * 1024, heap.uordblks + heap.hblkhd, e->blocks);
+    std::fflush(stdout);
+    std::_Exit(0);  // what is measured is the running app, not its teardown
+}
+
+struct Resident {
+    long bytes = -1;
+    long heap = -1;
+    int blocks = 0;
+};
+
+Resident residentOf(int blocks) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string n = std::to_string(blocks);
+        execl("/proc/self/exe", kProgram, "--resident", n.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Resident r;
+    if (std::sscanf(out.c_str(), "%ld %ld %d", &r.bytes, &r.heap, &r.blocks) != 3) return {};
+    return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--resident") return residentChild(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!surface()) return 1;
+    if (!bench::offscreenSurface(kProgram)) return 1;
 
-    Scene& empty = scene(0);
-    Scene& small = scene(10000);
-    Scene& big = scene(100000);
-    const double fps0 = bestFps(empty), fps10k = bestFps(small), fps100k = bestFps(big);
-    const int calls0 = empty.renderer->scene().drawCalls(),
-              calls10k = small.renderer->scene().drawCalls(),
-              calls100k = big.renderer->scene().drawCalls();
-    const long drawn = big.drawnPixels();
-    std::printf("frames per second: empty %.0f, 10k %.1f, 100k %.1f (100k at %.2f of the empty "
-                "scene's rate)\n",
-                fps0, fps10k, fps100k, fps100k / fps0);
-    std::printf(
-        "draw calls per frame: empty %d, 10k %d, 100k %d; 100k frame: %ld pixels not background\n",
-        calls0, calls10k, calls100k, drawn);
-    std::printf("target draw_calls_100k_minus_10k: %d (goal: <= 0)\n", calls100k - calls10k);
-    std::printf("target draw_calls_10k: %d (goal: <= %d)\n", calls10k, kGroups);
-    std::printf("target drawn_pixels_100k: %ld (goal: >= 50000)\n", drawn);
+    Editor& box = editor("box_100k");
+    Editor& shell = editor("shell_100k");
+    Editor& small = editor("box_1k");
+    // Side by side, interleaved, so a slow moment of the machine hits all of them.
+    Samples big, hollow, little;
+    for (int round = 0; round < 10; ++round) {
+        sample(box, 5, big);
+        sample(shell, 5, hollow);
+        sample(small, 5, little);
+    }
+    const auto& scene = box.renderer->scene();
+    std::printf("frame (update, UI, draw, glFinish), median of %zu: 100k box %.2f ms (%d blocks), "
+                "its shell %.2f ms (%d blocks), 1k box %.2f ms\n",
+                big.wall.size(), median(big.wall) * 1e3, box.blocks, median(hollow.wall) * 1e3,
+                shell.blocks, median(little.wall) * 1e3);
+    std::printf("main-thread CPU of an idle frame: 100k box %.3f ms (%.3f ms of it ours, the rest "
+                "the driver's inside draw calls), 1k box %.3f ms (%.3f ms ours)\n",
+                median(big.cpu) * 1e3, median(big.ours) * 1e3, median(little.cpu) * 1e3,
+                median(little.ours) * 1e3);
+    std::printf("100k box: %d draw calls, %ld faces drawn, %d chunk meshes rebuilt in an idle "
+                "frame; shell: %ld faces\n",
+                scene.drawCalls(), scene.latticeFaces(), scene.chunksBuilt(),
+                shell.renderer->scene().latticeFaces());
+    editors.clear();
+
+    const Resident empty = residentOf(0), full = residentOf(100000);
+    const double perBlock = full.blocks > 0 && empty.bytes > 0 && full.bytes > 0
+                                ? static_cast<double>(full.bytes - empty.bytes) / full.blocks
+                                : -1.0;
+    std::printf("resident: empty editor %.1f MB, 100k box %.1f MB (heap in use %.1f MB and "
+                "%.1f MB: %.0f bytes a block)\n",
+                empty.bytes / 1e6, full.bytes / 1e6, empty.heap / 1e6, full.heap / 1e6,
+                full.blocks > 0 ? static_cast<double>(full.heap - empty.heap) / full.blocks : -1.0);
+
+    std::printf("target frame_box_over_shell_100k: %.2f (goal: <= 1.2)\n",
+                median(big.wall) / median(hollow.wall));
+    std::printf("target idle_frame_cpu_100k_over_1k: %.2f (goal: <= 1.5)\n",
+                median(big.ours) / median(little.ours));
+    std::printf("target app_bytes_per_block_100k: %.0f (goal: <= 600)\n", perBlock);
     return 0;
 }

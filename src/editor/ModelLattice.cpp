@@ -74,6 +74,9 @@ void ModelLattice::onDestroy() {
 }
 
 void ModelLattice::onUpdate() {
+    // Blocks put in or taken out without a notice (code that builds a model by hand) would be
+    // drawn wrong: a look at the counts, one per group, catches that.
+    if (!countsAddUp()) return rebuild();
     // Blocks that grow in settle on the lattice when their tween ends.
     bool changed = false;
     for (auto it = loose_.begin(); it != loose_.end();) {
@@ -87,6 +90,17 @@ void ModelLattice::onUpdate() {
         changed = true;
     }
     if (changed) syncGroups(false);
+}
+
+bool ModelLattice::countsAddUp() const {
+    const GameObject* root = manager->character.get();
+    if (!root) return groups_.empty();
+    if (groups_.size() != root->childCount()) return false;
+    std::size_t blocks = loose_.size();
+    for (std::size_t i = 0; i < groups_.size(); ++i) blocks += model_->blockCount(groups_[i]);
+    std::size_t inScene = 0;
+    for (const auto& group : root->children()) inScene += group->childCount();
+    return blocks == inScene;
 }
 
 bool ModelLattice::settled(const GameObject& block) const {

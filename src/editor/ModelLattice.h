@@ -5,7 +5,8 @@
 // the half-unit grid) listed as loose, drawn one by one until they settle.
 // It learns of edits through VoxelManager::modelChanges and walks the whole model only when it
 // was built anew (or when a change does not add up); in a frame without an edit it looks at
-// the loose blocks alone. The preference "ambientOcclusion" = 0, read at start, draws the
+// the loose blocks alone (and at the block counts of the groups, so that a model built without
+// notices is walked again). The preference "ambientOcclusion" = 0, read at start, draws the
 // faces without shaded corners.
 #pragma once
 
@@ -64,6 +65,7 @@ private:
     bool apply(const ModelChange& change, Direction direction, std::vector<Added>& added);
     void rebuild();
     bool settled(const engine::GameObject& block) const;
+    bool countsAddUp() const;
     engine::GameObject* find(const Added& a) const;
     // Materials, see-through flags, draw order and loose list from the scene's groups; with
     // `check`, false when the block counts do not add up.

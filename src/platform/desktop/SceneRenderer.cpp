@@ -1,5 +1,7 @@
 #include "platform/desktop/SceneRenderer.h"
 
+#include <time.h>
+
 #include <functional>
 
 #include "platform/core/GameObject.h"
@@ -10,6 +12,16 @@
 #include "platform/render/Renderer.h"
 
 namespace engine {
+
+namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 std::size_t SceneRenderer::KeyHash::operator()(const Key& k) const noexcept {
     const std::size_t a = std::hash<const void*>()(k.mesh);
@@ -104,8 +116,10 @@ void SceneRenderer::collect(const GameObject& obj) {
 }
 
 void SceneRenderer::drawInstanced(const MeshCache::SubMesh& sub, GLsizei count) {
+    const double before = threadCpuSeconds();
     glDrawElementsInstanced(GL_TRIANGLES, sub.count, GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(sub.offset), count);
+    drawCallCpu_ += threadCpuSeconds() - before;
     ++drawCalls_;
 }
 
@@ -224,6 +238,7 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
     instances_ = 0;
     latticeFaces_ = 0;
     chunksBuilt_ = 0;
+    drawCallCpu_ = 0.0;
     glViewport(0, 0, screen.width, screen.height);
     const Camera* camera = Camera::main(world);
     const Color bg = camera ? camera->background : Color{0, 0, 0, 1};

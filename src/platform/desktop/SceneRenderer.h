@@ -44,6 +44,9 @@ public:
     // Lattice faces drawn by the last draw(), and chunk meshes rebuilt by it.
     long latticeFaces() const { return latticeFaces_; }
     int chunksBuilt() const { return chunksBuilt_; }
+    // This thread's CPU seconds inside the last draw()'s draw calls: the driver's share of the
+    // frame (a software rasterizer shades vertices there), apart from the renderer's own.
+    double drawCallCpu() const { return drawCallCpu_; }
     // Forgets GL copies of meshes and textures that no one holds any more.
     void sweep();
 
@@ -100,6 +103,7 @@ private:
     int instances_ = 0;
     long latticeFaces_ = 0;
     int chunksBuilt_ = 0;
+    double drawCallCpu_ = 0.0;
     // The models of this frame by their frames (few: a linear look-up per object walked).
     std::vector<std::pair<const GameObject*, std::shared_ptr<const LatticeModel>>> frames_;
     std::unordered_map<const LatticeModel*, GpuLattice> lattices_;
