@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KilledRun.h"
+#include "support/ModelState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -60,12 +61,7 @@ std::string editScript() {
 // The model's part of a printed state.
 Json model(const std::string& line) {
     const Json s = Json::parse(line, nullptr, false);
-    if (s.is_discarded()) return Json();
-    Json m;
-    for (const char* k : {"root", "groups", "colorList", "centerofParent", "center", "swatches",
-                          "textureIdentifier"})
-        m[k] = s[k];
-    return m;
+    return s.is_discarded() ? Json() : cw::test::modelState(s);
 }
 
 struct Lane {

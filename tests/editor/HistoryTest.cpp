@@ -25,12 +25,7 @@ protected:
     // Everything undo must bring back, from the scene itself: the state keys of the model,
     // each block's exact local pose and name, each group's material colour and texture.
     Json model() {
-        run("print state");
-        Json s = Json::parse(output());
-        Json m;
-        for (const char* k : {"root", "groups", "colorList", "centerofParent", "center", "swatches",
-                              "textureIdentifier"})
-            m[k] = s[k];
+        Json m = modelState();
         Json groups = Json::array();
         for (const auto& g : root().children()) {
             Json blocks = Json::array();

@@ -22,11 +22,6 @@ protected:
         run("click openColoringPanel\npick " + rgb + "\nclick ok");
         run("tap-cell " + std::to_string(x) + ".5 " + std::to_string(z) + ".5\nwait 0.2");
     }
-    nlohmann::ordered_json state() {
-        output();
-        run("print state");
-        return nlohmann::ordered_json::parse(output());
-    }
     std::shared_ptr<engine::Material> materialOf(const engine::GameObject& block) {
         return block.getComponent<engine::Renderer>()->material();
     }

@@ -33,11 +33,6 @@ protected:
         GlobalValues::values = record;
         run("scene Cubewright\nframes 1");
     }
-    Json state() {
-        output();
-        run("print state");
-        return Json::parse(output());
-    }
     // What a save and an open must keep; the rest of the state is the fresh scene's.
     static Json model(const Json& s) {
         Json m;

@@ -12,13 +12,7 @@ namespace {
 class Recovery : public LibraryFixture {
 protected:
     Json model() {
-        output();
-        run("print state");
-        Json s = Json::parse(output());
-        Json m;
-        for (const char* k : {"root", "groups", "colorList", "centerofParent", "center", "swatches",
-                              "textureIdentifier"})
-            m[k] = s[k];
+        Json m = modelState();
         Json blocks = Json::array();
         for (const auto& g : root().children())
             for (const auto& b : g->children()) {

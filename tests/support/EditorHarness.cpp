@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
+#include "support/ModelState.h"
 
 namespace cw {
 
@@ -78,6 +79,14 @@ std::string EditorHarness::output() {
     out_.str("");
     return s;
 }
+
+nlohmann::ordered_json EditorHarness::state() {
+    output();
+    run("print state");
+    return nlohmann::ordered_json::parse(output());
+}
+
+nlohmann::ordered_json EditorHarness::modelState() { return test::modelState(state()); }
 
 void EditorHarness::frame(const std::function<void(engine::Input&)>& events) {
     engine::Input& input = world_->get<engine::Input>();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
@@ -64,6 +65,10 @@ public:
     bool tryRun(const std::string& text);
     // What the script printed since the last call.
     std::string output();
+    // `print state` as JSON (what was printed before it is dropped), and the model's part of
+    // it (support/ModelState.h).
+    nlohmann::ordered_json state();
+    nlohmann::ordered_json modelState();
 
     // One frame of hand-made input events.
     void frame(const std::function<void(engine::Input&)>& events);
