@@ -18,9 +18,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "support/RecordOutcome.h"
+#include "support/TempDir.h"
 #include "app/AppWorld.h"
 #include "app/AppCommands.h"
 #include "app/ScriptRunner.h"
@@ -35,12 +35,17 @@ namespace {
 
 constexpr int kFrameCap = 60;
 
+// The run's own folder (the data folder and the scratch screenshot), removed at exit.
+const engine::test::TempDir& scratchDir() {
+    static const engine::test::TempDir dir;
+    return dir;
+}
+
 engine::World& scriptWorld() {
     // Never destroyed: the engine's own statics may be gone by the time this one would be.
     static engine::World* world = [] {
         AppOptions options;
-        options.dataDir =
-            std::filesystem::temp_directory_path() / ("cw-script-fuzz-" + std::to_string(getpid()));
+        options.dataDir = scratchDir().path() / "data";
         std::filesystem::create_directories(options.dataDir);
         return makeAppWorld(options).release();
     }();
@@ -89,9 +94,7 @@ void boundCommands(ScriptRunner& runner) {
         if (l.args.size() != 1) throw ScriptError("usage: screenshot FILE");
         auto* capture = runner.world().subsystem<engine::ScreenCaptureService>();
         if (!capture) throw ScriptError("no screen to capture");
-        const auto scratch = std::filesystem::temp_directory_path() /
-                             ("cw-script-fuzz-" + std::to_string(getpid()) + ".png");
-        capture->capture().captureToFile(scratch.string());
+        capture->capture().captureToFile((scratchDir().path() / "shot.png").string());
     });
 }
 

@@ -9,12 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/AppWorld.h"
-#include "app/EditorCommands.h"
-#include "app/ScriptRunner.h"
-#include "common/GlobalValues.h"
 #include "platform/desktop/AppLifecycle.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/DriverAllocations.h"
@@ -26,6 +21,7 @@
 #include "platform/render/CaptureService.h"
 #include "platform/render/Resources.h"
 #include "platform/store/Storage.h"
+#include "support/DrawnScreens.h"
 #include "support/TempDir.h"
 
 using namespace cw;
@@ -79,46 +75,32 @@ TEST(AppLifecycle, BackgroundAndTerminatingCheckpointTheStoreAtOnce) {
 }
 
 TEST(ContextLoss, TheNextFrameDrawsTheSamePicture) {
-    GlobalValues::reset();
-    TempDir tmp;
-    {
-        AppOptions options;
-        options.dataDir = tmp.path();
-        auto world = makeAppWorld(options);
-        std::string error;
-        if (!engine::attachHeadless(*world, error))
-            GTEST_SKIP() << "no EGL offscreen context: " << error;
-        world->loadSceneNow("Cubewright");
-        std::ostringstream out;
-        ScriptRunner runner(*world, out);
-        addEditorCommands(runner);
-        // Blocks in two colours with a texture, an open panel with text: every kind of GL
-        // object (meshes, textures, the font atlas, both programs) is in the picture.
-        ASSERT_TRUE(runner.runText("tap-cell 0.5 0.5\nwait 0.3\nclick openColoringPanel\n"
-                                   "pick 1 0 0\nclick ok\ntap-cell 2.5 -1.5\nwait 0.3\n"
-                                   "click changeTexture\nclick openandCloseMenu\nwait 0.3",
-                                   "context"))
-            << runner.error();
-        auto& capture = world->get<engine::ScreenCaptureService>();
-        const engine::ScreenSize screen = world->screen();
-        const auto before = capture.capture().readScreen(0, 0, screen.width, screen.height);
+    EditorHarness editor({.attachScreen = offscreenScreen(), .firstFrame = false});
+    if (!editor.skipReason().empty()) GTEST_SKIP() << editor.skipReason();
+    // Blocks in two colours with a texture, an open panel with text: every kind of GL object
+    // (meshes, textures, the font atlas, both programs) is in the picture.
+    editor.run("tap-cell 0.5 0.5\nwait 0.3\nclick openColoringPanel\npick 1 0 0\nclick ok\n"
+               "tap-cell 2.5 -1.5\nwait 0.3\nclick changeTexture\nclick openandCloseMenu\n"
+               "wait 0.3");
+    engine::World& world = editor.world();
+    auto& capture = world.get<engine::ScreenCaptureService>();
+    const engine::ScreenSize screen = world.screen();
+    const auto before = capture.capture().readScreen(0, 0, screen.width, screen.height);
 
-        auto& renderer = world->get<engine::FrameRenderer>();
-        ASSERT_TRUE(renderer.loseContextForTesting());
-        runner.frame();
-        const auto after = capture.capture().readScreen(0, 0, screen.width, screen.height);
-        ASSERT_TRUE(before && after);
-        ASSERT_EQ(before->pixels().size(), after->pixels().size());
-        std::size_t differ = 0;
-        for (std::size_t i = 0; i < before->pixels().size(); ++i)
-            differ += before->pixels()[i] != after->pixels()[i];
-        EXPECT_EQ(differ, 0u) << "bytes that differ after the context was remade";
-        // And it was a picture: the blocks and the menu are not a blank frame.
-        std::size_t lit = 0;
-        for (std::uint8_t v : after->pixels()) lit += v > 0;
-        EXPECT_GT(lit, after->pixels().size() / 2);
-    }
-    GlobalValues::reset();
+    auto& renderer = world.get<engine::FrameRenderer>();
+    ASSERT_TRUE(renderer.loseContextForTesting());
+    editor.runner().frame();
+    const auto after = capture.capture().readScreen(0, 0, screen.width, screen.height);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->pixels().size(), after->pixels().size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < before->pixels().size(); ++i)
+        differ += before->pixels()[i] != after->pixels()[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ after the context was remade";
+    // And it was a picture: the blocks and the menu are not a blank frame.
+    std::size_t lit = 0;
+    for (std::uint8_t v : after->pixels()) lit += v > 0;
+    EXPECT_GT(lit, after->pixels().size() / 2);
 }
 
 TEST(PlatformPaths, DataFolderComesFromSdlAndIsMade) {
