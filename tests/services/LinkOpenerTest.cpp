@@ -102,7 +102,7 @@ TEST(XdgOpenLinks, NoXdgOpenOrAFailingOneIsLogged) {
     auto& opener = world.addSubsystem<LinkOpener>(world, std::move(handler), kSchemes);
     EXPECT_FALSE(opener.open("https://example.org/"));
     ASSERT_EQ(world.log().lines().size(), 1u);
-    EXPECT_NE(world.log().lines()[0].find("cannot run cw-no-such-opener"), std::string::npos);
+    EXPECT_NE(world.log().lines()[0].find("cw-no-such-opener is not installed"), std::string::npos);
 
     // The recorder exits 2 without its record variable: the failure shows once it has ended.
     StubOnPath stub({"xdg-open"});

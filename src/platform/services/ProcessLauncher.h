@@ -5,6 +5,7 @@
 // put the recording double in its place.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,19 @@ struct LaunchResult {
 
 class ProcessLauncher {
 public:
+    // How a started program ended: its exit code, or -1 when a signal ended it (or when its
+    // end could not be seen, as with SIGCHLD ignored).
+    using ExitHandler = std::function<void(int exitCode)>;
+
     virtual ~ProcessLauncher() = default;
     // Starts `program` (looked up on PATH unless it holds a '/') with `arguments` as its
-    // argv[1..] and does not wait for it. Its standard streams are /dev/null.
+    // argv[1..] and does not wait for it. Its standard streams are /dev/null. `onExit`, when
+    // given, is called once when the program has ended, on a thread of the launcher's (not the
+    // main thread, and possibly after the launcher is gone): it must hold what it touches.
+    // It is never called for a program that did not start.
     virtual LaunchResult launch(const std::string& program,
-                                const std::vector<std::string>& arguments) = 0;
+                                const std::vector<std::string>& arguments,
+                                ExitHandler onExit = {}) = 0;
 };
 
 // The world's launcher: the system's one unless a test or a script installed another.

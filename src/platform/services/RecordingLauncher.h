@@ -1,5 +1,6 @@
 // The launcher of tests and session scripts: records what would have been started and starts
-// nothing. Programs listed in `missing` answer as a system without them would.
+// nothing. Programs listed in `missing` answer as a system without them would. A test ends a
+// recorded launch by calling its onExit.
 #pragma once
 
 #include <set>
@@ -13,12 +14,13 @@ public:
     struct Launch {
         std::string program;
         std::vector<std::string> arguments;
+        ExitHandler onExit;
     };
 
-    LaunchResult launch(const std::string& program,
-                        const std::vector<std::string>& arguments) override {
+    LaunchResult launch(const std::string& program, const std::vector<std::string>& arguments,
+                        ExitHandler onExit = {}) override {
         if (missing.count(program)) return {false, program + " is not installed"};
-        launches.push_back({program, arguments});
+        launches.push_back({program, arguments, std::move(onExit)});
         return {true, {}};
     }
 

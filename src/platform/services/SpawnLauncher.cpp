@@ -61,7 +61,7 @@ std::string SpawnLauncher::findProgram(const std::string& program) {
 }
 
 LaunchResult SpawnLauncher::launch(const std::string& program,
-                                   const std::vector<std::string>& arguments) {
+                                   const std::vector<std::string>& arguments, ExitHandler onExit) {
     for (const std::string& a : arguments)
         if (a.find('\0') != std::string::npos)
             return {false, program + " cannot take a value with a NUL character"};
@@ -91,9 +91,11 @@ LaunchResult SpawnLauncher::launch(const std::string& program,
         ::posix_spawn(&pid, file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     if (rc != 0) return {false, program + " could not be started: " + std::strerror(rc)};
     // Reaped in the background so that no zombie is left; nobody waits for the program.
-    std::thread([pid] {
+    std::thread([pid, onExit = std::move(onExit)] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        pid_t done = 0;
+        while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+        if (onExit) onExit(done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return {true, {}};
 }

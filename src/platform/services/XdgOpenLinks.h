@@ -1,22 +1,25 @@
-// The desktop's link handler: runs `xdg-open LINK` (found on PATH) as a child process, the
-// link as its one argument, never through a shell; the child's standard streams are
-// /dev/null. A missing xdg-open fails at once; a child that exits non-zero is reported by
-// takeLateFailures() once it has ended. Children are reaped without blocking the frame.
+// The desktop's link handler: runs `xdg-open LINK` (found on PATH) through the process
+// launcher (a SpawnLauncher unless one is given), the link as its one argument, never through
+// a shell; the child's standard streams are /dev/null. A missing xdg-open fails at once; a
+// child that exits non-zero is reported by takeLateFailures() once it has ended. The frame
+// never waits for a child.
 #pragma once
 
-#include <sys/types.h>
-
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/services/LinkHandler.h"
+#include "platform/services/ProcessLauncher.h"
 
 namespace engine {
 
 class XdgOpenLinks : public LinkHandler {
 public:
-    explicit XdgOpenLinks(std::string program = "xdg-open") : program_(std::move(program)) {}
-    ~XdgOpenLinks() override;
+    explicit XdgOpenLinks(std::string program = "xdg-open",
+                          std::unique_ptr<ProcessLauncher> launcher = nullptr);
     XdgOpenLinks(const XdgOpenLinks&) = delete;
     XdgOpenLinks& operator=(const XdgOpenLinks&) = delete;
 
@@ -24,16 +27,20 @@ public:
     std::vector<std::string> takeLateFailures() override;
     // Waits for every running child (tests).
     void waitAll();
-    std::size_t running() const { return children_.size(); }
+    std::size_t running() const;
 
 private:
-    struct Child {
-        pid_t pid;
-        std::string link;
+    // Filled by the launcher's reaper threads, emptied on the main thread; shared with them,
+    // so a child that outlives this handler (a browser that xdg-open became) ends safely.
+    struct Children {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::size_t running = 0;
+        std::vector<std::string> failures;
     };
-    std::vector<std::string> reap(bool block);
     std::string program_;
-    std::vector<Child> children_;
+    std::unique_ptr<ProcessLauncher> launcher_;
+    std::shared_ptr<Children> children_ = std::make_shared<Children>();
 };
 
 }  // namespace engine
