@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "platform/services/RecordingLauncher.h"
 #include "platform/services/SpawnLauncher.h"
 #include "services/StubOnPath.h"
@@ -41,6 +45,27 @@ TEST(SpawnLauncher, MissingProgramGivesAShortMessage) {
     EXPECT_EQ(result.message, "cw-no-such-program is not installed");
     EXPECT_FALSE(SpawnLauncher().launch("/nonexistent/dir/prog", {}).started);
     EXPECT_FALSE(SpawnLauncher().launch("", {}).started);
+}
+
+TEST(SpawnLauncher, TheExitCallbackTellsHowTheProgramEnded) {
+    const std::pair<const char*, int> cases[] = {
+        {"exit 0", 0}, {"exit 3", 3}, {"kill -KILL $$", -1}};
+    for (const auto& [script, code] : cases) {
+        SCOPED_TRACE(script);
+        // Shared with the reaper thread, which may call after a timed-out wait.
+        auto ended = std::make_shared<std::promise<int>>();
+        std::future<int> exitCode = ended->get_future();
+        ASSERT_TRUE(SpawnLauncher()
+                        .launch("sh", {"-c", script}, [ended](int c) { ended->set_value(c); })
+                        .started);
+        ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(exitCode.get(), code);
+    }
+    // A program that did not start never calls back.
+    bool called = false;
+    EXPECT_FALSE(
+        SpawnLauncher().launch("cw-no-such-program", {}, [&](int) { called = true; }).started);
+    EXPECT_FALSE(called);
 }
 
 TEST(SpawnLauncher, RefusesAValueThatArgvCannotCarry) {
