@@ -213,7 +213,8 @@ public:
     std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c);
     int groupMaterialSerial = 0;
     // Other model formats.
-    // The export chooser (OBJ + MTL, glTF, .vox) in the menu.
+    // The export chooser (OBJ + MTL, glTF, .vox) in the menu; each of its choices calls the
+    // export and then closeExportChooser, so the exports never touch it.
     engine::ObjectRef exportChooser;  // scene
     void openExportChooser();
     void closeExportChooser();

@@ -18,7 +18,6 @@ std::shared_ptr<engine::Material> VoxelManager::newGroupMaterial(const engine::C
 }
 
 void VoxelManager::exportModel() {
-    closeExportChooser();  // it is reached from the chooser, which has done its job
     std::vector<const engine::Renderer*> meshes;
     for (const auto& group : character->children())
         for (const auto& block : group->children())

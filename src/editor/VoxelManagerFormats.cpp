@@ -55,7 +55,6 @@ void VoxelManager::closeExportChooser() {
 }
 
 void VoxelManager::exportGltf() {
-    closeExportChooser();
     const std::string folder = ModelExporter::modelSavePath(world());
     const std::string path = folder + "Model_" + ModelExporter::timeStamp() + ".glb";
     std::vector<std::uint8_t> png;
@@ -71,7 +70,6 @@ void VoxelManager::exportGltf() {
 }
 
 void VoxelManager::exportVox() {
-    closeExportChooser();
     const VoxWriteResult vox = writeVox(modelOf(*character));
     if (!vox.ok()) {
         showAertMessage("<size=12> Cannot export as .vox: " + vox.error + ".</size>");

@@ -29,10 +29,13 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     } choices[] = {{"exportModel", "OBJ + MTL"},
                    {"exportGltf", "glTF (.glb)"},
                    {"exportVox", "MagicaVoxel (.vox)"}};
+    // Each choice exports, then closes the chooser, which has done its job; the export
+    // operations themselves never touch it (a key reaches them too).
     float top = -88.0f;
     for (const auto& c : choices) {
         ui::button(w, card, ui::at({0.5f, 1}, {0, top}, {320, ui::kTouch}), vm, c.operation,
-                   c.caption);
+                   c.caption)
+            .addClickHandler(vm, "closeExportChooser");
         top -= 76.0f;
     }
     ui::button(w, card, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeExportChooser",
