@@ -3,10 +3,9 @@
 #include <string>
 
 #include "platform/services/AdNetwork.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -35,32 +34,14 @@ private:
     AdNetwork* network_;
 };
 
-GameObject& element(World& w, GameObject& parent, std::string name, RectLayout layout) {
-    GameObject& o = w.create(std::move(name), &parent);
-    o.addComponent<RectLayout>(layout);
-    return o;
-}
-
-RectLayout fill() { return RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-RectLayout pinned(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    return RectLayout(anchor, anchor, offset, size, anchor);
-}
-
-Text& label(World& w, GameObject& parent, std::string name, RectLayout layout, std::string text,
-            float size, Color color) {
-    auto& t = element(w, parent, std::move(name), layout).addComponent<Text>(std::move(text), size);
-    t.color = color;
-    return t;
-}
-
 GameObject& banner(World& w, GameObject& root, std::string name, glm::vec2 anchor) {
     const glm::vec2 size(static_cast<float>(kStandardBanner.width),
                          static_cast<float>(kStandardBanner.height));
-    GameObject& b = element(w, root, std::move(name), pinned(anchor, {0, 0}, size));
+    GameObject& b = ui::element(w, root, std::move(name), ui::pinned(anchor, {0, 0}, size));
     // It catches presses, as a real banner does, so a tap on it never reaches the 3D view
     // below; the scenes' controls are never below it, since canvases keep clear of its edge.
     b.addComponent<Image>(kBannerFill, true);
-    label(w, b, "label", fill(), "TEST AD  -  banner 320 x 50", 18.0f, kDarkInk);
+    ui::label(w, b, "label", ui::fill(), "TEST AD  -  banner 320 x 50", 18.0f, kDarkInk);
     b.setActive(false);
     return b;
 }
@@ -87,20 +68,19 @@ void AdLayer::build() {
     top_ = banner(w, root, "adBannerTop", {0.5f, 1.0f}).ref();
     bottom_ = banner(w, root, "adBannerBottom", {0.5f, 0.0f}).ref();
 
-    GameObject& full = element(w, root, "adFullScreen", fill());
-    full.addComponent<Image>(kFullScreenFill, true);  // catches every press below the close
-    label(w, full, "title", RectLayout({0, 0.5f}, {1, 0.5f}, {0, 90}, {-40, 90}), "TEST AD", 64.0f,
-          kLightInk);
-    fullScreenKind_ = label(w, full, "kind", RectLayout({0, 0.5f}, {1, 0.5f}, {0, 10}, {-40, 50}),
-                            "", 30.0f, kLightInk);
-    fullScreenUnit_ = label(w, full, "unit", RectLayout({0, 0.5f}, {1, 0.5f}, {0, -40}, {-40, 40}),
-                            "", 18.0f, kLightInk);
-    label(w, full, "note", RectLayout({0, 0.5f}, {1, 0.5f}, {0, -100}, {-60, 60}),
-          "Offline simulated ad network: nothing was downloaded.", 18.0f, kLightInk);
-    GameObject& close = element(w, full, "closeAd", pinned({1, 1}, {-20, -20}, {120, 64}));
-    close.addComponent<Image>(kCloseFill).cornerRadius = 14.0f;
-    close.addComponent<Button>().addClickHandler(controls, "closeAd");
-    label(w, close, "caption", fill(), "Close", 24.0f, kLightInk);
+    GameObject& full = ui::shade(w, root, "adFullScreen", kFullScreenFill);
+    ui::label(w, full, "title", RectLayout({0, 0.5f}, {1, 0.5f}, {0, 90}, {-40, 90}), "TEST AD",
+              64.0f, kLightInk);
+    fullScreenKind_ =
+        ui::label(w, full, "kind", RectLayout({0, 0.5f}, {1, 0.5f}, {0, 10}, {-40, 50}), "", 30.0f,
+                  kLightInk);
+    fullScreenUnit_ =
+        ui::label(w, full, "unit", RectLayout({0, 0.5f}, {1, 0.5f}, {0, -40}, {-40, 40}), "", 18.0f,
+                  kLightInk);
+    ui::label(w, full, "note", RectLayout({0, 0.5f}, {1, 0.5f}, {0, -100}, {-60, 60}),
+              "Offline simulated ad network: nothing was downloaded.", 18.0f, kLightInk);
+    ui::button(w, full, "closeAd", ui::pinned({1, 1}, {-20, -20}, {120, 64}), kCloseFill, controls,
+               "closeAd", "Close", 24.0f, kLightInk);
     full.setActive(false);
     fullScreen_ = full.ref();
 }

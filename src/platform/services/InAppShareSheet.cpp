@@ -4,11 +4,10 @@
 
 #include "platform/services/ProcessLauncher.h"
 #include "platform/ui/BackAction.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -25,45 +24,24 @@ constexpr int kSheetSortOrder = 100;  // above the scenes' own canvases and toas
 constexpr float kImageBox = 220.0f;   // the image fits a square of this side, reference px
 constexpr float kMargin = 20.0f;
 
-GameObject& element(World& w, GameObject& parent, std::string name, const RectLayout& layout) {
-    GameObject& o = w.create(std::move(name), &parent);
-    o.addComponent<RectLayout>(layout);
-    return o;
-}
-
-Text& label(World& w, GameObject& parent, std::string name, const RectLayout& layout,
-            std::string text, float size, Color color, TextAlign align) {
-    auto& t = element(w, parent, std::move(name), layout).addComponent<Text>("", size);
-    // The request's texts are shown as they are, never read as size markup.
-    t.setRichText(false);
-    t.setText(std::move(text));
-    t.color = color;
-    t.alignment = align;
-    return t;
-}
-
 void button(World& w, GameObject& parent, const RectLayout& layout, ShareSheetPanel& panel,
             const std::string& operation, const std::string& caption, Color face) {
-    GameObject& o = element(w, parent, operation, layout);
-    o.addComponent<Image>(face).cornerRadius = 14.0f;
-    o.addComponent<Button>().addClickHandler(panel, operation);
-    label(w, o, "caption", RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 20.0f,
-          Color{1, 1, 1, 1}, TextAlign::Center);
+    ui::button(w, parent, operation, layout, face, panel, operation, caption, 20.0f,
+               Color{1, 1, 1, 1});
 }
 
 // Every control the sheet has, placed for the 540 x 960 reference screen: a card along the
 // bottom edge, as wide as the reference screen whatever the shape of the window.
 void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
-    GameObject& shade = element(w, root, "shade", RectLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}));
-    shade.addComponent<Image>(kShade, true);
+    ui::shade(w, root, "shade", kShade);
 
-    GameObject& card =
-        element(w, root, "card", RectLayout({0.5f, 0}, {0.5f, 0}, {0, 16}, {516, 560}, {0.5f, 0}));
+    GameObject& card = ui::element(
+        w, root, "card", RectLayout({0.5f, 0}, {0.5f, 0}, {0, 16}, {516, 560}, {0.5f, 0}));
     auto& cardImage = card.addComponent<Image>(kCard, true);
     cardImage.cornerRadius = 20.0f;
 
-    label(w, card, "title", RectLayout({0, 1}, {1, 1}, {0, -16}, {-40, 40}, {0.5f, 1}), "Share",
-          26.0f, kInk, TextAlign::TopLeft);
+    ui::label(w, card, "title", RectLayout({0, 1}, {1, 1}, {0, -16}, {-40, 40}, {0.5f, 1}), "Share",
+              26.0f, kInk, TextAlign::TopLeft);
 
     // The image keeps its proportions inside its box.
     auto picture = Texture::loadPng(panel.request.file());
@@ -74,23 +52,23 @@ void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
                               : glm::vec2(kImageBox * aspect, kImageBox);
     }
     GameObject& image =
-        element(w, card, "image", RectLayout({0, 1}, {0, 1}, {20, -68}, size, {0, 1}));
+        ui::element(w, card, "image", RectLayout({0, 1}, {0, 1}, {20, -68}, size, {0, 1}));
     auto& imageView = image.addComponent<Image>(picture ? Color{1, 1, 1, 1} : kQuiet);
     imageView.sprite = std::move(picture);
 
     // The texts take the width the image leaves.
     const float textLeft = kMargin + size.x + 16.0f;
-    label(w, card, "subject",
-          RectLayout({0, 1}, {1, 1}, {textLeft, -68}, {-textLeft - kMargin, 32}, {0, 1}),
-          panel.request.subject(), 22.0f, kInk, TextAlign::TopLeft);
-    label(w, card, "text",
-          RectLayout({0, 1}, {1, 1}, {textLeft, -108}, {-textLeft - kMargin, 196}, {0, 1}),
-          panel.request.text(), 16.0f, kInk, TextAlign::TopLeft);
-    label(w, card, "file", RectLayout({0, 1}, {1, 1}, {20, -300}, {-40, 24}, {0, 1}),
-          panel.request.file().filename().string(), 15.0f, kQuiet, TextAlign::TopLeft);
+    ui::label(w, card, "subject",
+              RectLayout({0, 1}, {1, 1}, {textLeft, -68}, {-textLeft - kMargin, 32}, {0, 1}),
+              panel.request.subject(), 22.0f, kInk, TextAlign::TopLeft);
+    ui::label(w, card, "text",
+              RectLayout({0, 1}, {1, 1}, {textLeft, -108}, {-textLeft - kMargin, 196}, {0, 1}),
+              panel.request.text(), 16.0f, kInk, TextAlign::TopLeft);
+    ui::label(w, card, "file", RectLayout({0, 1}, {1, 1}, {20, -300}, {-40, 24}, {0, 1}),
+              panel.request.file().filename().string(), 15.0f, kQuiet, TextAlign::TopLeft);
     panel.message =
-        label(w, card, "message", RectLayout({0, 1}, {1, 1}, {20, -330}, {-40, 28}, {0, 1}), "",
-              17.0f, kInk, TextAlign::TopLeft);
+        ui::label(w, card, "message", RectLayout({0, 1}, {1, 1}, {20, -330}, {-40, 28}, {0, 1}), "",
+                  17.0f, kInk, TextAlign::TopLeft);
 
     // Two rows of two, large enough for a finger.
     const glm::vec2 cell(236, 64);
