@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/GameObject.h"
+
 namespace cw {
+
+LocalPose LocalPose::of(const engine::GameObject& obj) {
+    const auto& t = obj.transform();
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+void LocalPose::applyTo(engine::GameObject& obj) const {
+    obj.transform().setLocalPose(position, rotation, scale);
+}
 
 ModelStep ModelStep::inverted() const {
     ModelStep s = *this;

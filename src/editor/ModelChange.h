@@ -22,6 +22,7 @@
 #include "platform/render/Color.h"
 
 namespace engine {
+class GameObject;
 class Material;
 class Texture;
 }  // namespace engine
@@ -33,6 +34,10 @@ struct LocalPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+
+    // The object's pose under its parent, and that pose put back on an object.
+    static LocalPose of(const engine::GameObject& obj);
+    void applyTo(engine::GameObject& obj) const;
 };
 
 // A block as it stands in a group. `material` is the group material it shares (null when read

@@ -18,15 +18,6 @@ using engine::GameObject;
 
 namespace {
 
-cw::LocalPose poseOf(const GameObject& obj) {
-    const auto& t = obj.transform();
-    return {t.localPosition(), t.localRotation(), t.localScale()};
-}
-
-void setPose(GameObject& obj, const cw::LocalPose& p) {
-    obj.transform().setLocalPose(p.position, p.rotation, p.scale);
-}
-
 engine::Renderer& rendererOf(const GameObject& obj) {
     if (auto* r = obj.getComponent<engine::Renderer>()) return *r;
     throw std::runtime_error("'" + obj.name() + "' has no renderer");
@@ -91,7 +82,7 @@ cw::GroupState VoxelManager::groupStateOf(GameObject& group) {
     g.colour = colorList.at(i);
     g.centre = centerofParent.at(i);
     g.name = group.name();
-    g.pose = poseOf(group);
+    g.pose = LocalPose::of(group);
     if (group.childCount()) g.material = rendererOf(group.child(0)).material();
     return g;
 }
@@ -100,7 +91,7 @@ cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
     cw::BlockState b;
     b.group = groupIndex(*block.parent());
     b.index = block.siblingIndex();
-    b.pose = poseOf(block);
+    b.pose = LocalPose::of(block);
     // A block caught growing in is kept at the size it grows to, so that playing the change
     // back never leaves a shrunken block without its animation.
     if (world().get<engine::Tweens>().isTweening(block)) b.pose.scale = glm::vec3(1.0f);
@@ -175,7 +166,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             centerofParent.insert(position(centerofParent, g.group), g.centre);
             GameObject& group =
                 world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
-            setPose(group, g.pose);
+            g.pose.applyTo(group);
             group.setName(g.name);
             group.setSiblingIndex(g.group);
             addSwatch(g.colour);
@@ -199,7 +190,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             auto material = b.material ? b.material : groupMaterial(group, b.group);
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
             rendererOf(block).setMaterial(std::move(material));
-            setPose(block, b.pose);
+            b.pose.applyTo(block);
             block.setName(b.name);
             block.setSiblingIndex(b.index);
             return;
@@ -213,7 +204,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             auto material = s.to.material ? s.to.material : groupMaterial(target, s.to.group);
             block.setParent(&target, false);
             block.setSiblingIndex(s.to.index);
-            setPose(block, s.to.pose);
+            s.to.pose.applyTo(block);
             block.setName(s.to.name);
             rendererOf(block).setMaterial(std::move(material));
             return;

@@ -20,15 +20,6 @@ namespace cw {
 
 using engine::GameObject;
 
-namespace {
-
-cw::LocalPose poseOf(const GameObject& obj) {
-    const auto& t = obj.transform();
-    return {t.localPosition(), t.localRotation(), t.localScale()};
-}
-
-}  // namespace
-
 cw::EditJournal& VoxelManager::journal() {
     if (!journal_)
         journal_ = std::make_shared<cw::EditJournal>(world().get<engine::Storage>().prefs());
@@ -51,9 +42,9 @@ cw::ModelSnapshot VoxelManager::snapshot() const {
         sg.colour = colorList.at(i);
         sg.name = g.name();
         sg.centre = centerofParent.at(i);
-        sg.pose = poseOf(g);
+        sg.pose = LocalPose::of(g);
         sg.blocks.reserve(g.childCount());
-        for (const auto& b : g.children()) sg.blocks.push_back({poseOf(*b), b->name()});
+        for (const auto& b : g.children()) sg.blocks.push_back({LocalPose::of(*b), b->name()});
         s.groups.push_back(std::move(sg));
     }
     return s;
