@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/desktop/GlSetup.h"
@@ -184,6 +186,9 @@ SceneRenderer::GpuLattice& SceneRenderer::upload(const std::shared_ptr<const Lat
         if (chunk.version != version) {
             upload(chunk, model->buildChunk(key));
             chunk.version = version;
+            const int side = CellOccupancy::kChunkSize;
+            chunk.low = model->cellCentre(key * side) - glm::vec3(0.5f);
+            chunk.high = model->cellCentre(key * side + (side - 1)) + glm::vec3(0.5f);
         }
         kept.emplace(key, std::move(chunk));
     });
@@ -203,14 +208,32 @@ void SceneRenderer::drawLattice(const LatticeModel& model) {
     const glm::mat4 toWorld = frame->transform().localToWorld();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &toWorld, GL_STREAM_DRAW);
+    // Chunks whose box lies wholly outside one side of the view are left out.
+    const glm::mat4 toClip = viewProjection_ * toWorld;
+    std::vector<const GpuChunk*> seen;
+    for (const auto& [key, chunk] : gpu.chunks) {
+        if (chunk.pieces.empty()) continue;
+        int outside[6] = {0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 p = toClip * glm::vec4(i & 1 ? chunk.high.x : chunk.low.x,
+                                                   i & 2 ? chunk.high.y : chunk.low.y,
+                                                   i & 4 ? chunk.high.z : chunk.low.z, 1.0f);
+            for (int a = 0; a < 3; ++a) {
+                outside[2 * a] += p[a] < -p.w;
+                outside[2 * a + 1] += p[a] > p.w;
+            }
+        }
+        if (std::find(std::begin(outside), std::end(outside), 8) == std::end(outside))
+            seen.push_back(&chunk);
+    }
     for (int surface : model.drawOrder()) {
         bool used = false;
-        for (const auto& [key, chunk] : gpu.chunks)
-            for (const LatticeModel::Piece& piece : chunk.pieces) {
+        for (const GpuChunk* chunk : seen)
+            for (const LatticeModel::Piece& piece : chunk->pieces) {
                 if (piece.surface != surface) continue;
                 if (!used) useMaterial(model.material(surface).get());
                 used = true;
-                glBindVertexArray(chunk.vertexArray);
+                glBindVertexArray(chunk->vertexArray);
                 drawInstanced(
                     {static_cast<GLsizei>(piece.count), piece.first * sizeof(std::uint32_t)}, 1);
                 latticeFaces_ += piece.count / 6;
@@ -257,6 +280,7 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
 
     const glm::mat4 viewProjection =
         camera->projectionMatrix(Camera::aspect(screen)) * camera->viewMatrix();
+    viewProjection_ = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

@@ -4,11 +4,13 @@
 // so draw calls grow with the materials in use (one per colour group), never with blocks.
 // Lattice models (LatticeModels in the world) draw their faces instead: the renderer does not
 // walk under a model's frame, keeps one vertex array per chunk of the model and rebuilds only
-// the chunks whose version changed, and draws the model's loose objects with the batches.
-// A frame where nothing changed thus costs nothing per cell.
+// the chunks whose version changed, draws a chunk only when its box is in view (one draw per
+// colour in it), and draws the model's loose objects with the batches. A frame where nothing
+// changed thus costs nothing per cell.
 // A material's colour multiplies its main texture; a material with a float
-// Material::gridCellsProperty ("_GridCells") > 0 draws as a grid of that many cells a side. Depth tested, back faces culled (the engine's
-// clockwise fronts). Draws into the bound framebuffer; with no camera it only clears.
+// Material::gridCellsProperty ("_GridCells") > 0 draws as a grid of that many cells a side.
+// Depth tested, back faces culled (the engine's clockwise fronts). Draws into the bound
+// framebuffer; with no camera it only clears.
 #pragma once
 
 #include <memory>
@@ -62,6 +64,7 @@ private:
         GLuint vertexArray = 0, vertices = 0, indices = 0;
         std::uint64_t version = 0;
         std::vector<LatticeModel::Piece> pieces;
+        glm::vec3 low{0.0f}, high{0.0f};  // the chunk's box in the model's frame
     };
     struct GpuLattice {
         std::weak_ptr<const LatticeModel> model;
@@ -106,6 +109,7 @@ private:
     double drawCallCpu_ = 0.0;
     // The models of this frame by their frames (few: a linear look-up per object walked).
     std::vector<std::pair<const GameObject*, std::shared_ptr<const LatticeModel>>> frames_;
+    glm::mat4 viewProjection_{1.0f};
     std::unordered_map<const LatticeModel*, GpuLattice> lattices_;
 };
 
