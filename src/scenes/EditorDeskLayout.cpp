@@ -6,6 +6,7 @@
 
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LandscapeLayouts.h"
@@ -77,6 +78,11 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
             c && (root.get() == &canvas || root->name() == "toastCanvas" ||
                   root->name() == "recoveryCanvas" || root->name() == "tooltips"))
             c->landscapeReferenceSize = kLandscapeReference;
+
+    // The view keeps the model as large against the controls as in portrait.
+    if (engine::Camera* camera = engine::Camera::main(w))
+        camera->landscapeFovScale =
+            kLandscapeReference.y / canvas.getComponent<engine::Canvas>()->referenceSize.y;
 
     auto& layouts = canvas.addComponent<engine::LandscapeLayouts>();
     GameObject& topBar = childNamed(canvas, "topBar");

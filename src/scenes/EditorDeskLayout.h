@@ -3,7 +3,8 @@
 // controls (Reset, the snapshot) and the alert line follow the view between them, and the
 // tall panels open beside the columns. The editor's canvases lay out against 960 x 720
 // reference pixels then, so the UI scales by the short side: at 1280 x 720 the controls are
-// as large as at 540 x 960. Portrait keeps its layout.
+// as large as at 540 x 960, and the camera's view is narrowed to match, so the model is too.
+// Portrait keeps its layout.
 #pragma once
 
 namespace engine {

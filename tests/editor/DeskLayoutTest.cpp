@@ -142,11 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
 class TurnedWindow : public EditorFixture {};
 
 TEST_F(TurnedWindow, TakesTheOtherLayoutAndTurnsBackToTheSameRectangles) {
+    ASSERT_EQ(world().screen().width, 540);
     auto& ui = world().get<engine::UI>();
     std::vector<Shown> portrait;
     controlsBelow(ui, *vm().canvasOne, portrait);
+    // The grid's front edge on screen: as long at 1280 x 720 as at 540 x 960, where the UI has
+    // the same scale too.
+    auto frontEdge = [&] {
+        const engine::Camera& cam = camera();
+        const glm::vec3 a = cam.worldToScreenPoint({-10, -0.5f, -10});
+        const glm::vec3 b = cam.worldToScreenPoint({10, -0.5f, -10});
+        return glm::length(glm::vec2(b - a));
+    };
+    const float portraitEdge = frontEdge();
     world().screen() = engine::ScreenSize{1280, 720};
     run("frames 1");
+    EXPECT_NEAR(frontEdge(), portraitEdge, 0.5f);
+    // A cell at the grid's corner is tapped where it is drawn.
+    run("tap-cell 9.5 -9.5");
+    EXPECT_EQ(root().name(), "1");
     const Rect toolbar = ui.screenRect(*vm().canvasOne->findChild("toolbar"));
     EXPECT_GT(toolbar.size().y, toolbar.size().x);
     EXPECT_GT(toolbar.min.x, 1100.0f);

@@ -117,6 +117,30 @@ TEST_F(CameraRig, OpenGlMatricesAgreeWithScreenPoints) {
     EXPECT_LT(signedArea, 0.0f);
 }
 
+// On a screen wider than tall the view's height is landscapeFovScale of what fieldOfView gives,
+// in the screen points, the rays and the OpenGL matrices alike; portrait is untouched.
+TEST_F(CameraRig, LandscapeScaleNarrowsOnlyAWideScreensViewEverywhere) {
+    constexpr ScreenSize wide{1280, 720};
+    pose({-2, 5, -8}, {30, 10, 0});
+    const glm::vec3 p{1, -1, 2};
+    const glm::vec3 tallBefore = cam.worldToScreenPoint(p, screen);
+    const glm::vec3 wideBefore = cam.worldToScreenPoint(p, wide);
+    cam.landscapeFovScale = 0.75f;
+    expectNear(cam.worldToScreenPoint(p, screen), tallBefore, 1e-3f);
+    const glm::vec3 wideAfter = cam.worldToScreenPoint(p, wide);
+    EXPECT_NEAR(wideAfter.x - 640, (wideBefore.x - 640) / 0.75f, 1e-2f);
+    EXPECT_NEAR(wideAfter.y - 360, (wideBefore.y - 360) / 0.75f, 1e-2f);
+    // The ray through that pixel passes through the point again.
+    const Ray ray = cam.screenPointToRay({wideAfter.x, wideAfter.y}, wide);
+    expectNear(ray.origin + ray.direction * glm::length(p - ray.origin), p, 1e-3f);
+    // And the OpenGL projection draws it there.
+    const glm::vec4 c =
+        cam.projectionMatrix(Camera::aspect(wide)) * cam.viewMatrix() * glm::vec4(p, 1);
+    const glm::vec2 gl = (glm::vec2(c) / c.w + 1.0f) * 0.5f * glm::vec2(1280, 720);
+    EXPECT_NEAR(gl.x, wideAfter.x, 1e-2f);
+    EXPECT_NEAR(gl.y, wideAfter.y, 1e-2f);
+}
+
 TEST(Camera, MainIsTheFirstEnabledCameraOnAnActiveObject) {
     World world;
     EXPECT_EQ(Camera::main(world), nullptr);

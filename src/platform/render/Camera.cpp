@@ -38,11 +38,14 @@ float Camera::aspect(ScreenSize screen) {
     return s.x / s.y;
 }
 
-float Camera::tanHalfFov() const { return std::tan(glm::radians(fieldOfView) * 0.5f); }
+float Camera::tanHalfFov(float aspectRatio) const {
+    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return aspectRatio > 1.0f ? t * landscapeFovScale : t;
+}
 
 Ray Camera::screenPointToRay(glm::vec2 pixel, ScreenSize screen) const {
     const glm::vec2 ndc = pixel / screenSize(screen) * 2.0f - 1.0f;
-    const float t = tanHalfFov();
+    const float t = tanHalfFov(aspect(screen));
     const glm::vec3 local{ndc.x * t * aspect(screen), ndc.y * t, 1.0f};
     const Transform& tr = transform();
     return {tr.position(), glm::normalize(tr.rotation() * local)};
@@ -53,7 +56,7 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 point, ScreenSize screen) const {
     const glm::vec3 v = glm::inverse(tr.rotation()) * (point - tr.position());
     // A point in the camera's plane has no projection; a tiny depth keeps the result finite.
     const float z = v.z != 0.0f ? v.z : 1e-30f;
-    const float t = tanHalfFov();
+    const float t = tanHalfFov(aspect(screen));
     const glm::vec2 ndc{v.x / (z * t * aspect(screen)), v.y / (z * t)};
     return {(ndc + 1.0f) * 0.5f * screenSize(screen), v.z};
 }
@@ -67,7 +70,8 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
-    return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClip, farClip);
+    return glm::perspective(2.0f * std::atan(tanHalfFov(aspectRatio)), aspectRatio, nearClip,
+                            farClip);
 }
 
 }  // namespace engine

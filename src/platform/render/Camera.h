@@ -21,6 +21,10 @@ public:
     float nearClip = 0.1f;
     float farClip = 1000.0f;
     Color background{0.2f, 0.2f, 0.2f, 1.0f};
+    // On a screen wider than tall the view's height is this much of what fieldOfView gives
+    // (the tangent of the half angle is scaled): a layout that scales its UI by the short side
+    // keeps the scene as large against the UI as in portrait. fieldOfView itself is unchanged.
+    float landscapeFovScale = 1.0f;
 
     // The first enabled camera on an active object, depth first over the roots in order;
     // nullptr when there is none.
@@ -47,7 +51,7 @@ public:
     static float aspect(ScreenSize screen);
 
 private:
-    float tanHalfFov() const;
+    float tanHalfFov(float aspectRatio) const;
 };
 
 }  // namespace engine
