@@ -1,7 +1,7 @@
 # Cross-compiling for 64-bit ARM Linux (a phone's CPU) with Debian's cross compiler and the
 # arm64 packages installed next to the host's (multiarch). Used by tools/cross-test.
 # Test programs run under qemu-user: binfmt_misc may be missing, so CTest and the test
-# discovery start them through the emulator, with the arm64 library root as the guest's /.
+# discovery start them through the emulator.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CW_TARGET_TRIPLE aarch64-linux-gnu)
@@ -19,6 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${CW_TARGET_TRIPLE}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# qemu's -L: the guest's dynamic loader and libraries are found under this root.
+# The guest's root is the host's own: its dynamic loader (/lib/ld-linux-aarch64.so.1) then comes
+# from the same arm64 libc6 package as the libc.so.6 it loads from /lib/aarch64-linux-gnu. With
+# the cross compiler's folder as the root (-L /usr/aarch64-linux-gnu) the loader was the cross
+# package's older build next to the newer libc; the two disagree on the loader's private data,
+# and the first pthread_create walked a broken list of cached stacks for ever.
 find_program(CW_QEMU qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CW_QEMU} -L /usr/${CW_TARGET_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CW_QEMU} -L /)

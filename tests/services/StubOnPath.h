@@ -20,8 +20,7 @@ public:
     explicit StubOnPath(const std::vector<std::string>& programs) {
         const char* path = std::getenv("PATH");
         oldPath_ = path ? path : "";
-        for (const auto& p : programs)
-            std::filesystem::copy_file(CW_ARGV_RECORDER, dir_.path() / p);
+        for (const auto& p : programs) install(dir_.path() / p);
         ::setenv("PATH", (dir_.path().string() + ":" + oldPath_).c_str(), 1);
         ::setenv("CW_ARGV_RECORD", record().c_str(), 1);
     }
@@ -54,6 +53,20 @@ public:
     }
 
 private:
+#ifdef CW_TARGET_EMULATOR
+    // A cross build's recorder is a program for the target, which this host runs only through
+    // the emulator (no binfmt_misc): the stub is a script that starts it there, under its name.
+    static void install(const std::filesystem::path& stub) {
+        std::ofstream(stub) << "#!/bin/sh\nexec " CW_TARGET_EMULATOR " -0 \"${0##*/}\" '"
+                            << CW_ARGV_RECORDER << "' \"$@\"\n";
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    }
+#else
+    static void install(const std::filesystem::path& stub) {
+        std::filesystem::copy_file(CW_ARGV_RECORDER, stub);
+    }
+#endif
+
     TempDir dir_;
     std::string oldPath_;
 };
