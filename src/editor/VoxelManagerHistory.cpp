@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -17,11 +18,6 @@ namespace cw {
 using engine::GameObject;
 
 namespace {
-
-engine::Renderer& rendererOf(const GameObject& obj) {
-    if (auto* r = obj.getComponent<engine::Renderer>()) return *r;
-    throw std::runtime_error("'" + obj.name() + "' has no renderer");
-}
 
 std::size_t at(int index) {
     if (index < 0) throw std::out_of_range("a change names index " + std::to_string(index));
@@ -83,7 +79,8 @@ cw::GroupState VoxelManager::groupStateOf(GameObject& group) {
     g.centre = centerofParent.at(i);
     g.name = group.name();
     g.pose = LocalPose::of(group);
-    if (group.childCount()) g.material = rendererOf(group.child(0)).material();
+    if (group.childCount())
+        g.material = need<engine::Renderer>(group.child(0), "renderer").material();
     return g;
 }
 
@@ -96,7 +93,7 @@ cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
     // back never leaves a shrunken block without its animation.
     if (world().get<engine::Tweens>().isTweening(block)) b.pose.scale = glm::vec3(1.0f);
     b.name = block.name();
-    b.material = rendererOf(block).material();
+    b.material = need<engine::Renderer>(block, "renderer").material();
     return b;
 }
 
@@ -148,7 +145,7 @@ void VoxelManager::selectGroupOfCurrentColour() {
 }
 
 std::shared_ptr<engine::Material> VoxelManager::groupMaterial(GameObject& group, int index) {
-    if (group.childCount()) return rendererOf(group.child(0)).material();
+    if (group.childCount()) return need<engine::Renderer>(group.child(0), "renderer").material();
     for (const auto& [ref, material] : pendingMaterials_)
         if (ref.get() == &group) return material;
     // A group is never left empty by a change, so this is a group made earlier in this pass.
@@ -189,7 +186,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             GameObject& group = character->child(at(b.group));
             auto material = b.material ? b.material : groupMaterial(group, b.group);
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            rendererOf(block).setMaterial(std::move(material));
+            need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             b.pose.applyTo(block);
             block.setName(b.name);
             block.setSiblingIndex(b.index);
@@ -206,7 +203,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             block.setSiblingIndex(s.to.index);
             s.to.pose.applyTo(block);
             block.setName(s.to.name);
-            rendererOf(block).setMaterial(std::move(material));
+            need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             return;
         }
         case K::GroupRecoloured: {

@@ -8,6 +8,7 @@
 
 #include "capture/ToastTwo.h"
 #include "common/GlobalValues.h"
+#include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/store/Storage.h"
@@ -26,12 +27,6 @@ using engine::GameObject;
 namespace {
 
 constexpr float kToastSeconds = 1.5f;
-
-template <class T>
-T& need(const GameObject& obj, const char* what) {
-    if (T* c = obj.getComponent<T>()) return *c;
-    throw std::runtime_error("'" + obj.name() + "' has no " + what);
-}
 
 // How a save or a delete ended, as the store has it.
 enum class Outcome { Done, Refused, Failed };

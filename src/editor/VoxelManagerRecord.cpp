@@ -2,10 +2,10 @@
 // stores it; loadSelectedProject reads the record handed over in GlobalValues::values and
 // rebuilds the model. Grammar and parsing live in projects/ (ProjectRecord, RecordReader);
 // the parse finishes before anything is built, so a bad record leaves the editor empty.
-#include <stdexcept>
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -18,15 +18,6 @@
 namespace cw {
 
 using engine::GameObject;
-
-namespace {
-
-engine::Renderer& rendererOf(const GameObject& obj) {
-    if (auto* r = obj.getComponent<engine::Renderer>()) return *r;
-    throw std::runtime_error("'" + obj.name() + "' has no renderer");
-}
-
-}  // namespace
 
 std::string VoxelManager::saveProgress(const std::string& name) {
     // No commit here: inside a save's transaction a failed write dooms it, so the record
@@ -63,7 +54,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
         addSwatch(g.colour);
         for (const glm::vec3& p : g.blocks) {
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
-            rendererOf(block).setMaterial(currentMaterial);
+            need<engine::Renderer>(block, "renderer").setMaterial(currentMaterial);
             block.setName(g.colourName);
             block.transform().setPosition(p);
         }
@@ -87,7 +78,7 @@ void VoxelManager::finishModelLoad() {
     if (current >= 0) {
         GameObject& group = character->child(static_cast<std::size_t>(current));
         currentParent = group.ref();
-        currentMaterial = rendererOf(group.child(0)).material();
+        currentMaterial = need<engine::Renderer>(group.child(0), "renderer").material();
         isColorFirstTime = false;
     } else {
         currentParent = {};
