@@ -21,12 +21,6 @@ const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kQuiet{0.55f, 0.58f, 0.64f, 1.0f};
 const engine::Color kVeil{0.08f, 0.1f, 0.14f, 0.55f};
 
-GameObject& childNamed(const GameObject& parent, const char* name) {
-    if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("buildEditorHistoryUi: '" + parent.name() + "' has no child '" + name +
-                           "'");
-}
-
 void arrowButton(World& w, GameObject& bar, VoxelManager& vm, const char* operation,
                  float rightInset) {
     GameObject& o =
@@ -64,7 +58,7 @@ void buildRecoveryPanel(World& w, VoxelManager& vm) {
 void buildEditorHistoryUi(World& w, VoxelManager& vm) {
     if (!vm.canvasOne || !vm.saveProjectPanel)
         throw std::logic_error("buildEditorHistoryUi: no canvas or save panel");
-    GameObject& bar = childNamed(*vm.canvasOne, "topBar");
+    GameObject& bar = ui::childNamed(*vm.canvasOne, "topBar", "buildEditorHistoryUi");
     arrowButton(w, bar, vm, "undo", 144.0f);
     arrowButton(w, bar, vm, "redo", 76.0f);
 

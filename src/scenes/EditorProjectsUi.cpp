@@ -31,12 +31,6 @@ constexpr float kRowTop = 176.0f;
 constexpr float kListTop = 296.0f;
 constexpr float kEntryHeight = 64.0f;
 
-GameObject& childNamed(const GameObject& parent, const char* name) {
-    if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("buildEditorProjectsUi(): '" + parent.name() + "' has no child '" +
-                           name + "'");
-}
-
 // A rounded button for a template: no click handler, since loadProjects wires the copies.
 GameObject& bareButton(World& w, GameObject& parent, const char* name,
                        const engine::RectLayout& layout, engine::Color color, const char* caption) {
@@ -129,8 +123,8 @@ void buildToast(World& w, GameObject& canvas, const char* name, float y) {
 
 void buildEditorProjectsUi(World& w, VoxelManager& vm) {
     GameObject& canvas = *vm.canvasOne;
-    ui::button(w, childNamed(canvas, "topBar"), ui::at({0, 0.5f}, {12, 0}, {88, ui::kTouch}), vm,
-               "back", "Back");
+    ui::button(w, ui::childNamed(canvas, "topBar", "buildEditorProjectsUi"),
+               ui::at({0, 0.5f}, {12, 0}, {88, ui::kTouch}), vm, "back", "Back");
     buildEntryTemplate(w, vm);
     buildMenuItems(w, vm, *vm.menuPanel);
     buildSavePanel(w, vm, canvas);

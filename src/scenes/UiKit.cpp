@@ -1,5 +1,7 @@
 #include "scenes/UiKit.h"
 
+#include <stdexcept>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,6 +17,13 @@ engine::RectLayout at(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
 engine::RectLayout stretch(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset,
                            glm::vec2 size) {
     return engine::RectLayout(anchorMin, anchorMax, offset, size, glm::vec2(0.5f));
+}
+
+engine::GameObject& childNamed(const engine::GameObject& parent, std::string_view name,
+                               const char* builder) {
+    if (engine::GameObject* c = parent.findChild(name)) return *c;
+    throw std::logic_error(std::string(builder) + ": no '" + std::string(name) + "' under '" +
+                           parent.name() + "'");
 }
 
 engine::GameObject& element(engine::World& w, engine::GameObject& parent, std::string name,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -34,6 +35,9 @@ engine::RectLayout stretch(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 o
 
 engine::GameObject& element(engine::World& w, engine::GameObject& parent, std::string name,
                             const engine::RectLayout& layout);
+// The child `name` that another builder made; a std::logic_error from `builder` without it.
+engine::GameObject& childNamed(const engine::GameObject& parent, std::string_view name,
+                               const char* builder);
 // A rect with a filled, rounded image; catches presses when `panel` is set.
 engine::GameObject& box(engine::World& w, engine::GameObject& parent, std::string name,
                         const engine::RectLayout& layout, engine::Color color, bool panel = false,
