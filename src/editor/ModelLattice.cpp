@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <unordered_map>
 
 #include "editor/VoxelManager.h"
@@ -62,9 +64,17 @@ void ModelLattice::onStart() {
     auto* models = world().subsystem<engine::LatticeModels>();
     if (!models) models = &world().addSubsystem<engine::LatticeModels>();
     models->add(model_);
-    subscription_ =
-        vm.modelChanges.subscribe([this](const ModelChange& change, Direction direction,
-                                         bool rebuilt) { onChange(change, direction, rebuilt); });
+    subscription_ = vm.modelChanges.subscribe(
+        [this](const ModelChange& change, Direction direction, bool rebuilt) {
+            // Whatever goes wrong here must not stop the edit's own bookkeeping (history,
+            // journal) that runs after the notice: the model is walked again instead.
+            try {
+                onChange(change, direction, rebuilt);
+            } catch (const std::exception& e) {
+                world().log().write("ModelLattice on '" + gameObject().name() + "': " + e.what());
+                rebuild();
+            }
+        });
     rebuild();  // whatever the controller's start-up has built already
 }
 
