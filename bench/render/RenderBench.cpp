@@ -226,6 +226,30 @@ int main(int argc, char** argv) {
                 "frame; shell: %ld faces\n",
                 scene.drawCalls(), scene.latticeFaces(), scene.chunksBuilt(),
                 shell.renderer->scene().latticeFaces());
+    // One tap on the box adds a block; it grows in drawn on its own, then settles into its
+    // chunk, whose faces (and those of the chunks it borders on) are built again.
+    {
+        auto& input = box.world->get<engine::Input>();
+        const glm::vec2 p{270.0f, 480.0f};
+        input.beginFrame();
+        input.touchDown(7, p);
+        box.world->step();
+        input.beginFrame();
+        input.touchUp(7, p);
+        box.world->step();
+        box.renderer->finish();
+        int built = 0;
+        double slowest = 0.0;
+        for (int i = 0; i < 15; ++i) {
+            const auto t0 = Clock::now();
+            box.frame();
+            slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count());
+            built += box.renderer->scene().chunksBuilt();
+        }
+        std::printf("a tap on the 100k box: %d chunk meshes rebuilt while the new block settled, "
+                    "slowest of those frames %.2f ms (idle %.2f ms)\n",
+                    built, slowest * 1e3, median(big.wall) * 1e3);
+    }
     editors.clear();
 
     const Resident empty = residentOf(0), full = residentOf(100000);
