@@ -1,5 +1,6 @@
 #include "scenes/EditorDeskLayout.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LandscapeLayouts.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
@@ -68,6 +70,19 @@ void columnOrder(GameObject& topBar) {
         indicator->setSiblingIndex(static_cast<int>(topBar.childCount()) - 1);
 }
 
+// The shown snapshot keeps its proportions inside its frame (as the snapshot panel fits it).
+void fitSnapshot(engine::Image& eye) {
+    auto* layout = eye.gameObject().getComponent<engine::RectLayout>();
+    const GameObject* frame = eye.gameObject().parent();
+    const auto* box = frame ? frame->getComponent<engine::RectLayout>() : nullptr;
+    const auto& shot = *eye.sprite;
+    if (!layout || !box || shot.width() <= 0 || shot.height() <= 0) return;
+    const float scale = std::min(box->size.x / static_cast<float>(shot.width()),
+                                 box->size.y / static_cast<float>(shot.height()));
+    layout->size = {static_cast<float>(shot.width()) * scale,
+                    static_cast<float>(shot.height()) * scale};
+}
+
 }  // namespace
 
 void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
@@ -123,12 +138,21 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     } panels[] = {
         {vm.coloringPanel, place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 12}, {540, 620})},
         {vm.menuPanel, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {420, 704})},
-        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 600})},
+        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, 400})},
         {vm.instructionPanel, place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kBeside, -48})},
     };
     for (const auto& p : panels)
         if (p.panel && p.panel->getComponent<engine::RectLayout>())
             layouts.add(*p.panel, p.landscape);
+    // The snapshot's frame takes the screen's shape, and a snapshot shown while the window
+    // turns is fitted into the new frame.
+    if (vm.eye && vm.eye->gameObject().parent()) {
+        GameObject& frame = *vm.eye->gameObject().parent();
+        layouts.add(frame, place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -25}, {480, 270}));
+        layouts.onTurn([eye = vm.eye](bool) {
+            if (eye && eye->sprite) fitSnapshot(*eye);
+        });
+    }
     layouts.apply();
 }
 

@@ -125,6 +125,16 @@ TEST_P(DeskLayout, TallPanelsOpenOnScreenWithTheirControlsFree) {
         std::vector<Shown> inside;
         controlsBelow(ui(), *vm().canvasOne->findChild(c.panel), inside);
         for (const Shown& s : inside) EXPECT_EQ(s.rect.intersect(p), s.rect) << s.name;
+        if (vm().eye && std::string(c.panel) == "screenshotPanel") {
+            // The snapshot fills its frame's width or height with the screen's proportions.
+            const Rect eye = ui().screenRect(vm().eye->gameObject());
+            const Rect frame = ui().screenRect(*vm().eye->gameObject().parent());
+            EXPECT_EQ(eye.intersect(frame), eye);
+            EXPECT_NEAR(eye.size().x / eye.size().y, screenRect().size().x / screenRect().size().y,
+                        0.01f);
+            EXPECT_GT(std::max(eye.size().x / frame.size().x, eye.size().y / frame.size().y),
+                      0.99f);
+        }
         // Each closes with its own control, hit where it is drawn.
         run(std::string("click ") + c.close + "\nwait 0.3");
         EXPECT_FALSE(vm().canvasOne->findChild(c.panel)->activeSelf());
