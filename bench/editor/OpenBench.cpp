@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (steady.wall.empty() || steadyNewGroup.wall.empty()) return 1;  // nothing ran
     const double first = median(firstTaps.wall), plain = median(steady.wall),
                  withGroup = median(steadyNewGroup.wall);
     std::printf("open of %d blocks (parse, build, first frame): %.1f ms (median of %zu opens)\n",

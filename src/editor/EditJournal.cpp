@@ -385,11 +385,27 @@ bool EditJournal::writeBase(const std::string& base) {
 }
 
 bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName) {
-    engine::PrefStore::Transaction tx = store_.begin();
-    const bool ok = writeBase(writeSnapshot(base)) &&
-                    store_.setInt(k("pending"), pending ? 1 : 0) &&
-                    store_.setString(k("project"), projectName);
-    return ok && (!tx.active() || tx.commit());
+    {
+        engine::PrefStore::Transaction tx = store_.begin();
+        const bool ok = writeBase(writeSnapshot(base)) &&
+                        store_.setInt(k("pending"), pending ? 1 : 0) &&
+                        store_.setString(k("project"), projectName);
+        if (!ok || (tx.active() && !tx.commit())) return false;
+    }
+    settleLargeBase();
+    return true;
+}
+
+void EditJournal::settleLargeBase() {
+    // The base of a large model fills most of the store's write-ahead log at once (3.6 MB at
+    // 100,000 blocks, the log checkpoints itself at about 4 MB). Moved into the database file
+    // now, inside the open or the fold that wrote it, the log's next checkpoint does not land
+    // on one of the taps after it. Not inside someone else's transaction, which holds the log.
+    // The first commit after a checkpoint starts the log over, which SQLite flushes on its
+    // own; one small commit of a value already stored takes that here too, so that the next
+    // change costs what any other does.
+    if (baseBytes_ >= settleBytes && !store_.inTransaction() && store_.checkpoint(true))
+        store_.setInt(k("first"), first_);
 }
 
 bool EditJournal::append(const ModelChange& change,
@@ -415,6 +431,8 @@ bool EditJournal::append(const ModelChange& change,
     if (!fold) {
         ++next_;
         entryBytes_ += text.size();
+    } else {
+        settleLargeBase();
     }
     return true;
 }

@@ -61,6 +61,8 @@ public:
     // larger than the base's (and at least foldBytes).
     static constexpr int foldEntries = 2000;
     static constexpr std::size_t foldBytes = 64 * 1024;
+    // A base of at least this size is checkpointed into the store's file once written.
+    static constexpr std::size_t settleBytes = std::size_t{1} << 20;
 
     explicit EditJournal(engine::PrefStore& store) : store_(store) {}
 
@@ -89,6 +91,7 @@ public:
 
 private:
     bool writeBase(const std::string& base);
+    void settleLargeBase();
     std::string key(int seq) const;
     engine::PrefStore& store_;
     int first_ = 1;  // sequence number of the first change after the base

@@ -166,13 +166,14 @@ PrefStore::~PrefStore() {
 
 void PrefStore::lost() const { lastError_ = "the file could not be opened again"; }
 
-bool PrefStore::checkpoint() {
+bool PrefStore::checkpoint(bool keepLogFile) {
     const std::lock_guard lock(connection_);
     if (!db_) return false;
     int logFrames = 0, moved = 0;
-    // TRUNCATE waits (busy timeout) for writers, then leaves a zero-length log file.
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
-                                     &moved) == SQLITE_OK &&
+    // TRUNCATE waits (busy timeout) for writers, then leaves a zero-length log file; PASSIVE
+    // moves what it can now and leaves the file for the next writer to start over in.
+    const int mode = keepLogFile ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logFrames, &moved) == SQLITE_OK &&
            moved == logFrames;
 }
 

@@ -75,8 +75,10 @@ public:
     // Every write is durable already; this only tidies. False when another connection's
     // reader keeps part of the log. Touches nothing of this object but the SQLite connection,
     // which SQLite serialises (and which reopen() swaps under a lock), so the platform may
-    // call it from its lifecycle thread.
-    bool checkpoint();
+    // call it from its lifecycle thread. With keepLogFile the log file keeps its size instead
+    // of being emptied: the next commits write over it from its start, which flushes faster
+    // than a file that has to grow again.
+    bool checkpoint(bool keepLogFile = false);
 
     // While on, every write (set, delete, commit) fails without touching the database.
     void failWritesForTesting(bool fail) { failWrites_ = fail; }
