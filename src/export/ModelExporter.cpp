@@ -260,7 +260,6 @@ struct ModelExporter::Pass {
         }
     };
     ObjText obj;
-    std::string mtl;
     NumberMemo memo;
     Section lastNormals;
     Section lastUvs;
@@ -383,7 +382,6 @@ void ModelExporter::writeMesh(Pass& pass, const engine::Renderer& r, std::size_t
                               std::uint64_t offset) {
     const engine::GameObject& owner = r.gameObject();
     if (splitObjects) writeGroupLine(pass.obj, owner.name(), i);
-    if (generateMaterials) collectMaterials(pass.mtl, r);
     const engine::Mesh* mesh = r.mesh().get();
     if (!mesh) return;
     const Pose pose = poseOf(owner);
@@ -412,39 +410,62 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
     createdFiles_.clear();
     lastMaterial_ = nullptr;
 
-    Pass pass;
-    ObjText& text = pass.obj;
-    text.reserve(estimatedSize(sceneMeshes));
-    text.append("# Export of " + world().activeSceneName() + "\n");
-    if (generateMaterials) text.append("mtllib " + base + ".mtl\n");
-    std::uint64_t offset = 0;
-    for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
-        const engine::Renderer* r = sceneMeshes[i];
-        if (!r) continue;
-        writeMesh(pass, *r, i, offset);
-        if (r->mesh()) offset += r->mesh()->vertices.size();
-    }
-
-    // The MTL first, so an OBJ on disk never names a material file that is not there.
+    // The MTL first, so an OBJ on disk never names a material file that is not there. Its
+    // entries come in the order the meshes first name their materials, as before the OBJ.
     std::string error;
-    bool written = true;
-    std::string mtlPath;
-    if (generateMaterials) {
-        // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
-        // away from the OBJ file that names it.
-        mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
-        written = writeNewFile(mtlPath, pass.mtl, &error);
-    }
-    if (written) written = writeNewFile(objPath, text.bytes(), &error);
-    if (!written) {
-        // Nothing of a failed export stays: the files it made go again (earlier files it
-        // replaced, like a texture shared with the last export, stay).
+    // Nothing of a failed export stays: the files it made go again (earlier files it
+    // replaced, like a texture shared with the last export, stay).
+    auto removeCreated = [&] {
         std::error_code ec;
         for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
         createdFiles_.clear();
         writtenNames_.clear();
         writtenTextures_.clear();
+    };
+    auto failed = [&] {
+        removeCreated();
         throw std::runtime_error("Export(): " + error);
+    };
+    std::string mtl;
+    if (generateMaterials) {
+        for (const engine::Renderer* r : sceneMeshes)
+            if (r) collectMaterials(mtl, *r);
+        // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
+        // away from the OBJ file that names it.
+        const std::string mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
+        if (!writeNewFile(mtlPath, mtl, &error)) failed();
+    }
+
+    // The OBJ text goes to its file while it is made (declared first: it outlives the text
+    // that streams into it).
+    std::error_code ec;
+    const bool objExisted = std::filesystem::exists(objPath, ec);
+    engine::WholeFileWriter objFile(objPath);
+    if (!objFile.open(&error)) failed();
+    Pass pass;
+    ObjText& text = pass.obj;
+    text.reserve(estimatedSize(sceneMeshes));
+    text.streamTo(objFile);
+    text.append("# Export of " + world().activeSceneName() + "\n");
+    if (generateMaterials) text.append("mtllib " + base + ".mtl\n");
+    try {
+        std::uint64_t offset = 0;
+        for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
+            const engine::Renderer* r = sceneMeshes[i];
+            if (!r) continue;
+            writeMesh(pass, *r, i, offset);
+            if (r->mesh()) offset += r->mesh()->vertices.size();
+            text.publish();
+        }
+    } catch (...) {
+        removeCreated();  // the OBJ's temporary file goes with objFile
+        throw;
+    }
+    if (!text.finishStream(&error) || !objFile.commit(&error)) {
+        // commit() leaves the target as it was, but a new OBJ that is in place whose folder
+        // could not be flushed is one of this export's files.
+        if (!objExisted && std::filesystem::exists(objPath, ec)) createdFiles_.push_back(objPath);
+        failed();
     }
     createdFiles_.clear();
     writtenNames_.clear();

@@ -3,13 +3,27 @@
 // which hands its end back to the text when it goes; debug builds check that no write passes
 // the room asked for. Memory is not zero-filled, and large buffers ask for huge pages, so a
 // 170 MB text costs little more than its own bytes.
+// A text can also be streamed into a file while it is made: after streamTo(file), a worker
+// thread writes each finished stretch (publish() hands them over, a few MB at a time), so the
+// system's copying of the bytes runs beside the formatting of the next ones; finishStream()
+// writes the rest and waits for the worker. The buffer never moves while the worker writes
+// from it.
 #pragma once
 
 #include <cassert>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
+#include <thread>
+
+namespace engine {
+class WholeFileWriter;
+}
 
 namespace cw {
 
@@ -17,7 +31,7 @@ class ObjText {
 public:
     class Room;
 
-    ObjText() = default;
+    ObjText();
     ~ObjText();
     ObjText(const ObjText&) = delete;
     ObjText& operator=(const ObjText&) = delete;
@@ -35,7 +49,21 @@ public:
         if (bytes > cap_) grow(bytes);
     }
 
+    // Streaming (see above). `file` is open and outlives the text's streaming; nothing of the
+    // text may have been handed over before.
+    void streamTo(engine::WholeFileWriter& file) { file_ = &file; }
+    // Between writes: hands the text so far to the worker once enough has gathered.
+    void publish() {
+        if (file_ && size_ - handedOver_ >= kChunk) handOver(false);
+    }
+    // Writes what is left and waits for the worker; false (with *error) when a write failed.
+    bool finishStream(std::string* error);
+
 private:
+    static constexpr std::size_t kChunk = std::size_t{4} << 20;
+    struct Worker;
+    void handOver(bool last);
+
     static constexpr std::size_t kScratch = 16;  // at least kG7MaxChars
     // The end of the text, with `bytes` and the scratch free after it.
     char* makeRoom(std::size_t bytes) {
@@ -47,6 +75,9 @@ private:
     char* buf_ = nullptr;
     std::size_t size_ = 0;
     std::size_t cap_ = 0;
+    engine::WholeFileWriter* file_ = nullptr;
+    std::size_t handedOver_ = 0;      // the text the worker has been told of
+    std::unique_ptr<Worker> worker_;  // started at the first hand-over
 };
 
 class ObjText::Room {

@@ -120,12 +120,13 @@ TEST(ModelExportReference, FastWriterGivesThePlainWritersBytes) {
         engine::GameObject& root = w.create("0", &grid);
         const auto mesh = sheet();
         std::vector<const engine::Renderer*> meshes;
-        // Group 4 is a slab of 1,200 blocks: more than 2 MB of text, the large-buffer path.
+        // Group 4 is a slab of 6,000 blocks: about 10 MB of text, the large-buffer path, which
+        // a worker writes to the file in stretches while the rest is made.
         for (int g = 0; g < 5; ++g) {
             engine::GameObject& group = w.create("0", &root);
             auto mat = std::make_shared<engine::Material>(
                 "Group_" + std::to_string(g + 1), engine::Color{0.1f * g, 0.5f, 0.3f, 1.0f});
-            for (int i = 0; i < (g == 4 ? 1200 : 12); ++i) {
+            for (int i = 0; i < (g == 4 ? 6000 : 12); ++i) {
                 engine::GameObject& b = w.create(g == 3 ? "SHEET" : "33FF99", &group);
                 if (g == 4)
                     b.transform().setLocalPosition({i % 40 - 19.5f, 3.0f, i / 40 - 14.5f});

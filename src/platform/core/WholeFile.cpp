@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/types.h>
@@ -19,14 +20,6 @@ constexpr std::string_view kPartSuffix = ".part";
 bool fail(std::string* error, const std::string& what, int code) {
     if (error) *error = what + ": " + std::strerror(code);
     return false;
-}
-
-// Gives up on a write: the temporary file goes, errno of the cause is kept for the message.
-bool abandon(int fd, const std::string& part, std::string* error, const std::string& what) {
-    const int saved = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(part.c_str());
-    return fail(error, what, saved);
 }
 
 // The folder's own entry is flushed so the rename survives a power cut.
@@ -65,32 +58,69 @@ bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 bool writeWholeFile(const std::filesystem::path& path, std::span<const char> bytes,
                     std::string* error) {
-    const std::string target = path.string();
-    const std::string part = target + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(error, "cannot create " + part, errno);
+    WholeFileWriter writer(path);
+    return writer.open(error) && writer.append(bytes, error) && writer.commit(error);
+}
+
+WholeFileWriter::WholeFileWriter(std::filesystem::path path)
+    : path_(std::move(path)), target_(path_.string()),
+      part_(target_ + "." + std::to_string(::getpid()) + std::string(kPartSuffix)) {}
+
+WholeFileWriter::~WholeFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (partExists_) ::unlink(part_.c_str());
+}
+
+// Gives up on the write: the temporary file goes, errno of the cause is kept for the message.
+bool WholeFileWriter::abandon(std::string* error, const std::string& what) {
+    const int saved = errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (partExists_) ::unlink(part_.c_str());
+    partExists_ = false;
+    return fail(error, what, saved);
+}
+
+bool WholeFileWriter::open(std::string* error) {
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return fail(error, "cannot create " + part_, errno);
+    partExists_ = true;
+    return true;
+}
+
+bool WholeFileWriter::append(std::span<const char> bytes, std::string* error) {
+    if (fd_ < 0) return fail(error, "cannot write " + target_, EBADF);
+    // One write, looped only where the system writes less than asked.
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
-            return abandon(fd, part, error, "cannot write " + target);
+            return abandon(error, "cannot write " + target_);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+bool WholeFileWriter::commit(std::string* error) {
+    if (fd_ < 0) return fail(error, "cannot write " + target_, EBADF);
     int rc;
-    do rc = ::fsync(fd);
+    do rc = ::fsync(fd_);
     while (rc != 0 && errno == EINTR);
-    if (rc != 0) return abandon(fd, part, error, "cannot write " + target);
-    if (::close(fd) != 0) return abandon(-1, part, error, "cannot write " + target);
-    if (std::rename(part.c_str(), target.c_str()) != 0)
-        return abandon(-1, part, error, "cannot replace " + target);
+    if (rc != 0) return abandon(error, "cannot write " + target_);
+    rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) return abandon(error, "cannot write " + target_);
+    if (std::rename(part_.c_str(), target_.c_str()) != 0)
+        return abandon(error, "cannot replace " + target_);
+    partExists_ = false;
     // The file is in place but might not survive a power cut: not a success to report.
-    if (!syncFolder(path.parent_path()))
-        return fail(error, "cannot flush the folder of " + target, errno);
+    if (!syncFolder(path_.parent_path()))
+        return fail(error, "cannot flush the folder of " + target_, errno);
     return true;
 }
 

@@ -17,6 +17,31 @@ namespace engine {
 bool writeWholeFile(const std::filesystem::path& path, std::span<const char> bytes,
                     std::string* error = nullptr);
 
+// The same for bytes that come in pieces, so that writing can start before the last byte is
+// made: open(), append() any number of times, then commit() flushes, renames and flushes the
+// folder as writeWholeFile does. A writer destroyed without a successful commit removes its
+// temporary file and leaves the target as it was. Each call returns false on failure, with
+// *error saying why; after a failure only destruction is left to do.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(std::filesystem::path path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    bool open(std::string* error = nullptr);
+    bool append(std::span<const char> bytes, std::string* error = nullptr);
+    bool commit(std::string* error = nullptr);
+
+private:
+    bool abandon(std::string* error, const std::string& what);
+
+    std::filesystem::path path_;
+    std::string target_, part_;
+    int fd_ = -1;
+    bool partExists_ = false;
+};
+
 // Removes the temporary files of writeWholeFile directly inside `folder` (no subfolders) whose
 // writer is no longer running. Returns how many were removed; a missing folder is none.
 int removeWriteLeftovers(const std::filesystem::path& folder);
