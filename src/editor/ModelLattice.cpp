@@ -20,11 +20,6 @@ using engine::GameObject;
 
 namespace {
 
-LocalPose poseOf(const GameObject& obj) {
-    const auto& t = obj.transform();
-    return {t.localPosition(), t.localRotation(), t.localScale()};
-}
-
 bool near(float a, float b) { return std::abs(a - b) <= ModelLattice::kTolerance; }
 bool nearWhole(float v) { return near(v, std::round(v)); }
 
@@ -35,7 +30,7 @@ bool unturnedUnitScale(const LocalPose& p) {
 
 // Groups sit at the model root's origin: their blocks' local poses are poses in its frame.
 bool atRootOrigin(const GameObject& group) {
-    const LocalPose p = poseOf(group);
+    const LocalPose p = LocalPose::of(group);
     return unturnedUnitScale(p) && near(p.position.x, 0.0f) && near(p.position.y, 0.0f) &&
            near(p.position.z, 0.0f);
 }
@@ -114,7 +109,7 @@ bool ModelLattice::countsAddUp() const {
 }
 
 bool ModelLattice::settled(const GameObject& block) const {
-    return block.parent() && atRootOrigin(*block.parent()) && onLattice(poseOf(block));
+    return block.parent() && atRootOrigin(*block.parent()) && onLattice(LocalPose::of(block));
 }
 
 int ModelLattice::surfaceOf(int group) const {
@@ -135,7 +130,7 @@ void ModelLattice::rebuild() {
             groups_.push_back(surface);
             const bool flat = atRootOrigin(*group);
             for (const auto& block : group->children()) {
-                const LocalPose pose = poseOf(*block);
+                const LocalPose pose = LocalPose::of(*block);
                 if (flat && onLattice(pose))
                     model_->addCell(surface, cellOfBlock(pose.position));
                 else
