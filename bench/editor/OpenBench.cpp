@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "support/BenchFolder.h"
+#include "support/BenchStats.h"
 #include "support/BoxRecord.h"
 
 using namespace cw;
@@ -33,27 +34,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using cw::bench::median;
+using cw::bench::threadSeconds;
+
 constexpr int kSteadyTaps = 21;
 
 double seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void frame(engine::World& w) {
     w.get<engine::Input>().beginFrame();
     w.step();
-}
-
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 struct Times {

@@ -26,12 +26,16 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "support/BenchFolder.h"
+#include "support/BenchStats.h"
 
 using namespace cw;
 
 using engine::GameObject;
 
 namespace {
+
+using cw::bench::median;
+using cw::bench::threadSeconds;
 
 struct Model {
     std::unique_ptr<bench::BenchFolder> folder;  // outlives the world that stores in it
@@ -102,12 +106,6 @@ void frame(engine::World& w) {
     w.step();
 }
 
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 struct TapTime {
     double wall = 0.0, cpu = 0.0;
 };
@@ -135,11 +133,6 @@ TapTime tap(Model& m, GameObject& target) {
 std::map<std::pair<char, int>, double> results;     // median seconds
 std::map<std::pair<char, int>, double> cpuResults;  // median processor seconds
 std::map<std::pair<char, int>, double> firstTaps;   // the first timed tap of each run
-
-double median(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void run(benchmark::State& state, char kind) {
     const int blocks = static_cast<int>(state.range(0));

@@ -23,12 +23,15 @@
 #include <vector>
 
 #include "support/BenchFolder.h"
+#include "support/BenchStats.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using cw::bench::median;
 
 // Runs the program `args[0]` with `args` and returns what it printed; throws when it fails.
 std::string run(const std::vector<std::string>& args) {
@@ -55,12 +58,6 @@ std::string run(const std::vector<std::string>& args) {
         WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " failed");
     return text;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 std::vector<double> exports, writes, unsyncedWrites;

@@ -19,6 +19,7 @@
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
 #include "platform/input/Input.h"
+#include "support/BenchStats.h"
 #include "support/BoxRecord.h"
 
 using namespace cw;
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using cw::bench::median;
 
 struct App {
     fs::path dir;
@@ -95,11 +98,6 @@ BENCHMARK(BM_Export)
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 }  // namespace
 

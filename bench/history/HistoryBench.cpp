@@ -27,11 +27,14 @@
 #include "platform/ui/Image.h"
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
+#include "support/BenchStats.h"
 #include "support/TempDir.h"
 
 using namespace cw;
 
 namespace {
+
+using cw::bench::median;
 
 // Ten groups in a box of 100 x 10 x 100 cells; the smaller model takes every n-th cell.
 ProjectData boxOf(int blocks) {
@@ -83,11 +86,6 @@ double seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 double mean(const std::vector<double>& v) {
     double s = 0.0;
     for (double x : v) s += x;

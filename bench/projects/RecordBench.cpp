@@ -34,6 +34,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
 #include "support/BenchFolder.h"
+#include "support/BenchStats.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -228,12 +229,6 @@ void BM_SaveBesideWrite(benchmark::State& state) {
     }
 }
 
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 BENCHMARK(BM_SaveProject)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBesideWrite)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
@@ -253,8 +248,9 @@ int main(int argc, char** argv) {
                 results[{'o', 100000}]);
     std::printf("target save_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('s'));
     std::printf("target open_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('o'));
-    const double writer = medianOf(sideBySide[0]), whole = medianOf(sideBySide[1]),
-                 fresh = medianOf(sideBySide[2]), over = medianOf(sideBySide[3]);
+    const double writer = cw::bench::median(sideBySide[0]),
+                 whole = cw::bench::median(sideBySide[1]), fresh = cw::bench::median(sideBySide[2]),
+                 over = cw::bench::median(sideBySide[3]);
     const double plain = std::min(fresh, over);
     std::printf("save of 100000 blocks (%zu bytes), medians of %zu: record text %.2f ms, whole "
                 "save %.2f ms; write and fsync to a new file %.2f ms, over a file %.2f ms; the "
