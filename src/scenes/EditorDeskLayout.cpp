@@ -28,12 +28,6 @@ constexpr float kColumn = 96.0f;  // a side column's width: a 64 px control with
 constexpr float kMargin = 8.0f;   // between a column and the screen's edge, as the bars have
 constexpr float kBeside = kMargin + kColumn + 16.0f;  // from the edge to what sits beside a column
 
-GameObject& childNamed(const GameObject& parent, std::string_view name) {
-    if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("addEditorDeskLayout: no '" + std::string(name) + "' under '" +
-                           parent.name() + "'");
-}
-
 Place place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 offset,
             glm::vec2 size) {
     return Place{anchorMin, anchorMax, pivot, offset, size};
@@ -100,8 +94,8 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
             kLandscapeReference.y / canvas.getComponent<engine::Canvas>()->referenceSize.y;
 
     auto& layouts = canvas.addComponent<engine::LandscapeLayouts>();
-    GameObject& topBar = childNamed(canvas, "topBar");
-    GameObject& toolbar = childNamed(canvas, "toolbar");
+    GameObject& topBar = ui::childNamed(canvas, "topBar", "addEditorDeskLayout");
+    GameObject& toolbar = ui::childNamed(canvas, "toolbar", "addEditorDeskLayout");
     layouts.add(topBar, place({0, 0}, {0, 1}, {0.5f, 0.5f}, {kMargin + kColumn * 0.5f, 0},
                               {kColumn, -2 * kMargin}));
     layouts.add(toolbar, place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - kColumn * 0.5f, 0},

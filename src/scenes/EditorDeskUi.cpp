@@ -34,12 +34,6 @@ constexpr float kGridSide = 20.0f;  // the grid's cells a side (EditorScene)
 // Over the editor's canvas, the recovery offer and the toasts.
 constexpr int kTooltipSortOrder = 20;
 
-GameObject& childNamed(const GameObject& parent, std::string_view name) {
-    if (GameObject* c = parent.findChild(name)) return *c;
-    throw std::logic_error("buildEditorDeskUi: no '" + std::string(name) + "' under '" +
-                           parent.name() + "'");
-}
-
 GameObject& iconButton(World& w, GameObject& bar, VoxelManager& vm, const std::string& operation,
                        const std::string& iconName) {
     GameObject& o =
@@ -136,7 +130,7 @@ void buildTooltips(World& w, VoxelManager& vm) {
 void buildEditorDeskUi(World& w, VoxelManager& vm) {
     if (!vm.canvasOne || !vm.grid) throw std::logic_error("buildEditorDeskUi: no canvas or grid");
     GameObject& canvas = *vm.canvasOne;
-    GameObject& toolbar = childNamed(canvas, "toolbar");
+    GameObject& toolbar = ui::childNamed(canvas, "toolbar", "buildEditorDeskUi");
     // The toolbar spreads whatever controls it holds, so added ones never overlap.
     toolbar.addComponent<engine::BarLayout>().padding = 12.0f;
     buildMirror(w, vm, toolbar);
