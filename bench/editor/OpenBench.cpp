@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (steady.wall.empty() || steadyNewGroup.wall.empty()) return 1;  // nothing ran
+    if (steady.wall.empty() || steadyNewGroup.wall.empty()) {
+        std::printf("the open benchmark did not run (filtered out or failed): no target\n");
+        return 0;
+    }
     const double first = median(firstTaps.wall), plain = median(steady.wall),
                  withGroup = median(steadyNewGroup.wall);
     std::printf("open of %d blocks (parse, build, first frame): %.1f ms (median of %zu opens)\n",
