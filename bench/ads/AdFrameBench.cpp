@@ -16,14 +16,14 @@
 #include "platform/services/AdService.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "scenes/HomeAds.h"
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
 namespace {
 
 struct AdFrameWorld {
-    cw::bench::BenchFolder folder{"ads"};  // outlives the world that stores in it
+    engine::test::TempDir folder{"cw-bench-ads-"};  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     std::vector<std::shared_ptr<engine::InterstitialAd>> inFlight;
 

@@ -25,7 +25,7 @@
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 #include "support/BenchStats.h"
 #include "support/BoxRecord.h"
 
@@ -83,7 +83,7 @@ int blocksOpened = 0;
 
 void BM_OpenThenTap(benchmark::State& state) {
     for (auto _ : state) {
-        bench::BenchFolder folder("open");
+        engine::test::TempDir folder("cw-bench-open-");
         GlobalValues::reset();
         GlobalValues::isopenProject = true;
         GlobalValues::values = bench::boxRecord();

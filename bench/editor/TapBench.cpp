@@ -25,7 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 #include "support/BenchStats.h"
 
 using namespace cw;
@@ -38,7 +38,7 @@ using cw::bench::median;
 using cw::bench::threadSeconds;
 
 struct Model {
-    std::unique_ptr<bench::BenchFolder> folder;  // outlives the world that stores in it
+    std::unique_ptr<engine::test::TempDir> folder;  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     VoxelManager* vm = nullptr;
     std::vector<GameObject*> stackTops;  // per column of group 0 / group 1, the block to tap next
@@ -69,7 +69,7 @@ Model& model(int blocks) {
     if (it != cache.end()) return it->second;
     Model& m = cache[blocks];
     GlobalValues::reset();
-    m.folder = std::make_unique<bench::BenchFolder>("tap");
+    m.folder = std::make_unique<engine::test::TempDir>("cw-bench-tap-");
     AppOptions options;
     options.dataDir = m.folder->path();
     m.world = makeAppWorld(options);

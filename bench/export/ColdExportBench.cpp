@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 #include "support/BenchStats.h"
 
 extern char** environ;
@@ -65,7 +65,7 @@ std::uintmax_t exportBytes = 0;
 int exportFiles = 0;
 
 void BM_ColdExportBesideColdWrite(benchmark::State& state) {
-    cw::bench::BenchFolder folder("export-cold");
+    engine::test::TempDir folder("cw-bench-export-cold-");
     int n = 0;
     for (auto _ : state) {
         try {

@@ -32,7 +32,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -45,7 +45,7 @@ constexpr int kGroups = 10;
 
 // Unique to the run; removed at exit, after main has ended the worlds that store in it.
 const fs::path& dataDir() {
-    static const bench::BenchFolder folder("export");
+    static const engine::test::TempDir folder("cw-bench-export-");
     return folder.path();
 }
 

@@ -56,7 +56,7 @@ ProjectData boxOf(int blocks) {
 }
 
 struct Editor {
-    engine::test::TempDir dir;
+    engine::test::TempDir dir{"cw-bench-history-"};
     std::unique_ptr<engine::World> world;
     std::ostringstream out;
     std::unique_ptr<ScriptRunner> runner;

@@ -33,7 +33,7 @@
 #include "platform/store/Storage.h"
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
-#include "support/BenchFolder.h"
+#include "support/TempDir.h"
 #include "support/BenchStats.h"
 
 #include <fcntl.h>
@@ -64,7 +64,7 @@ std::string recordOf(int blocks) {
 }
 
 struct Editor {
-    bench::BenchFolder folder{"record"};  // outlives the world that stores in it
+    engine::test::TempDir folder{"cw-bench-record-"};  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     VoxelManager* vm = nullptr;
 

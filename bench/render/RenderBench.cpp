@@ -36,6 +36,7 @@
 #include "platform/input/Input.h"
 #include "support/BoxRecord.h"
 #include "support/Offscreen.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 namespace fs = std::filesystem;
@@ -54,19 +55,17 @@ double threadCpuSeconds() {
 // The editor with `record` opened (an empty editor for ""), drawing offscreen, in a data
 // folder of its own that goes with it.
 struct Editor {
-    fs::path dir;
+    engine::test::TempDir dir{"cw-bench-render-"};  // outlives the world that stores in it
     std::unique_ptr<engine::World> world;
     engine::FrameRenderer* renderer = nullptr;
     int blocks = 0;
 
     explicit Editor(const std::string& record) {
-        std::string tmpl = (fs::temp_directory_path() / "cw-bench-render-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
         GlobalValues::reset();
         GlobalValues::isopenProject = !record.empty();
         GlobalValues::values = record;
         AppOptions options;
-        options.dataDir = dir;
+        options.dataDir = dir.path();
         world = makeAppWorld(options);
         renderer = bench::attachOffscreen(*world, kProgram);
         world->loadSceneNow("Cubewright");
@@ -74,11 +73,6 @@ struct Editor {
         for (const auto& root : world->roots())
             if (auto* vm = root->getComponentInChildren<VoxelManager>(true))
                 blocks = VoxelManager::readCounter(*vm->character);
-    }
-    ~Editor() {
-        world.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // One frame as the app runs it, finished on the GPU.
     void frame() {
@@ -159,6 +153,8 @@ int residentChild(int blocks) {
     const struct mallinfo2 heap = mallinfo2();
     std::printf("%ld %zu %d\n", statusKb("VmRSS:") * 1024, heap.uordblks + heap.hblkhd, e->blocks);
     std::fflush(stdout);
+    std::error_code ec;
+    fs::remove_all(e->dir.path(), ec);  // the exit below runs no destructor
     std::_Exit(0);  // what is measured is the running app, not its teardown
 }
 

@@ -1,5 +1,6 @@
-// A fresh folder per test under the system temp dir, removed with everything in it. Its name
-// is unique (mkdtemp), so two runs of the same test at once never share or delete it.
+// A fresh folder per test (or benchmark run) under the system temp dir, removed with everything
+// in it. Its name is unique (mkdtemp), so two runs at once never share or delete it; `stem`
+// starts the name, for whoever finds one left behind by a run that was killed.
 #pragma once
 
 #include <cstdlib>
@@ -12,8 +13,8 @@ namespace engine::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cw_test_XXXXXX").string();
+    explicit TempDir(const std::string& stem = "cw_test_") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder from " + pattern);
         path_ = pattern;
