@@ -223,8 +223,9 @@ void BM_Assimp(benchmark::State& state) {
     record(state, 'a', best);
 }
 
-// A plain write of the bytes ours wrote; `flush` adds the fsync our export does.
-void plainWrite(benchmark::State& state, bool flush) {
+// A plain write of the bytes ours wrote; a second argument of 1 adds the fsync our export does.
+void BM_PlainWrite(benchmark::State& state) {
+    const bool flush = state.range(1) != 0;
     const std::string& bytes = writtenBytes[static_cast<int>(state.range(0))];
     if (bytes.empty()) {
         state.SkipWithError("run BM_Ours first");
@@ -250,24 +251,12 @@ void plainWrite(benchmark::State& state, bool flush) {
     record(state, flush ? 'f' : 'w', best);
 }
 
-void BM_PlainWrite(benchmark::State& state) { plainWrite(state, false); }
-void BM_FlushedWrite(benchmark::State& state) { plainWrite(state, true); }
-
 BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2.0)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_Assimp)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->MinTime(1.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlushedWrite)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->UseManualTime()
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
