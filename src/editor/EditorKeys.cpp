@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/GlobalValues.h"
+#include "editor/EditorOperations.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -13,27 +14,13 @@ namespace cw {
 
 using engine::GameObject;
 
+// Every chord of every row of the operation table.
 std::vector<EditorKeys::Binding> EditorKeys::defaultBindings() {
-    auto row = [](const char* chord, Target target, const char* operation) {
-        return Binding{*engine::KeyChord::parse(chord), target, operation};
-    };
-    return {
-        row("1", Target::Keys, "chooseDraw"),
-        row("D", Target::Keys, "chooseDraw"),
-        row("2", Target::Keys, "chooseErase"),
-        row("E", Target::Keys, "chooseErase"),
-        row("3", Target::Keys, "choosePaint"),
-        row("P", Target::Keys, "choosePaint"),
-        row("Escape", Target::Keys, "closeTopmost"),
-        row("Ctrl+S", Target::Editor, "openSavePanel"),
-        row("Ctrl+E", Target::Editor, "exportModel"),
-        row("G", Target::Keys, "switchGrid"),
-        row("R", Target::Camera, "Reset"),
-        row("C", Target::Editor, "openColoringPanel"),
-        row("Ctrl+Z", Target::Editor, "undo"),
-        row("Ctrl+Y", Target::Editor, "redo"),
-        row("Ctrl+Shift+Z", Target::Editor, "redo"),
-    };
+    std::vector<Binding> out;
+    for (const Operation& op : editorOperations())
+        for (const engine::KeyChord& chord : op.chords)
+            out.push_back(Binding{chord, op.target, std::string(op.name)});
+    return out;
 }
 
 void EditorKeys::bind(std::string_view chord, Target target, std::string operation) {
@@ -50,14 +37,7 @@ void EditorKeys::bind(std::string_view chord, Target target, std::string operati
     bindings.push_back(Binding{*key, target, std::move(operation)});
 }
 
-const engine::MethodTableBase* EditorKeys::methods() const {
-    static const engine::MethodTable<EditorKeys> table{
-        {"chooseDraw", &EditorKeys::chooseDraw},   {"chooseErase", &EditorKeys::chooseErase},
-        {"choosePaint", &EditorKeys::choosePaint}, {"closeTopmost", &EditorKeys::closeTopmost},
-        {"switchGrid", &EditorKeys::switchGrid},
-    };
-    return &table;
-}
+const engine::MethodTableBase* EditorKeys::methods() const { return &keysMethodTable(); }
 
 bool EditorKeys::typing() const {
     GameObject* selected = world().get<engine::UI>().selected().get();

@@ -1,6 +1,7 @@
-// The editor's key map: one table of key chord -> operation, read each frame from Input.
-// Each row calls an operation by name, on the editor (VoxelManager), on the camera controller
-// or on this component, so a key does exactly what the control with that operation does.
+// The editor's key map: key chord -> operation, read each frame from Input. The default
+// bindings are the chords of the operation table (EditorOperations.h). Each binding calls an
+// operation by name, on the editor (VoxelManager), on the camera controller or on this
+// component, so a key does exactly what the control with that operation does.
 // Keys do nothing while a text field has the keyboard (it is the UI's selection), and while
 // the colouring panel holds the editor still only Escape acts. A row whose operation does
 // not exist (a subsystem not in this build) does nothing.
@@ -11,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "editor/EditorOperations.h"
 #include "platform/input/Key.h"
 
 namespace cw {
@@ -19,7 +21,7 @@ class VoxelManager;
 
 class EditorKeys : public engine::Cloneable<EditorKeys> {
 public:
-    enum class Target { Editor, Camera, Keys };
+    using Target = OperationTarget;
     struct Binding {
         engine::KeyChord key;
         Target target;
@@ -38,7 +40,7 @@ public:
     bool hasUpdate() const override { return true; }
     const engine::MethodTableBase* methods() const override;
 
-    // Operations of the table's Keys rows.
+    // The operations of the table's rows run by the key map.
     void chooseDraw() { chooseMode(0); }
     void chooseErase() { chooseMode(1); }
     void choosePaint() { chooseMode(2); }

@@ -5,6 +5,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/EditorOperations.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -31,65 +32,8 @@ const char* modeName(Modes m) {
     return "?";
 }
 
-const engine::MethodTableBase* VoxelManager::methods() const {
-    static const engine::MethodTable<VoxelManager> table{
-        {"mouseDetection", &VoxelManager::mouseDetection},
-        {"hideAlertMessage", &VoxelManager::hideAlertMessage},
-        {"googleInterstitialAds", &VoxelManager::googleInterstitialAds},
-        // Colour palette and picker.
-        {"openColoringPanel", &VoxelManager::openColoringPanel},
-        {"changeColor", &VoxelManager::changeColor},
-        {"ok", &VoxelManager::ok},
-        {"cancel", &VoxelManager::cancel},
-        {"showDefaultColor", &VoxelManager::showDefaultColor},
-        {"selectColorButton", &VoxelManager::selectColorButton},
-        {"colorPickerSelection", &VoxelManager::colorPickerSelection},
-        {"selectColorPicker", &VoxelManager::selectColorPicker},
-        {"unSelectColorPicker", &VoxelManager::unSelectColorPicker},
-        {"changeColorofMultipleBlocks", &VoxelManager::changeColorofMultipleBlocks},
-        // Tool modes and editor menus.
-        {"modeSelection", &VoxelManager::modeSelection},
-        {"hideText", &VoxelManager::hideText},
-        {"openandCloseMenu", &VoxelManager::openandCloseMenu},
-        {"closeMenu", &VoxelManager::closeMenu},
-        {"oncompleteCloseMenu", &VoxelManager::oncompleteCloseMenu},
-        {"openInstructionPanel", &VoxelManager::openInstructionPanel},
-        {"closeInstructionPanel", &VoxelManager::closeInstructionPanel},
-        {"gridVisibility", &VoxelManager::gridVisibility},
-        {"changeTexture", &VoxelManager::changeTexture},
-        // Project library.
-        {"openSavePanel", &VoxelManager::openSavePanel},
-        {"cancelSavePanel", &VoxelManager::cancelSavePanel},
-        {"saveName", &VoxelManager::saveName},
-        {"openProject", &VoxelManager::openProject},
-        {"delete", &VoxelManager::delete_},
-        {"openNewProjectPanel", &VoxelManager::openNewProjectPanel},
-        {"startNewProjectOk", &VoxelManager::startNewProjectOk},
-        {"startNewProjectCancel", &VoxelManager::startNewProjectCancel},
-        {"back", &VoxelManager::back},
-        // Model export.
-        {"exportModel", &VoxelManager::exportModel},
-        {"openExportChooser", &VoxelManager::openExportChooser},
-        {"closeExportChooser", &VoxelManager::closeExportChooser},
-        {"exportGltf", &VoxelManager::exportGltf},
-        {"exportVox", &VoxelManager::exportVox},
-        // Mirror drawing.
-        {"symmetry", &VoxelManager::symmetry},
-        {"symmetryCentre", &VoxelManager::symmetryCentre},
-        // Snapshot panel.
-        {"takeScreenshot", &VoxelManager::takeScreenshot},
-        {"cancelScreenshotPanel", &VoxelManager::cancelScreenshotPanel},
-        {"sharing", &VoxelManager::sharing},
-        {"downloadToGallery", &VoxelManager::downloadToGallery},
-        // Edit history, recovery and replacing the open project.
-        {"undo", &VoxelManager::undo},
-        {"redo", &VoxelManager::redo},
-        {"restoreWork", &VoxelManager::restoreWork},
-        {"discardWork", &VoxelManager::discardWork},
-        {"replaceProject", &VoxelManager::replaceProject},
-    };
-    return &table;
-}
+// Its operations are rows of the editor's operation table.
+const engine::MethodTableBase* VoxelManager::methods() const { return &editorMethodTable(); }
 
 int VoxelManager::readCounter(const GameObject& obj) {
     const std::string& s = obj.name();

@@ -125,6 +125,7 @@ public:
     void onStart() override;
     void onUpdate() override;
     bool hasUpdate() const override { return true; }
+    // Its operations by name: the Editor rows of the operation table (EditorOperations.h).
     const engine::MethodTableBase* methods() const override;
 
     // Model operations and centres.

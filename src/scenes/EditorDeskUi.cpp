@@ -6,6 +6,7 @@
 
 #include "camera/CameraPan.h"
 #include "editor/EditorKeys.h"
+#include "editor/EditorOperations.h"
 #include "editor/MirrorGuides.h"
 #include "editor/PlacementPreview.h"
 #include "editor/VoxelManager.h"
@@ -86,38 +87,24 @@ const char* toolName(Modes m) {
     }
 }
 
-// What each control of the bars does, and its key where it has one.
+// What each control of the bars does, and its key where it has one: the tooltips of the
+// operation table's rows, on the controls named after them.
 void buildTooltips(World& w, VoxelManager& vm) {
-    const struct {
-        const char* control;
-        const char* text;
-    } tips[] = {
-        {"back", "Back to the home screen"},
-        {"openandCloseMenu", "Menu: projects, export, help"},
-        {"undo", "Undo (Ctrl+Z)"},
-        {"redo", "Redo (Ctrl+Y)"},
-        {"openColoringPanel", "Colour (C)"},
-        {"modeSelection", ""},  // names the current tool: see below
-        {"colorPickerSelection", "Pick a colour from a block"},
-        {"gridVisibility", "Grid on/off (G)"},
-        {"changeTexture", "Block texture"},
-        {"symmetry", "Mirror: off, X, Z, X and Z"},
-        {"symmetryCentre", "Mirror through the middle of a column"},
-        {"takeScreenshot", "Snapshot of the view"},
-        {"Reset", "Reset the view (R)"},
-    };
     std::vector<GameObject*> found;
-    for (const auto& t : tips) {
+    for (const Operation& op : editorOperations()) {
+        if (op.tooltip.empty()) continue;
         found.clear();
-        findControls(*vm.canvasOne, t.control, found);
-        for (GameObject* o : found) o->addComponent<engine::Tooltip>(t.text);
+        findControls(*vm.canvasOne, op.name, found);
+        for (GameObject* o : found) o->addComponent<engine::Tooltip>(tooltipText(op));
     }
+    // The tool button names the current tool.
+    const Operation& tool = *findOperation("modeSelection");
     found.clear();
-    findControls(*vm.canvasOne, "modeSelection", found);
+    findControls(*vm.canvasOne, tool.name, found);
     for (GameObject* o : found)
-        o->getComponent<engine::Tooltip>()->describe = [editor = engine::Ref<VoxelManager>(vm)] {
-            return std::string("Tool: ") + (editor ? toolName(editor->currentMode) : "draw") +
-                   " (1, 2, 3)";
+        o->getComponent<engine::Tooltip>()->describe = [&tool,
+                                                        editor = engine::Ref<VoxelManager>(vm)] {
+            return tooltipText(tool, editor ? toolName(editor->currentMode) : "draw");
         };
 
     GameObject& layer = w.create("tooltips");

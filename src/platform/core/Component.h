@@ -63,6 +63,7 @@ public:
         void (T::*withValue)(float) = nullptr;
     };
     MethodTable(std::initializer_list<Entry> entries) : entries_(entries) {}
+    explicit MethodTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
     bool call(Component& self, std::string_view name) const override {
         for (const Entry& e : entries_)
