@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/AlertTexts.h"
 #include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
@@ -21,11 +22,6 @@ namespace cw {
 using engine::GameObject;
 
 namespace {
-
-const char* const kOutsideGrid =
-    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
 // Neighbour directions by face, in the cube mesh's triangle order (two triangles a face).
 const glm::vec3 kFaceDirections[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
@@ -126,7 +122,7 @@ void VoxelManager::mouseDetection() {
             addMirrored(aim.cell, 0.15f);
             break;
         case Kind::OutsideGrid:
-            showAertMessage(kOutsideGrid);
+            showAertMessage(alerts::kOutsideGrid);
             break;
         case Kind::AddOnGrid:
             hitInfo = aim.hit;
@@ -189,7 +185,7 @@ void VoxelManager::erase() {
 bool VoxelManager::paint(bool alertWhenSame) {
     if (isColorFirstTime) createColourGroup(currentColour());
     if (p_parent == currentParent) {
-        if (alertWhenSame) showAertMessage(kSameColour);
+        if (alertWhenSame) showAertMessage(alerts::kSameColour);
         return false;
     }
     GameObject& block = *child;

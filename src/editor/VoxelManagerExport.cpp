@@ -2,6 +2,7 @@
 #include <exception>
 #include <vector>
 
+#include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
 #include "platform/core/World.h"
@@ -28,7 +29,7 @@ void VoxelManager::exportModel() {
     } catch (const std::exception& e) {
         // A full disk or a missing folder: say so rather than point at a file that is not there.
         world().log().write("exportModel on '" + gameObject().name() + "': " + e.what());
-        showAertMessage("<size=12> Could not export the model.</size>");
+        showAertMessage(alerts::kExportFailed);
         return;
     }
     showAertMessage("<size=12> Save at " + path + ".</size>");

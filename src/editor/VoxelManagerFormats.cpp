@@ -7,6 +7,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
 #include "formats/GlbWriter.h"
@@ -63,7 +64,7 @@ void VoxelManager::exportGltf() {
     std::string error = "no app data folder";
     if (folder.empty() || !engine::writeWholeFile(path, bytes, &error)) {
         world().log().write("exportGltf on '" + gameObject().name() + "': " + error);
-        showAertMessage("<size=12> Could not export the model.</size>");
+        showAertMessage(alerts::kExportFailed);
         return;
     }
     showAertMessage("<size=12> Save at " + path + ".</size>");
@@ -80,7 +81,7 @@ void VoxelManager::exportVox() {
     std::string error = "no app data folder";
     if (folder.empty() || !engine::writeWholeFile(path, vox.bytes, &error)) {
         world().log().write("exportVox on '" + gameObject().name() + "': " + error);
-        showAertMessage("<size=12> Could not export the model.</size>");
+        showAertMessage(alerts::kExportFailed);
         return;
     }
     showAertMessage("<size=12> Save at " + path + ".</size>");

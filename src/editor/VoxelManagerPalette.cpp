@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -21,10 +22,6 @@ namespace {
 
 const char* const kSelected = "Selected";
 const char* const kUnSelected = "UnSelected";
-const char* const kClickAtVoxel =
-    "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
 std::shared_ptr<engine::Material> firstBlockMaterial(const GameObject& group) {
     return group.child(0).getComponent<engine::Renderer>()->material();
@@ -145,7 +142,7 @@ bool VoxelManager::pickPointA() {
 bool VoxelManager::pickPointB() {
     if (!pickToolActive()) return false;
     unSelectColorPicker();
-    showAertMessage(kClickAtVoxel);
+    showAertMessage(alerts::kClickAtVoxel);
     return true;
 }
 
@@ -176,7 +173,7 @@ void VoxelManager::changeColorofMultipleBlocks() {
         return;
     }
     if (p_parent == currentParent) {
-        showAertMessage(kSameColour);
+        showAertMessage(alerts::kSameColour);
         return;
     }
     // Merge g into the current group; taking the last block first leaves lower indexes valid.

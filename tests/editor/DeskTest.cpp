@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EditorFixture.h"
+#include "editor/AlertTexts.h"
 #include "editor/EditorKeys.h"
 #include "editor/PlacementPreview.h"
 #include "platform/render/Camera.h"
@@ -20,8 +21,6 @@ using Cells = std::vector<std::tuple<float, float, float>>;
 namespace {
 
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
 class Desk : public EditorFixture {
 protected:
@@ -144,7 +143,7 @@ TEST_F(Desk, MirroredErasesAndPaints) {
     EXPECT_EQ(root().child(1).name(), "3");
     // Painting the pair again changes nothing and shows the alert once.
     run("tap-cell -2.5 1.5");
-    EXPECT_EQ(vm().alertMessage->text(), kSameColour);
+    EXPECT_EQ(vm().alertMessage->text(), alerts::kSameColour);
     EXPECT_EQ(root().child(1).name(), "3");
 
     setMirror(cw::Symmetry::Z, false);

@@ -3,6 +3,7 @@
 
 #include "support/EditorFixture.h"
 #include "common/ColorNames.h"
+#include "editor/AlertTexts.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -20,10 +21,6 @@ namespace {
 
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const char* const kOutsideGrid =
-    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 
 class Editing : public EditorFixture {
 protected:
@@ -140,7 +137,7 @@ TEST_F(Editing, FaceTableOfCalculateVoxelPosition) {
 
 TEST_F(Editing, TapBesideTheGridOnlyAlerts) {
     run("tap 270 850");
-    EXPECT_EQ(vm().alertMessage->text(), kOutsideGrid);
+    EXPECT_EQ(vm().alertMessage->text(), alerts::kOutsideGrid);
     EXPECT_EQ(root().childCount(), 0u);
     EXPECT_TRUE(vm().isColorFirstTime);
     // In erase and paint mode a tap on nothing says nothing.
@@ -256,7 +253,7 @@ TEST_F(Editing, PaintMovesTheBlockAndRemovesAnEmptiedGroup) {
     expectNear(GlobalValues::center, {1.5f, 0.0f, 0.5f});
     // Painting a block with its own colour only alerts.
     run("tap-block 2.5 0 0.5 up");
-    EXPECT_EQ(vm().alertMessage->text(), kSameColour);
+    EXPECT_EQ(vm().alertMessage->text(), alerts::kSameColour);
     EXPECT_EQ(groupNames(), std::vector<std::string>{"2:00FF00"});
 }
 

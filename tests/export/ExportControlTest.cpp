@@ -7,6 +7,7 @@
 
 #include "support/EditorFixture.h"
 #include "ReadBack.h"
+#include "editor/AlertTexts.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
@@ -84,7 +85,7 @@ TEST_F(ExportControl, EmptyModelStillExportsAndAFailureSaysSo) {
     // Without the folder nothing can be written: the alert must not point at a file.
     fs::remove_all(dataDir() / "Models");
     run("wait 2\nclick openExportChooser\nclick exportModel");
-    EXPECT_EQ(vm().alertMessage->text(), "<size=12> Could not export the model.</size>");
+    EXPECT_EQ(vm().alertMessage->text(), alerts::kExportFailed);
     EXPECT_FALSE(fs::exists(dataDir() / "Models"));
 }
 

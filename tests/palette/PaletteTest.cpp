@@ -1,6 +1,7 @@
 // The colouring panel, the swatches and the pick-colour tool, driven through the real
 // controls: clicks on the panel's buttons and swatches, picks reported by the widget, taps.
 #include "PaletteFixture.h"
+#include "editor/AlertTexts.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
@@ -13,10 +14,6 @@ using engine::GameObject;
 
 namespace {
 
-const char* const kClickAtVoxel =
-    "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
 const Color kStart{0.2f, 0.6f, 1.0f, 1.0f};  // the scene's starting colour
 const Color kRed{1, 0, 0, 1};
 const Color kGreen{0, 1, 0, 1};
@@ -192,7 +189,7 @@ TEST_F(Palette, PickOnNothingShowsTheAlertAndChangesNothingInEveryMode) {
         ASSERT_EQ(vm().currentMode, mode);
         run("click colorPickerSelection\ntap-cell 2.5 2.5");
         EXPECT_EQ(tool().tag(), "UnSelected");
-        EXPECT_EQ(alert(), kClickAtVoxel);
+        EXPECT_EQ(alert(), alerts::kClickAtVoxel);
         EXPECT_FALSE(vm().coloringPanel->activeSelf());
         EXPECT_EQ(root().childCount(), 0u);  // no second ray, so no block even in Draw
         run("click modeSelection");
@@ -268,7 +265,7 @@ TEST_F(Palette, OkAfterAPickWithTheSameColourOnlyShowsTheAlert) {
     drawIn("1 0 0", 0, 0);
     drawIn("0 1 0", 1, 0);
     run("click colorPickerSelection\ntap-block 0.5 0 0.5 up\nclick ok");
-    EXPECT_EQ(alert(), kSameColour);
+    EXPECT_EQ(alert(), alerts::kSameColour);
     EXPECT_EQ(groups(), (std::vector<std::string>{"1:FF0000,", "1:00FF00,"}));
     EXPECT_EQ(swatches(), (std::vector<std::string>{"FF0000", "00FF00"}));
     EXPECT_EQ(currentGroup(), 0);

@@ -1,0 +1,19 @@
+// The editor's fixed alert-line texts, shared by the code that shows them and the tests that
+// look for them. The size markup is part of the text (the alert line reads rich text).
+#pragma once
+
+namespace cw::alerts {
+
+// A draw tap beside the grid.
+inline constexpr const char* kOutsideGrid =
+    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
+// A paint, or a picked colour confirmed, that would leave the block's colour as it is.
+inline constexpr const char* kSameColour =
+    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+// The pick-colour tool on nothing.
+inline constexpr const char* kClickAtVoxel =
+    "Note :- <size=13> Click at voxel to pick up and change the color.</size>";
+// An export that wrote nothing usable.
+inline constexpr const char* kExportFailed = "<size=12> Could not export the model.</size>";
+
+}  // namespace cw::alerts
