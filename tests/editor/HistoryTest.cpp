@@ -2,12 +2,12 @@
 // choices, recolours and merges through the pick tool, texture changes, turns of the view),
 // then undo all the way back and redo all the way forward, comparing the whole model with
 // what it was at every step.
-#include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "support/EditorFixture.h"
+#include "support/RandomEdits.h"
 #include "editor/EditHistory.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
@@ -66,78 +66,6 @@ protected:
                                              ->material());
         }
     }
-
-    // One random user action; false when it could not be done (a face turned away).
-    void randomAction(std::mt19937& rng) {
-        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        auto tenth = [&] { return std::to_string(pick(11) / 10.0); };
-        std::vector<GameObject*> blocks;
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) blocks.push_back(b.get());
-        const char* faces[] = {"up", "back", "left", "right"};
-        auto tapBlock = [&] {
-            if (blocks.empty())
-                return tryRun("tap-grid " + std::to_string(pick(9) - 4) + ".3 " +
-                              std::to_string(pick(9) - 4) + ".6");
-            const glm::vec3 p =
-                blocks[static_cast<std::size_t>(pick(static_cast<int>(blocks.size())))]
-                    ->transform()
-                    .localPosition();
-            return tryRun("tap-block " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-                          std::to_string(p.z) + " " + faces[pick(4)]);
-        };
-        switch (pick(12)) {
-            case 0:
-            case 1:
-                tryRun("tap-grid " + std::to_string(pick(9) - 4) + ".3 " +
-                       std::to_string(pick(9) - 4) + ".6");
-                break;
-            case 2:
-            case 3:
-            case 4:
-                tapBlock();
-                break;
-            case 5:
-                run("click modeSelection");
-                break;
-            case 6:  // choose a colour (no step of the history by itself)
-            case 7:
-                run("click openColoringPanel\npick " + tenth() + " " + tenth() + " " + tenth() +
-                    "\nclick ok");
-                break;
-            case 8:  // pick a block's colour and recolour or merge its group
-                if (blocks.empty()) break;
-                run("click colorPickerSelection");
-                if (!tapBlock() || !GlobalValues::isPanelOpen) {
-                    if (vm().colorPickerObject->tag() == "Selected")
-                        run("click colorPickerSelection");
-                    break;
-                }
-                if (pick(2) && root().childCount() > 1) {
-                    // Merge: the colour of another group.
-                    const engine::Color c = vm().colorList[static_cast<std::size_t>(
-                        pick(static_cast<int>(root().childCount())))];
-                    run("pick " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
-                        std::to_string(c.b));
-                } else {
-                    run("pick " + tenth() + " " + tenth() + " " + tenth());
-                }
-                run("click ok");
-                break;
-            case 9:
-                run("click changeTexture");
-                break;
-            case 10:  // turn the view: centres stay stale world positions until the next edit
-                if (pick(3) == 0)
-                    run("click Reset\nwait 0.7");
-                else  // about the up axis only, so the grid stays in view from above
-                    run("drag 200 300 " + std::to_string(100 + pick(200)) + " 300 8");
-                break;
-            case 11:
-                run("click undo");
-                break;
-        }
-    }
 };
 
 }  // namespace
@@ -151,11 +79,15 @@ TEST_F(History, RandomEditsUndoAllTheWayAndRedoBack) {
         vm().modelChanges.subscribe([&](const cw::ModelChange& c, cw::Direction d, bool) {
             cw::forEachNotice(c, d, [&](const cw::BlockNotice& n) { seen.insert(n.kind); });
         });
-        std::mt19937 rng(seed);
+        using A = RandomEdits::Action;
+        RandomEdits edits(*this, seed,
+                          {{A::TapGrid, A::TapGrid, A::TapBlock, A::TapBlock, A::TapBlock,
+                            A::SwitchTool, A::ChooseColour, A::ChooseColour, A::PickColour,
+                            A::ChangeTexture, A::TurnView, A::Undo}});
         // models[k] is the model after k steps of the history.
         std::vector<Json> models{model()};
         for (int i = 0; i < 70; ++i) {
-            randomAction(rng);
+            edits.step();
             if (::testing::Test::HasFatalFailure()) return;
             run("wait 0.3");  // blocks grown in, alerts and captions gone
             const std::size_t steps = vm().history.undoCount();

@@ -3,7 +3,6 @@
 // blocks growing in are drawn loose until they settle; two blocks in one cell leave no hole
 // when one goes; a see-through colour hides nothing.
 #include <algorithm>
-#include <random>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/render/LatticeModel.h"
 #include "platform/render/Material.h"
 #include "support/EditorFixture.h"
+#include "support/RandomEdits.h"
 
 using namespace cw;
 
@@ -133,68 +133,17 @@ TEST_F(Lattice, ASeeThroughColourHidesNothing) {
 }
 
 TEST_F(Lattice, RandomEditsUndoAndRedoKeepTheFacesOfAFreshBuild) {
-    std::mt19937 rng(7);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto tenth = [&] { return std::to_string(pick(11) / 10.0); };
+    using A = RandomEdits::Action;
+    RandomEdits::Options options{{A::TapGrid, A::TapGrid, A::TapBlock, A::TapBlock, A::SwitchTool,
+                                  A::ChooseColour, A::PickColour, A::Undo, A::Undo, A::Redo}};
+    options.gridReach = 3;
+    options.tapGridWhenEmpty = false;
+    options.seeThroughColours = true;
+    RandomEdits edits(*this, 7, options);
     const int startBuilds = lattice().rebuilds();
     for (int i = 0; i < 80; ++i) {
         SCOPED_TRACE("action " + std::to_string(i));
-        std::vector<const engine::GameObject*> all;
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) all.push_back(b.get());
-        auto tapBlock = [&] {
-            if (all.empty()) return false;
-            const glm::vec3 p = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))]
-                                    ->transform()
-                                    .localPosition();
-            static const char* faces[] = {"up", "back", "left", "right"};
-            return tryRun("tap-block " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-                          std::to_string(p.z) + " " + faces[pick(4)]);
-        };
-        switch (pick(10)) {
-            case 0:
-            case 1:
-                tryRun("tap-grid " + std::to_string(pick(7) - 3) + ".3 " +
-                       std::to_string(pick(7) - 3) + ".6");
-                break;
-            case 2:
-            case 3:
-                tapBlock();
-                break;
-            case 4:
-                run("click modeSelection");
-                break;
-            case 5:
-                run("click openColoringPanel\npick " + tenth() + " " + tenth() + " " + tenth() +
-                    "\nclick ok");
-                break;
-            case 6:  // recolour or merge a group with the pick tool
-                if (all.empty()) break;
-                run("click colorPickerSelection");
-                if (!tapBlock() || !GlobalValues::isPanelOpen) {
-                    if (vm().colorPickerObject->tag() == "Selected")
-                        run("click colorPickerSelection");
-                    break;
-                }
-                if (pick(2) && root().childCount() > 1) {
-                    const engine::Color c = vm().colorList[static_cast<std::size_t>(
-                        pick(static_cast<int>(root().childCount())))];
-                    run("pick " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
-                        std::to_string(c.b));
-                } else {
-                    run("pick " + tenth() + " " + tenth() + " " + tenth() + " " +
-                        (pick(3) ? "1" : "0.5"));
-                }
-                run("click ok");
-                break;
-            case 7:
-            case 8:
-                run("click undo");
-                break;
-            case 9:
-                run("click redo");
-                break;
-        }
+        edits.step();
         run("wait 0.3");
         expectMatchesScene();
         if (::testing::Test::HasFailure()) return;

@@ -65,8 +65,9 @@ TEST_F(HomeOperations, EveryHandlerResolves) {
     for (const auto* e : entries) {
         ASSERT_TRUE(e->target) << e->name;
         EXPECT_TRUE(e->target->hasMethod(e->name)) << e->name;
-        if (auto target = tableTarget(*e->target))
+        if (auto target = tableTarget(*e->target)) {
             EXPECT_TRUE(findOperation(e->name, *target)) << e->name;
+        }
     }
 }
 
@@ -104,13 +105,17 @@ TEST_F(Operations, EveryHandlerKeyAndTooltipOfTheEditorIsARow) {
         const Operation* op = findOperation(control);
         ASSERT_TRUE(op);
         EXPECT_FALSE(op->tooltip.empty());
-        if (!tip->describe) EXPECT_EQ(tip->currentText(), tooltipText(*op));
+        if (!tip->describe) {
+            EXPECT_EQ(tip->currentText(), tooltipText(*op));
+        }
         tipped.insert(control);
     }
     // Each row's tooltip is on a control, and a key shown on a control is shown on one that is.
     for (const Operation& op : editorOperations()) {
         SCOPED_TRACE(std::string(op.name));
-        if (!op.tooltip.empty()) EXPECT_TRUE(tipped.count(std::string(op.name)));
+        if (!op.tooltip.empty()) {
+            EXPECT_TRUE(tipped.count(std::string(op.name)));
+        }
         if (!op.shownOn.empty()) {
             EXPECT_TRUE(tipped.count(std::string(op.shownOn)));
             EXPECT_FALSE(op.chords.empty());
