@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/TooltipLayer.h"
 
 namespace cw {
@@ -30,11 +31,17 @@ void addDeskCommands(ScriptRunner& runner) {
         world.step(kFrame);
     });
     runner.addCommand("key", [&runner, &world](const ScriptRunner::Line& l) {
-        if (l.args.size() != 1) throw ScriptError("usage: key NAME (e.g. key Escape, key Ctrl+S)");
-        auto chord = engine::KeyChord::parse(l.args[0]);
-        if (!chord) throw ScriptError("not a key: '" + l.args[0] + "'");
+        // The rest of the line: some key names have a blank ("Keypad Enter").
+        if (l.args.empty()) throw ScriptError("usage: key NAME (e.g. key Escape, key Ctrl+S)");
+        auto chord = engine::KeyChord::parse(l.rest);
+        if (!chord) throw ScriptError("not a key: '" + l.rest + "'");
         auto& input = world.get<engine::Input>();
         input.beginFrame();
+        // As the window's text input does: the field with the keyboard gets what the key
+        // types, and its editing keys (Backspace, Ctrl+A, Enter) act on it.
+        auto& ui = world.get<engine::UI>();
+        if (!ui.fieldKey(*chord))
+            if (const std::string typed = chord->typed(); !typed.empty()) ui.typeText(typed);
         input.keyPress(*chord);
         world.step(kFrame);
         runner.frame();  // the release: a frame without the press

@@ -45,17 +45,23 @@ bool EditorKeys::typing() const {
     return field && field->enabled() && selected->activeInHierarchy();
 }
 
+bool EditorKeys::keyboardHeld() const {
+    if (typing() || GlobalValues::isPanelOpen) return true;
+    if (editor && editor->recoveryShown()) return true;
+    return world().get<engine::UI>().panelBackControl() != nullptr;
+}
+
 void EditorKeys::onUpdate() {
     const auto& keys = world().get<engine::Input>().keysPressed();
-    if (keys.empty() || typing()) return;
+    if (keys.empty()) return;
     for (const engine::KeyChord& key : keys) press(key);
 }
 
 void EditorKeys::press(const engine::KeyChord& key) {
     for (const Binding& b : bindings) {
         if (!b.key.matches(key)) continue;
-        // The colouring panel holds the editor still; only closing it goes through.
-        if (GlobalValues::isPanelOpen && b.operation != "closeTopmost") return;
+        // A panel or a text field has the keyboard: only closing the top panel goes through.
+        if (b.operation != "closeTopmost" && keyboardHeld()) return;
         engine::Component* target = b.target == Target::Editor   ? editor.get()
                                     : b.target == Target::Camera ? camera.get()
                                                                  : this;

@@ -2,8 +2,9 @@
 // bindings are the chords of the operation table (EditorOperations.h). Each binding calls an
 // operation by name, on the editor (VoxelManager), on the camera controller or on this
 // component, so a key does exactly what the control with that operation does.
-// Keys do nothing while a text field has the keyboard (it is the UI's selection), and while
-// the colouring panel holds the editor still only Escape acts. A row whose operation does
+// While a text field has the keyboard (it is the UI's selection) or any panel is open (one
+// that Back closes, the colouring panel, the recovery offer) only Escape acts: it closes the
+// panel on top. A row whose operation does
 // not exist (a subsystem not in this build) does nothing.
 #pragma once
 
@@ -53,6 +54,8 @@ public:
 
     // True while the UI's selection is an enabled text input.
     bool typing() const;
+    // True while a text field or an open panel has the keyboard.
+    bool keyboardHeld() const;
 
 private:
     void chooseMode(int index);  // through the tool button's modeSelection

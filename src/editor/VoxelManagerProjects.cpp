@@ -134,6 +134,8 @@ void VoxelManager::openSavePanel() {
     menuPanel->setActive(false);
     if (replaceProjectControl) replaceProjectControl->setActive(false);
     saveProjectPanel->setActive(true);
+    // The keyboard goes to the name at once, its text selected: typing replaces it, Enter saves.
+    world().get<engine::UI>().focus(*inputField);
 }
 
 void VoxelManager::cancelSavePanel() {

@@ -90,6 +90,7 @@ void buildSavePanel(World& w, VoxelManager& vm, GameObject& canvas) {
     auto& input = field.addComponent<engine::TextInput>();
     input.placeholder = "Project name";
     input.fontSize = 24.0f;
+    input.addSubmitHandler(vm, "saveName");  // Enter saves, as the Save control does
     vm.inputField = input;
     ui::button(w, p, ui::at({1, 0}, {-20, 20}, {200, 64}), vm, "saveName", "Save");
     ui::button(w, p, ui::at({0, 0}, {20, 20}, {200, 64}), vm, "cancelSavePanel", "Cancel", kQuiet);

@@ -11,6 +11,7 @@
 #include "platform/services/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -146,6 +147,9 @@ void buildHomeScene(World& w) {
                                    "remooveAds", "Remove ads", engine::Color{1, 1, 1, 0.25f})
                             .gameObject();
     noAds.getComponent<engine::Image>()->cornerRadius = 30.0f;
+
+    // Escape closes the share sheet here too, as it does over the editor.
+    w.create("homeKeys").addComponent<engine::EscapeKey>();
 
     addHomeAds(w);
 }

@@ -195,3 +195,9 @@ TEST(EditHistoryBudget, OldestStepsGoBeyondTheBudget) {
     EXPECT_FALSE(h.undo());
     EXPECT_EQ(h.redoCount(), 1u);
 }
+
+TEST_F(History, TheEditorKeepsSixtyFourMegabytesOfSteps) {
+    // The budget the README promises, held by the editor's own history, not only the default.
+    EXPECT_EQ(cw::EditHistory::defaultBudgetBytes, std::size_t{64} * 1024 * 1024);
+    EXPECT_EQ(vm().history.budget(), std::size_t{64} * 1024 * 1024);
+}

@@ -4,6 +4,7 @@
 #include "editor/EditorKeys.h"
 #include "platform/input/Key.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
 
 using namespace cw;
 using engine::GameObject;
@@ -46,13 +47,13 @@ TEST_F(Desk, KeysChooseToolsAndRunTheControlsOperations) {
 
 TEST_F(Desk, EscapeClosesPanelsTopmostFirst) {
     // The save panel is drawn over the colouring panel; the menu too.
-    run("key Ctrl+S\nkey C");
+    run("key Ctrl+S\nclick openColoringPanel");
     EXPECT_EQ(state()["panels"], nlohmann::json::array({"coloringPanel", "saveProjectPanel"}));
     run("key Escape");
     EXPECT_EQ(state()["panels"], nlohmann::json::array({"coloringPanel"}));
     run("key Escape");
     EXPECT_EQ(state()["panels"], nlohmann::json::array());
-    run("click openandCloseMenu\nwait 0.3\nkey C");
+    run("click openandCloseMenu\nwait 0.3\nclick openColoringPanel");
     EXPECT_EQ(state()["panels"], nlohmann::json::array({"coloringPanel", "menuPanel"}));
     run("key Escape\nwait 0.3");
     EXPECT_EQ(state()["panels"], nlohmann::json::array({"coloringPanel"}));
@@ -60,16 +61,17 @@ TEST_F(Desk, EscapeClosesPanelsTopmostFirst) {
     EXPECT_EQ(state()["panels"], nlohmann::json::array());
 }
 
-TEST_F(Desk, KeysDoNothingWhileTypingAProjectName) {
+TEST_F(Desk, KeysTypeIntoTheProjectNameNotIntoTheEditor) {
     run("tap-cell 0.5 0.5\nkey Ctrl+S\nclick inputField");
-    for (const char* key : {"2", "G", "C", "Escape", "Ctrl+E", "R"}) run(std::string("key ") + key);
+    for (const char* key : {"2", "G", "C", "Ctrl+E", "R"}) run(std::string("key ") + key);
+    EXPECT_EQ(vm().inputField->text(), "2gcr");
     EXPECT_EQ(vm().currentMode, Modes::Draw);
     EXPECT_TRUE(vm().grid->enabled());
     EXPECT_FALSE(GlobalValues::isPanelOpen);
     EXPECT_EQ(vm().alertMessage->text(), "");
     EXPECT_EQ(state()["panels"], nlohmann::json::array({"saveProjectPanel"}));
-    // Once the field lets go of the keyboard (a press elsewhere), keys work again.
-    run("tap 270 480\nkey Escape");
+    // Escape closes the panel around the field.
+    run("key Escape");
     EXPECT_EQ(state()["panels"], nlohmann::json::array());
 }
 

@@ -53,6 +53,11 @@ TEST_F(Recovery, NoOfferOnAFreshFolderAfterASaveOrAfterDiscard) {
     addBlock(0);
     restart();
     ASSERT_TRUE(offered());
+    // A panel like the others: listed, and it keeps the keys from the editor.
+    run("print state");
+    EXPECT_EQ(Json::parse(output())["panels"], Json::array({"recoveryPanel"}));
+    run("key G");
+    EXPECT_TRUE(vm().grid->enabled());
     run("click discardWork");
     EXPECT_FALSE(offered());
     EXPECT_EQ(root().name(), "0");

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/ui/TextInput.h"
 #include "platform/ui/UI.h"
 
 namespace engine {
@@ -71,7 +71,9 @@ bool SdlInput::handle(const SDL_Event& event) {
             text(event.text.text);
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_BACKSPACE) backspace();
+            // A held Backspace repeats; the field's other keys act once a press.
+            if (event.key.keysym.sym == SDLK_BACKSPACE || !event.key.repeat)
+                fieldKey(event.key.keysym);
             // Android's Back button or gesture (SDL's AC Back key).
             if (event.key.keysym.sym == SDLK_AC_BACK && event.key.repeat == 0) systemBack(world_);
             if (!event.key.repeat) key(event.key.keysym);
@@ -211,30 +213,35 @@ void SdlInput::finger(const SDL_TouchFingerEvent& e) {
     }
 }
 
-void SdlInput::key(const SDL_Keysym& k) {
-    Input* in = input();
+namespace {
+
+std::optional<KeyChord> chordOf(const SDL_Keysym& k) {
     const char* name = SDL_GetKeyName(k.sym);
-    if (!in || !name || !*name) return;
+    if (!name || !*name) return std::nullopt;
     KeyChord chord;
     chord.name = name;
     chord.ctrl = (k.mod & KMOD_CTRL) != 0;
     chord.shift = (k.mod & KMOD_SHIFT) != 0;
     chord.alt = (k.mod & KMOD_ALT) != 0;
-    in->keyPress(std::move(chord));
+    return chord;
+}
+
+}  // namespace
+
+void SdlInput::key(const SDL_Keysym& k) {
+    Input* in = input();
+    auto chord = chordOf(k);
+    if (in && chord) in->keyPress(std::move(*chord));
 }
 
 void SdlInput::text(const char* typed) {
-    const UI* ui = world_.subsystem<UI>();
-    GameObject* selected = ui ? ui->selected().get() : nullptr;
-    auto* field = selected ? selected->getComponent<TextInput>() : nullptr;
-    if (field && field->enabled()) world_.guard("type", selected, [&] { field->append(typed); });
+    if (UI* ui = world_.subsystem<UI>()) ui->typeText(typed);
 }
 
-void SdlInput::backspace() {
-    const UI* ui = world_.subsystem<UI>();
-    GameObject* selected = ui ? ui->selected().get() : nullptr;
-    auto* field = selected ? selected->getComponent<TextInput>() : nullptr;
-    if (field && field->enabled()) world_.guard("backspace", selected, [&] { field->backspace(); });
+void SdlInput::fieldKey(const SDL_Keysym& k) {
+    UI* ui = world_.subsystem<UI>();
+    auto chord = chordOf(k);
+    if (ui && chord) ui->fieldKey(*chord);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // is two fingers moving in parallel, and the wheel over the 3D view is a pinch about the
 // pointer spread over a few frames (over the UI the wheel scrolls instead). Positions arrive
 // in window points (mouse) or fractions of the window (fingers) and leave as screen pixels,
-// origin bottom-left. Typed text and backspace go to the selected text input. The system's
+// origin bottom-left. Typed text and the editing keys go to the selected text input. The system's
 // Back key (Android's back button) is systemBack(): a panel closes, or the app leaves.
 // Every key press also goes to Input by SDL's key name, for the app's key map.
 // Per frame: Input::beginFrame(), handle() for each event, endEvents(), then World::step().
@@ -53,7 +53,7 @@ private:
     void finger(const SDL_TouchFingerEvent& e);
     void key(const SDL_Keysym& k);  // a key press with its modifiers, by SDL's key name
     void text(const char* typed);
-    void backspace();
+    void fieldKey(const SDL_Keysym& k);  // Backspace, Ctrl+A, Enter of the field with the keyboard
     void endEmulation();
     Input* input() const;
 

@@ -28,6 +28,23 @@ std::string KeyChord::text() const {
     return s + name;
 }
 
+std::string KeyChord::typed() const {
+    if (ctrl || alt) return {};
+    if (sameText(name, "Space")) return " ";
+    if (name.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(name[0]);
+    if (c < 0x20 || c > 0x7e) return {};
+    if (std::isalpha(c))
+        return std::string(1, static_cast<char>(shift ? std::toupper(c) : std::tolower(c)));
+    if (!shift) return std::string(1, static_cast<char>(c));
+    // The shifted row of a US layout.
+    static constexpr std::string_view plain = "1234567890-=[]\\;'`,./";
+    static constexpr std::string_view shifted = "!@#$%^&*()_+{}|:\"~<>?";
+    static_assert(plain.size() == shifted.size());
+    const auto at = plain.find(static_cast<char>(c));
+    return std::string(1, at == std::string_view::npos ? static_cast<char>(c) : shifted[at]);
+}
+
 std::optional<KeyChord> KeyChord::parse(std::string_view text) {
     KeyChord k;
     // The last part is the key itself, so "Ctrl++" names the plus key.

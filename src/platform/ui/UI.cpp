@@ -186,6 +186,38 @@ void UI::select(GameObject& obj) {
     hasSelection_ = true;
 }
 
+TextInput* UI::focusedInput() const {
+    GameObject* o = selected_.get();
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    return enabledComponent<TextInput>(*o);
+}
+
+void UI::focus(TextInput& field) {
+    select(field.gameObject());
+    field.selectAll();
+}
+
+void UI::typeText(std::string_view typed) {
+    if (TextInput* field = focusedInput())
+        world_.guard("type", &field->gameObject(), [&] { field->append(typed); });
+}
+
+bool UI::fieldKey(const KeyChord& key) {
+    TextInput* field = focusedInput();
+    if (!field) return false;
+    auto is = [&](const char* chord) { return key.matches(*KeyChord::parse(chord)); };
+    if (is("Backspace")) {
+        world_.guard("backspace", &field->gameObject(), [&] { field->backspace(); });
+    } else if (is("Ctrl+A")) {
+        field->selectAll();
+    } else if (is("Return") || is("Keypad Enter")) {
+        world_.guard("submit", &field->gameObject(), [&] { field->submit(); });
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void UI::clearSelection() {
     selected_ = nullptr;
     hasSelection_ = false;

@@ -16,12 +16,14 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/World.h"
+#include "platform/input/Key.h"
 #include "platform/ui/DrawItem.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {
 
 class Control;
+class TextInput;
 class VerticalList;
 struct Placement;
 
@@ -39,6 +41,19 @@ public:
     ObjectRef selected() const { return selected_; }
     void select(GameObject& obj);
     void clearSelection();
+
+    // The text field that has the keyboard: the selection, when it is an active object with an
+    // enabled TextInput; null otherwise.
+    TextInput* focusedInput() const;
+    // Gives `field` the keyboard with its whole text selected, as a panel that opens around it
+    // does, so typing replaces what is there.
+    void focus(TextInput& field);
+    // Typed text for the field that has the keyboard (the window's text input); nothing
+    // without one. Runs inside the handler boundary.
+    void typeText(std::string_view typed);
+    // The editing keys of the field that has the keyboard: Backspace, Ctrl+A (select all),
+    // Return or Enter (submit). True when the chord was one of them and a field took it.
+    bool fieldKey(const KeyChord& key);
 
     // The control or panel a press at `pixel` resolves to; null over the 3D view or off screen.
     GameObject* hitTest(glm::vec2 pixel) const;
