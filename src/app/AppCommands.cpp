@@ -8,6 +8,7 @@
 #include "app/HistoryCommands.h"
 #include "app/HomeCommands.h"
 #include "app/PhoneCommands.h"
+#include "app/RenderCommands.h"
 
 namespace cw {
 
@@ -20,6 +21,7 @@ void addAppCommands(ScriptRunner& runner) {
     addDeskCommands(runner);
     addCaptureCommands(runner);
     addHistoryCommands(runner);
+    addRenderCommands(runner);
 }
 
 }  // namespace cw

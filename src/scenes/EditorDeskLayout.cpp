@@ -132,7 +132,7 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     } panels[] = {
         {vm.coloringPanel, place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 12}, {540, 620})},
         {vm.menuPanel, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {420, 704})},
-        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, 400})},
+        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, 472})},
         {vm.instructionPanel, place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kBeside, -48})},
     };
     for (const auto& p : panels)

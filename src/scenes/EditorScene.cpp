@@ -4,6 +4,7 @@
 #include "editor/ModelLattice.h"
 #include "editor/VoxelManager.h"
 #include "scenes/EditorCaptureUi.h"
+#include "scenes/EditorRenderUi.h"
 #include "scenes/EditorExportUi.h"
 #include "scenes/EditorHistoryUi.h"
 #include "scenes/EditorProjectsUi.h"
@@ -144,6 +145,7 @@ void buildEditorScene(World& w) {
     buildEditorProjectsUi(w, vm);
     buildEditorExportUi(w, vm);
     buildEditorCaptureUi(w, vm);
+    buildEditorRenderUi(w, vm);
     buildEditorHistoryUi(w, vm);
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);

@@ -1,0 +1,258 @@
+#include "editor/ModelRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+#include "tracer/ProgressiveRender.h"
+#include "tracer/TraceScene.h"
+
+namespace cw {
+
+using engine::GameObject;
+
+namespace {
+
+// The sun in the world, high on the left and a little behind the camera of the default
+// view, so the shadows fall to the right and away from the viewer, where that view sees them.
+const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.55f, 0.8f, -0.4f));
+// The model root's frame to the tracer's lattice frame: a cell's centre (x + 0.5, y, z + 0.5)
+// becomes (x + 0.5, y + 0.5, z + 0.5), and the grid's plane (y = -0.5) the ground y = 0.
+const glm::vec3 kToLattice{0.0f, 0.5f, 0.0f};
+
+engine::Color groupColour(const VoxelManager& vm, const GameObject& group, std::size_t index) {
+    if (group.childCount())
+        if (const auto* r = group.child(0).getComponent<engine::Renderer>())
+            if (r->material()) return r->material()->color();
+    return index < vm.colorList.size() ? vm.colorList[index] : engine::Color{1, 1, 1, 1};
+}
+
+// The image keeps the picture's proportions inside the frame that holds it.
+void fitToFrame(engine::Image& eye, const engine::Texture& shot) {
+    auto* layout = eye.gameObject().getComponent<engine::RectLayout>();
+    const GameObject* frame = eye.gameObject().parent();
+    const auto* frameLayout = frame ? frame->getComponent<engine::RectLayout>() : nullptr;
+    if (!layout || !frameLayout || shot.width() <= 0 || shot.height() <= 0) return;
+    const glm::vec2 box = frameLayout->size;
+    const float scale = std::min(box.x / static_cast<float>(shot.width()),
+                                 box.y / static_cast<float>(shot.height()));
+    layout->size = {shot.width() * scale, shot.height() * scale};
+}
+
+}  // namespace
+
+const engine::MethodTableBase* ModelRender::methods() const {
+    static const engine::MethodTable<ModelRender> table{
+        {"render", &ModelRender::render},
+        {"cancelRender", &ModelRender::cancelRender},
+    };
+    return &table;
+}
+
+std::shared_ptr<tracer::Scene> ModelRender::sceneOf(const VoxelManager& vm, bool outline) {
+    auto scene = std::make_shared<tracer::Scene>();
+    std::vector<tracer::VoxelVolume::Cell> cells;
+    const GameObject* root = vm.character.get();
+    glm::mat3 toLattice(1.0f);
+    if (root) {
+        const glm::mat4 toRoot = root->transform().worldToLocal();
+        toLattice = glm::mat3(toRoot);
+        std::size_t index = 0;
+        for (const auto& group : root->children()) {
+            if (scene->surfaces.size() >= 65535) break;
+            const engine::Color c = groupColour(vm, *group, index++);
+            scene->surfaces.push_back({{c.r, c.g, c.b}, c.a});
+            const auto surface = static_cast<std::uint16_t>(scene->surfaces.size());
+            for (const auto& block : group->children()) {
+                const glm::vec3 p =
+                    glm::vec3(toRoot * glm::vec4(block->transform().position(), 1.0f)) + kToLattice;
+                cells.push_back({glm::ivec3(glm::floor(p)), surface});
+            }
+        }
+    }
+    scene->volume = tracer::VoxelVolume(cells);
+    scene->light.up = glm::normalize(toLattice * glm::vec3(0.0f, 1.0f, 0.0f));
+    scene->light.toSun = glm::normalize(toLattice * kToSun);
+    const engine::Texture* tex = vm.colorMaterial ? vm.colorMaterial->mainTexture().get() : nullptr;
+    if (outline && tex && tex->readable() && tex->width() > 0 && tex->height() > 0) {
+        scene->texture.width = tex->width();
+        scene->texture.height = tex->height();
+        scene->texture.texels.reserve(static_cast<std::size_t>(tex->width()) * tex->height());
+        for (int y = 0; y < tex->height(); ++y)
+            for (int x = 0; x < tex->width(); ++x) {
+                const engine::Color c = tex->getPixel(x, y);
+                scene->texture.texels.emplace_back(c.r, c.g, c.b);
+            }
+    }
+    return scene;
+}
+
+tracer::View ModelRender::viewOf(const VoxelManager& vm, int width, int height) {
+    tracer::View v;
+    v.width = width;
+    v.height = height;
+    engine::World& w = vm.world();
+    const engine::Camera* cam = engine::Camera::main(w);
+    const GameObject* root = vm.character.get();
+    if (!cam || !root || width <= 0 || height <= 0) return v;
+    const engine::ScreenSize screen{width, height};
+    const engine::Transform& t = cam->transform();
+    const glm::vec3 fwd = t.forward(), right = t.right(), up = t.up();
+    // The camera's own rays through the middle of the right and top edges give its spread.
+    const glm::vec3 top = cam->screenPointToRay({width * 0.5f, static_cast<float>(height)}, screen).direction;
+    const glm::vec3 side = cam->screenPointToRay({static_cast<float>(width), height * 0.5f}, screen).direction;
+    v.tanY = glm::dot(top, up) / glm::dot(top, fwd);
+    v.tanX = glm::dot(side, right) / glm::dot(side, fwd);
+    const glm::mat4 toRoot = root->transform().worldToLocal();
+    const glm::mat3 dir(toRoot);
+    v.origin = glm::vec3(toRoot * glm::vec4(t.position(), 1.0f)) + kToLattice;
+    v.forward = glm::normalize(dir * fwd);
+    v.right = glm::normalize(dir * right);
+    v.up = glm::normalize(dir * up);
+    return v;
+}
+
+void ModelRender::render() { startRender(kSamples, 1); }
+
+void ModelRender::startRender(int samples, std::uint64_t seed) {
+    VoxelManager& vm = *manager;
+    stopWork();
+    const engine::ScreenSize screen = world().screen();
+    const bool outline = world().get<engine::Storage>().prefs().getInt(kOutlineKey, 1) != 0;
+    kind_ = Kind::Render;
+    total_ = std::max(1, samples);
+    done_ = 0;
+    seed_ = seed;
+    width_ = screen.width;
+    height_ = screen.height;
+    failure_.clear();
+    try {
+        job_ = std::make_shared<tracer::ProgressiveRender>(sceneOf(vm, outline),
+                                                           viewOf(vm, width_, height_), total_, seed);
+    } catch (const std::exception& e) {
+        state_ = State::Failed;
+        failure_ = e.what();
+        world().log().write("ModelRender.render on '" + gameObject().name() + "': " + failure_);
+        say("Could not render the model");
+        return;
+    }
+    state_ = State::Working;
+    shownSamples_ = 0;
+    if (!preview_ || preview_->width() != width_ || preview_->height() != height_)
+        preview_ = std::make_shared<engine::Texture>(width_, height_, engine::PixelFormat::RGB8);
+    snapshotRevision_ = vm.texture ? vm.texture->revision() : 0;
+    vm.screenshotPanel->setActive(true);
+    setWorking(true);
+    say("Rendering 0 / " + std::to_string(total_));
+}
+
+void ModelRender::cancelRender() {
+    if (state_ != State::Working) return;
+    stopWork();
+    state_ = State::Cancelled;
+    setWorking(false);
+    // The panel shows the snapshot again, untouched.
+    VoxelManager& vm = *manager;
+    if (vm.eye && vm.texture) {
+        vm.eye->sprite = vm.texture;
+        fitToFrame(*vm.eye, *vm.texture);
+    }
+    say("Render cancelled");
+}
+
+void ModelRender::stopWork() {
+    if (job_) {
+        job_->cancel();
+        retiring_.push_back(std::move(job_));
+    }
+}
+
+void ModelRender::onUpdate() {
+    // Cancelled work is let go once its workers have left (joining then costs nothing).
+    std::erase_if(retiring_, [](const auto& j) { return j->finished(); });
+    if (state_ != State::Working || !job_) return;
+    VoxelManager& vm = *manager;
+    // A new snapshot taken meanwhile wins: the render of the old view would cover it.
+    if (vm.texture && vm.texture->revision() != snapshotRevision_) return cancelRender();
+    showPicture();
+    if (job_->finished()) finishRender();
+}
+
+void ModelRender::showPicture() {
+    auto picture = job_->latest();
+    if (!picture || picture->samples == shownSamples_) return;
+    shownSamples_ = picture->samples;
+    done_ = picture->samples;
+    preview_->setPixels(0, 0, picture->width, picture->height, picture->rgb);
+    VoxelManager& vm = *manager;
+    if (vm.eye) {
+        vm.eye->sprite = preview_;
+        fitToFrame(*vm.eye, *preview_);
+    }
+    say("Rendering " + std::to_string(done_) + " / " + std::to_string(total_));
+}
+
+void ModelRender::finishRender() {
+    showPicture();
+    if (!job_->completed()) {
+        job_.reset();
+        state_ = State::Failed;
+        failure_ = "the render stopped before its last sample";
+        setWorking(false);
+        say("Could not render the model");
+        return;
+    }
+    if (shownSamples_ != total_) return;  // the last picture is taken on next frame
+    VoxelManager& vm = *manager;
+    // The render takes the snapshot's place: Save and Share act on it from here on.
+    if (!vm.texture || vm.texture->width() != width_ || vm.texture->height() != height_)
+        vm.texture = std::make_shared<engine::Texture>(width_, height_, engine::PixelFormat::RGB8);
+    vm.texture->setPixels(0, 0, width_, height_, preview_->pixels());
+    if (vm.eye) {
+        vm.eye->sprite = vm.texture;
+        fitToFrame(*vm.eye, *vm.texture);
+    }
+    job_.reset();
+    state_ = State::Done;
+    setWorking(false);
+    say("Rendered, " + std::to_string(total_) + " samples a pixel");
+}
+
+void ModelRender::wait() {
+    if (state_ != State::Working || !job_) return;
+    job_->wait();
+    // The last pass is published before the workers leave, so it can be taken on now.
+    for (int i = 0; i < 1000 && state_ == State::Working && job_; ++i) {
+        showPicture();
+        if (job_->finished()) finishRender();
+    }
+}
+
+void ModelRender::onDestroy() {
+    stopWork();
+    retiring_.clear();  // joins: each worker is at most a row from its end
+}
+
+void ModelRender::say(const std::string& text) {
+    if (engine::Text* t = progress.get()) {
+        t->setText(text);
+        t->gameObject().setActive(true);
+    }
+    if (GameObject* band = progressBand.get()) band->setActive(true);
+}
+
+void ModelRender::setWorking(bool working) {
+    if (GameObject* s = startControls.get()) s->setActive(!working);
+    if (GameObject* c = cancelControl.get()) c->setActive(working);
+}
+
+}  // namespace cw

@@ -1,0 +1,58 @@
+#include "scenes/EditorRenderUi.h"
+
+#include "editor/ModelRender.h"
+#include "editor/VoxelManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+namespace cw {
+
+using engine::GameObject;
+
+namespace {
+
+constexpr float kGap = 8.0f;
+const engine::Color kQuiet{0.45f, 0.48f, 0.55f, 1.0f};
+
+}  // namespace
+
+void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
+    ModelRender& mr = w.create("ModelRender").addComponent<ModelRender>();
+    mr.manager = vm;
+    GameObject& panel = *vm.screenshotPanel;
+    // The row sits above the panel's bottom buttons; the panel grows downward by it, keeping
+    // the top bar's controls in sight (its foot stays above Reset and the toolbar).
+    if (auto* layout = panel.getComponent<engine::RectLayout>()) {
+        layout->size.y += ui::kTouch + kGap;
+        layout->offset.y -= (ui::kTouch + kGap) * 0.5f;
+    }
+    const float rowY = 24.0f + ui::kTouch + kGap;
+    GameObject& start = ui::element(w, panel, "renderControls",
+                                    ui::stretch({0, 0}, {1, 0}, {0, rowY + ui::kTouch * 0.5f},
+                                                {-32.0f, ui::kTouch}));
+    ui::button(w, start, ui::at({0, 0.5f}, {0, 0}, {136, ui::kTouch}), mr, "render", "Render");
+    GameObject& cancel =
+        ui::button(w, panel, ui::at({0.5f, 0}, {0, rowY}, {180, ui::kTouch}), mr, "cancelRender",
+                   "Cancel", kQuiet)
+            .gameObject();
+    cancel.setActive(false);
+    mr.startControls = start.ref();
+    mr.cancelControl = cancel.ref();
+    // Over the foot of the picture, on a dark band, so it reads on any picture.
+    if (vm.eye && vm.eye->gameObject().parent()) {
+        GameObject& frame = *vm.eye->gameObject().parent();
+        GameObject& band = ui::box(w, frame, "renderProgress",
+                                   ui::stretch({0, 0}, {1, 0}, {0, 18}, {0, 36}),
+                                   engine::Color{0.0f, 0.0f, 0.0f, 0.55f}, false, 6.0f);
+        engine::Text& line = ui::label(w, band, "caption", ui::stretch({0, 0}, {1, 1}), "", 18.0f);
+        line.color = engine::Color{1, 1, 1, 1};
+        band.setActive(false);
+        mr.progress = line;
+        mr.progressBand = band.ref();
+    }
+}
+
+}  // namespace cw
