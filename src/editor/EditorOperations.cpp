@@ -95,6 +95,8 @@ const std::vector<Operation>& editorOperations() {
         {"cancelScreenshotPanel", &VM::cancelScreenshotPanel},
         {"sharing", &VM::sharing},
         {"downloadToGallery", &VM::downloadToGallery},
+        {"render", &VM::render, {}, "Render the view with sunlight and soft shadows"},
+        {"cancelRender", &VM::cancelRender},
         // Edit history, recovery and replacing the open project.
         {"undo", &VM::undo, {"Ctrl+Z"}, "Undo"},
         {"redo", &VM::redo, {"Ctrl+Y", "Ctrl+Shift+Z"}, "Redo"},

@@ -50,14 +50,6 @@ void fitToFrame(engine::Image& eye, const engine::Texture& shot) {
 
 }  // namespace
 
-const engine::MethodTableBase* ModelRender::methods() const {
-    static const engine::MethodTable<ModelRender> table{
-        {"render", &ModelRender::render},
-        {"cancelRender", &ModelRender::cancelRender},
-    };
-    return &table;
-}
-
 std::shared_ptr<tracer::Scene> ModelRender::sceneOf(const VoxelManager& vm, bool outline) {
     auto scene = std::make_shared<tracer::Scene>();
     std::vector<tracer::VoxelVolume::Cell> cells;

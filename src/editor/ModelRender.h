@@ -47,9 +47,8 @@ public:
     void onUpdate() override;
     bool hasUpdate() const override { return true; }
     void onDestroy() override;
-    const engine::MethodTableBase* methods() const override;
 
-    // The panel's controls.
+    // The panel's controls (through VoxelManager's operations of the same names).
     void render();
     void cancelRender();
 

@@ -11,6 +11,7 @@
 //   VoxelManagerExport.cpp    model export, group material names
 //   VoxelManagerFormats.cpp   the export chooser, glTF and .vox export, .vox import
 //   VoxelManagerCapture.cpp   the snapshot panel: take, save to the gallery, share
+//   VoxelManagerRender.cpp    the snapshot panel's render and turntable
 //   VoxelManagerRecord.cpp    the project record: save into it, rebuild from it
 //   VoxelManagerProjects.cpp  the project library: save panel, list, open, delete, new
 //   VoxelManagerMirror.cpp    mirror drawing: the planes, one tap's cells
@@ -48,6 +49,7 @@ class ColorPicker;
 
 namespace cw {
 class ModelExporter;
+class ModelRender;
 struct ProjectData;
 class ProjectLibrary;
 
@@ -240,6 +242,12 @@ public:
     void sharing();
     void downloadToGallery();
     static std::string galleryFileName();
+
+    // The snapshot panel's pictures (VoxelManagerRender.cpp): a path-traced render of the view
+    // and the turntable animation, made by the scene's ModelRender.
+    engine::Ref<ModelRender> modelRender;  // scene
+    void render();
+    void cancelRender();
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.

@@ -22,6 +22,7 @@ const engine::Color kQuiet{0.45f, 0.48f, 0.55f, 1.0f};
 void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
     ModelRender& mr = w.create("ModelRender").addComponent<ModelRender>();
     mr.manager = vm;
+    vm.modelRender = mr;
     GameObject& panel = *vm.screenshotPanel;
     // The row sits above the panel's bottom buttons; the panel grows downward by it, keeping
     // the top bar's controls in sight (its foot stays above Reset and the toolbar).
@@ -33,9 +34,9 @@ void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
     GameObject& start = ui::element(w, panel, "renderControls",
                                     ui::stretch({0, 0}, {1, 0}, {0, rowY + ui::kTouch * 0.5f},
                                                 {-32.0f, ui::kTouch}));
-    ui::button(w, start, ui::at({0, 0.5f}, {0, 0}, {136, ui::kTouch}), mr, "render", "Render");
+    ui::button(w, start, ui::at({0, 0.5f}, {0, 0}, {136, ui::kTouch}), vm, "render", "Render");
     GameObject& cancel =
-        ui::button(w, panel, ui::at({0.5f, 0}, {0, rowY}, {180, ui::kTouch}), mr, "cancelRender",
+        ui::button(w, panel, ui::at({0.5f, 0}, {0, rowY}, {180, ui::kTouch}), vm, "cancelRender",
                    "Cancel", kQuiet)
             .gameObject();
     cancel.setActive(false);

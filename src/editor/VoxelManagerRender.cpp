@@ -1,0 +1,11 @@
+// The snapshot panel's picture controls, handed to the scene's ModelRender.
+#include "editor/ModelRender.h"
+#include "editor/VoxelManager.h"
+
+namespace cw {
+
+void VoxelManager::render() { modelRender->render(); }
+
+void VoxelManager::cancelRender() { modelRender->cancelRender(); }
+
+}  // namespace cw
