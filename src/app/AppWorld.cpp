@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "export/ModelExporter.h"
 #include "platform/core/WholeFile.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -89,6 +90,8 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
         // Files a killed run was writing (an export, a snapshot) never became files: clear them.
         for (const char* folder : {"", "Models"})
             engine::removeWriteLeftovers(storage.appData().path() / folder);
+        // An export killed between its MTL and its OBJ left the MTL and its textures.
+        ModelExporter::removeExportLeftovers((storage.appData().path() / "Models").string());
     }
     return world;
 }

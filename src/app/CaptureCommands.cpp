@@ -54,8 +54,15 @@ void addCaptureCommands(ScriptRunner& runner) {
         local.tm_year -= 1900;
         local.tm_mon -= 1;
         local.tm_isdst = -1;
+        const std::tm asked = local;
         const std::time_t start = std::mktime(&local);
-        if (start == static_cast<std::time_t>(-1)) throw ScriptError("not a date: " + l.rest);
+        // mktime moves a date that does not exist (February 30, 25:00, an hour the clocks
+        // skip) to one that does: a date that comes back changed is refused.
+        if (start == static_cast<std::time_t>(-1) || local.tm_year != asked.tm_year ||
+            local.tm_mon != asked.tm_mon || local.tm_mday != asked.tm_mday ||
+            local.tm_hour != asked.tm_hour || local.tm_min != asked.tm_min ||
+            local.tm_sec != asked.tm_sec)
+            throw ScriptError("not a date: " + l.rest);
         const double since = world.time();
         capture_time::clock = [&world, start, since] {
             return start + static_cast<std::time_t>(std::floor(world.time() - since + 1e-9));

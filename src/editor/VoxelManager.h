@@ -242,6 +242,9 @@ public:
     void sharing();
     void downloadToGallery();
     static std::string galleryFileName();
+    // "Model_" + the capture clock's "yyyy-MM-dd_HH-mm-ss": the name every export starts from
+    // (a suffix follows where that name is taken).
+    static std::string exportStem();
 
     // The snapshot panel's pictures (VoxelManagerRender.cpp): a path-traced render of the view
     // and the turntable animation, made by the scene's ModelRender.

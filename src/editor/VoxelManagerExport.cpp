@@ -2,6 +2,7 @@
 #include <exception>
 #include <vector>
 
+#include "capture/LocalTime.h"
 #include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
@@ -18,6 +19,11 @@ std::shared_ptr<engine::Material> VoxelManager::newGroupMaterial(const engine::C
     return m;
 }
 
+std::string VoxelManager::exportStem() {
+    // The capture files' clock, which a script can set, so scripted exports repeat.
+    return "Model_" + capture_time::galleryStamp();
+}
+
 void VoxelManager::exportModel() {
     std::vector<const engine::Renderer*> meshes;
     for (const auto& group : character->children())
@@ -25,7 +31,7 @@ void VoxelManager::exportModel() {
             if (const auto* r = block->getComponent<engine::Renderer>()) meshes.push_back(r);
     std::string path;
     try {
-        path = modelExporter->Export(meshes, "Model_" + ModelExporter::timeStamp());
+        path = modelExporter->Export(meshes, exportStem());
     } catch (const std::exception& e) {
         // A full disk or a missing folder: say so rather than point at a file that is not there.
         world().log().write("exportModel on '" + gameObject().name() + "': " + e.what());

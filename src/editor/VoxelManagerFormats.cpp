@@ -57,12 +57,14 @@ void VoxelManager::closeExportChooser() {
 
 void VoxelManager::exportGltf() {
     const std::string folder = ModelExporter::modelSavePath(world());
-    const std::string path = folder + "Model_" + ModelExporter::timeStamp() + ".glb";
     std::vector<std::uint8_t> png;
     if (const auto& t = colorMaterial->mainTexture(); t && t->readable()) png = t->encodePng();
     const std::vector<char> bytes = writeGlb(modelOf(*character), png);
     std::string error = "no app data folder";
-    if (folder.empty() || !engine::writeWholeFile(path, bytes, &error)) {
+    const std::string path =
+        folder.empty() ? std::string()
+                       : engine::writeUnderFreeName(folder, exportStem(), ".glb", bytes, &error).string();
+    if (path.empty()) {
         world().log().write("exportGltf on '" + gameObject().name() + "': " + error);
         showAertMessage(alerts::kExportFailed);
         return;
@@ -77,9 +79,12 @@ void VoxelManager::exportVox() {
         return;
     }
     const std::string folder = ModelExporter::modelSavePath(world());
-    const std::string path = folder + "Model_" + ModelExporter::timeStamp() + ".vox";
     std::string error = "no app data folder";
-    if (folder.empty() || !engine::writeWholeFile(path, vox.bytes, &error)) {
+    const std::string path =
+        folder.empty()
+            ? std::string()
+            : engine::writeUnderFreeName(folder, exportStem(), ".vox", vox.bytes, &error).string();
+    if (path.empty()) {
         world().log().write("exportVox on '" + gameObject().name() + "': " + error);
         showAertMessage(alerts::kExportFailed);
         return;

@@ -5,7 +5,11 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -19,6 +23,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
+
+#include <sys/stat.h>
 
 namespace cw {
 
@@ -200,6 +206,16 @@ std::string ModelExporter::WriteTexture(const engine::Texture& t) {
     }
 }
 
+std::string ModelExporter::besideMtl(const std::string& path) const {
+    // The texture lies beside the MTL file: its bare name, so no folder's path (blanks, line
+    // ends, anything) ever enters the MTL text.
+    const std::string folder = lastExportFolder + "/";
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+        path.find('/', folder.size()) == std::string::npos)
+        return path.substr(folder.size());
+    return path;
+}
+
 std::string ModelExporter::TryExportTexture(const std::string& propertyName,
                                             const engine::Material& m) {
     if (!m.hasProperty(propertyName)) return "false";
@@ -226,7 +242,7 @@ std::string ModelExporter::MaterialToString(const engine::Material& m) {
             {"_MainTex", "map_Kd "}, {"_SpecMap", "map_Ks "}, {"_BumpMap", "map_Bump "}};
         for (const auto& [property, prefix] : maps) {
             const std::string path = TryExportTexture(property, m);
-            if (path != "false") s += prefix + path + "\n";
+            if (path != "false") s += prefix + besideMtl(path) + "\n";
         }
     }
     s += "illum 2\n";
@@ -395,13 +411,106 @@ void ModelExporter::writeMesh(Pass& pass, const engine::Renderer& r, std::size_t
     }
 }
 
+namespace {
+
+// The texture file names an MTL text's map lines name (a path's last part, for files written
+// by builds that named them by their full path).
+std::vector<std::string> texturesNamed(const std::string& mtl) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at < mtl.size()) {
+        std::size_t end = mtl.find('\n', at);
+        if (end == std::string::npos) end = mtl.size();
+        const std::string_view line(mtl.data() + at, end - at);
+        at = end + 1;
+        if (!line.starts_with("map_")) continue;
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos) continue;
+        std::string_view path = line.substr(blank + 1);
+        if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
+            path.remove_prefix(slash + 1);
+        if (!path.empty() && path != "null" && path != "." && path != "..")
+            names.emplace_back(path);
+    }
+    return names;
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+int ModelExporter::removeExportLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(folder, ec)) entries.push_back(e.path().filename());
+    if (ec) return 0;
+    auto has = [&](const std::string& name) {
+        return std::find(entries.begin(), entries.end(), name) != entries.end();
+    };
+    // A temporary OBJ file still there belongs to a writer that runs (the dead ones' are
+    // gone by now): that export has not ended.
+    auto beingWritten = [&](const std::string& obj) {
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) {
+            return e.size() > obj.size() + 1 && e.compare(0, obj.size() + 1, obj + ".") == 0 &&
+                   e.ends_with(".part");
+        });
+    };
+    std::vector<std::string> orphans, kept;
+    for (const std::string& name : entries) {
+        if (!name.ends_with(".mtl")) continue;
+        const std::string obj = name.substr(0, name.size() - 4) + ".obj";
+        (has(obj) || beingWritten(obj) ? kept : orphans).push_back(name);
+    }
+    std::vector<std::string> keepTextures;
+    for (const std::string& mtl : kept)
+        for (std::string& t : texturesNamed(fileText(fs::path(folder) / mtl)))
+            keepTextures.push_back(std::move(t));
+    int removed = 0;
+    for (const std::string& mtl : orphans) {
+        const fs::path file = fs::path(folder) / mtl;
+        for (const std::string& t : texturesNamed(fileText(file))) {
+            if (std::find(keepTextures.begin(), keepTextures.end(), t) != keepTextures.end())
+                continue;
+            if (fs::is_regular_file(fs::symlink_status(fs::path(folder) / t, ec)) &&
+                fs::remove(fs::path(folder) / t, ec))
+                ++removed;
+        }
+        if (fs::remove(file, ec)) ++removed;
+    }
+    return removed;
+}
+
+bool ModelExporter::nameTaken(const std::string& path) {
+    struct stat seen {};
+    return ::lstat(path.c_str(), &seen) == 0 || errno != ENOENT;
+}
+
 std::string ModelExporter::Export(std::span<const engine::Renderer* const> sceneMeshes,
                                   const std::string& pathName) {
     const std::string folder = modelSavePath(world());
     if (folder.empty())
         throw std::runtime_error("Export(): no app data folder to write '" + pathName +
                                  ".obj' into");
-    const std::string objPath = folder + pathName + ".obj";
+    // An earlier export (of this second, of another instance) is never replaced: the next free
+    // name gets a suffix, pathName_2, _3, ... The files land without replacing anything, so a
+    // name taken meanwhile sends the export on to the next one.
+    for (int k = 1; k <= kMaxSuffix; ++k) {
+        const std::string name = k == 1 ? pathName : pathName + "_" + std::to_string(k);
+        const std::string stem = folder + name;
+        if (nameTaken(stem + ".obj") || (generateMaterials && nameTaken(stem + ".mtl"))) continue;
+        std::string path = ExportAs(sceneMeshes, stem + ".obj");
+        if (!path.empty()) return path;
+    }
+    throw std::runtime_error("Export(): every name from '" + pathName + ".obj' to '" + pathName +
+                             "_" + std::to_string(kMaxSuffix) + ".obj' is taken");
+}
+
+std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
+                                    const std::string& objPath) {
     const std::filesystem::path obj(objPath);
     lastExportFolder = obj.parent_path().string();
     const std::string base = obj.stem().string();
@@ -433,13 +542,18 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
         // away from the OBJ file that names it.
         const std::string mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
-        if (!writeNewFile(mtlPath, mtl, &error)) failed();
+        bool taken = false;
+        if (!engine::writeNewFile(mtlPath, mtl, &taken, &error)) {
+            if (!taken) failed();
+            removeCreated();
+            return {};
+        }
+        createdFiles_.push_back(mtlPath);
     }
 
     // The OBJ text goes to its file while it is made (declared first: it outlives the text
     // that streams into it).
     std::error_code ec;
-    const bool objExisted = std::filesystem::exists(objPath, ec);
     engine::WholeFileWriter objFile(objPath);
     if (!objFile.open(&error)) failed();
     Pass pass;
@@ -461,10 +575,15 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
         removeCreated();  // the OBJ's temporary file goes with objFile
         throw;
     }
-    if (!text.finishStream(&error) || !objFile.commit(&error)) {
-        // commit() leaves the target as it was, but a new OBJ that is in place whose folder
-        // could not be flushed is one of this export's files.
-        if (!objExisted && std::filesystem::exists(objPath, ec)) createdFiles_.push_back(objPath);
+    if (!text.finishStream(&error) || !objFile.commitNew(&error)) {
+        if (objFile.taken()) {
+            removeCreated();
+            return {};
+        }
+        // A new OBJ that is in place whose folder could not be flushed is one of this
+        // export's files.
+        if (std::filesystem::exists(objPath, ec) && !objFile.taken())
+            createdFiles_.push_back(objPath);
         failed();
     }
     createdFiles_.clear();

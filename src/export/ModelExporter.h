@@ -49,14 +49,29 @@ public:
     // Writes pathName + ".obj" (and ".mtl" when generateMaterials) into modelSavePath and
     // returns the OBJ file's full path. Each entry of sceneMeshes is a renderer standing for
     // the mesh component of its object (its mesh, the object's name and world pose, and its
-    // materials); a renderer without a mesh contributes no geometry. Replaces files of the
-    // same name. Throws std::runtime_error naming the file when the folder is missing or a
-    // file cannot be written; the files it made are then removed and an existing file of
-    // that name is left as it was.
+    // materials); a renderer without a mesh contributes no geometry. Never replaces an
+    // earlier export: when pathName's files exist, the first free pathName + "_2", "_3", ...
+    // is written instead (the returned path says which). The MTL names its textures by their
+    // bare file names (they lie beside it). Throws std::runtime_error naming the file when
+    // the folder is missing or a file cannot be written; the files it made are then removed.
     std::string Export(std::span<const engine::Renderer* const> sceneMeshes,
                        const std::string& pathName);
 
+    // Start-up: removes what killed exports left in `folder` (an MTL file without its OBJ,
+    // with the textures it names that no other MTL file there names), leaving alone the
+    // exports a running writer is still making. Returns how many files went.
+    static int removeExportLeftovers(const std::string& folder);
+
+    static constexpr int kMaxSuffix = 1000;
+
 private:
+    // One try at the OBJ path objPath (and its MTL): the path, or "" when one of the names
+    // was taken meanwhile (nothing of the try is left then).
+    std::string ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
+                         const std::string& objPath);
+    static bool nameTaken(const std::string& path);
+    // A texture path written into lastExportFolder as the MTL names it: its bare file name.
+    std::string besideMtl(const std::string& path) const;
     // Entry of material m: "newmtl", colour lines, map lines, "illum 2" (no empty line after).
     std::string MaterialToString(const engine::Material& m);
     // The PNG path written for the texture under propertyName of m, or "false" when m has no

@@ -84,14 +84,29 @@ TEST_F(SnapshotPanel, AGrantedSaveThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(root().childCount(), 1u);
 }
 
-TEST_F(SnapshotPanel, TwoSavesInOneSecondPassTheSameName) {
+// Two saves in one second ask for the same name; the gallery keeps both images, the second
+// under a name of its own.
+TEST_F(SnapshotPanel, TwoSavesInOneSecondKeepBothImages) {
+    run("click takeScreenshot\nclick downloadToGallery");
+    EXPECT_EQ(toast(), "Saved to Gallery ");
+    run("wait 2\nclick downloadToGallery");
+    EXPECT_EQ(toast(), "Saved to Gallery ");
+    const std::string stamp = "Voxel_" + capture_time::galleryStamp();
+    EXPECT_TRUE(fs::exists(album() / (stamp + ".png")));
+    EXPECT_TRUE(fs::exists(album() / (stamp + "_2.png")));
+    EXPECT_EQ(imagesInAlbum(), 2u);
+    const auto stored = world().get<engine::Gallery>().takeStored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].name, stamp + "_2.png");
+
     auto* gallery = new engine::RecordingGallery;
     world().get<engine::Gallery>().install(std::unique_ptr<engine::GallerySaver>(gallery));
-    run("click takeScreenshot\nclick downloadToGallery\nclick downloadToGallery");
+    run("click downloadToGallery\nclick downloadToGallery");
     ASSERT_EQ(gallery->calls.size(), 2u);
     EXPECT_EQ(gallery->calls[0].fileName, gallery->calls[1].fileName);
     EXPECT_EQ(gallery->calls[0].album, "Cubewright");
-    EXPECT_EQ(gallery->calls[0].fileName, "Voxel_" + capture_time::galleryStamp() + ".png");
+    EXPECT_EQ(gallery->calls[0].fileName, stamp + ".png");
+    EXPECT_EQ(gallery->calls[1].storedName, stamp + "_2.png");
 }
 
 TEST_F(SnapshotPanel, ShareWritesTheSnapshotAndOpensTheSheetOverTheEditor) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/WholeFile.h"
 #include "support/TempDir.h"
@@ -69,6 +72,75 @@ TEST(WholeFile, AMissingFolderFailsAndSaysWhichFile) {
     EXPECT_FALSE(w.append(std::string_view("x"), &error));
     EXPECT_FALSE(w.commit(&error));
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Symlinks planted in the folder (at the target, at the temporary name an older build used,
+// at guesses of others) never lead a write outside: the file they point at keeps its bytes.
+TEST(WholeFile, SymlinksPlantedAtAnyNameLeaveTheirTargetsUntouched) {
+    const engine::test::TempDir dir;
+    const fs::path outside = dir.path() / "outside";
+    const fs::path folder = dir.path() / "Models";
+    fs::create_directories(outside);
+    fs::create_directories(folder);
+    const fs::path target = folder / "Model.obj";
+    const std::string pid = std::to_string(::getpid());
+    const std::vector<std::string> planted = {
+        "Model.obj", "Model.obj." + pid + ".part", "Model.obj.part", "Model.obj.tmp",
+        "Model.obj.0." + pid + ".part"};
+    auto plant = [&] {
+        for (std::size_t i = 0; i < planted.size(); ++i) {
+            const fs::path victim = outside / ("victim" + std::to_string(i));
+            std::ofstream(victim) << "keep " << i;
+            std::error_code ec;
+            fs::remove(folder / planted[i], ec);
+            fs::create_symlink(victim, folder / planted[i]);
+        }
+    };
+    auto victimsKept = [&] {
+        for (std::size_t i = 0; i < planted.size(); ++i)
+            EXPECT_EQ(contents(outside / ("victim" + std::to_string(i))),
+                      "keep " + std::to_string(i))
+                << planted[i];
+    };
+    struct Case {
+        const char* label;
+        bool fresh;  // writeNewFile: the planted link at the target's name is a taken name
+    };
+    for (const Case c : {Case{"replacing", false}, Case{"new only", true}}) {
+        SCOPED_TRACE(c.label);
+        plant();
+        std::string error;
+        if (c.fresh) {
+            bool taken = false;
+            EXPECT_FALSE(engine::writeNewFile(target, std::string_view("new"), &taken, &error));
+            EXPECT_TRUE(taken) << error;
+            EXPECT_TRUE(fs::is_symlink(target));
+        } else {
+            ASSERT_TRUE(engine::writeWholeFile(target, std::string_view("new"), &error)) << error;
+            EXPECT_FALSE(fs::is_symlink(target));  // the link itself was replaced
+            EXPECT_EQ(contents(target), "new");
+        }
+        victimsKept();
+        // Only the planted names and the target are left in the folder.
+        EXPECT_EQ(others(folder, target), static_cast<int>(planted.size()) - 1);
+        // The pieces writer, retargeted once its first name is taken, also stays inside.
+        engine::WholeFileWriter w(target);
+        ASSERT_TRUE(w.open(&error)) << error;
+        ASSERT_TRUE(w.append(std::string_view("pieces"), &error)) << error;
+        if (c.fresh) {
+            EXPECT_FALSE(w.commitNew(&error));
+            EXPECT_TRUE(w.taken());
+            w.retarget(folder / "Model_2.obj");
+            ASSERT_TRUE(w.commitNew(&error)) << error;
+            EXPECT_EQ(contents(folder / "Model_2.obj"), "pieces");
+        } else {
+            ASSERT_TRUE(w.commit(&error)) << error;
+            EXPECT_EQ(contents(target), "pieces");
+        }
+        victimsKept();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
 }
 
 }  // namespace

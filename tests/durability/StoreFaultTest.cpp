@@ -272,6 +272,10 @@ TEST_F(StoreFaults, FailedExportsLeaveNothingAndLeftoversOfKilledOnesGo) {
     std::ofstream(data() / "Models" / gone) << "half";
     std::ofstream(data() / "Models" / live) << "half";
     std::ofstream(data() / ("screenshot.png.99999999.part")) << "half";
+    // An export killed after its MTL and texture, before its OBJ landed.
+    std::ofstream(data() / "Models" / "Model_2020-01-01_00-00-02.mtl")
+        << "newmtl Group_1\nmap_Kd 7.png\nillum 2\n\n";
+    std::ofstream(data() / "Models" / "7.png") << "png";
     for (const char* variable : {"CW_FAIL_WRITES", "CW_FAIL_FSYNC"})
         for (const char* file : {".mtl.", ".obj.", ".png."}) {
             SCOPED_TRACE(std::string(variable) + " " + file);
@@ -293,14 +297,18 @@ TEST_F(StoreFaults, FailedExportsLeaveNothingAndLeftoversOfKilledOnesGo) {
     EXPECT_FALSE(fs::exists(data() / "screenshot.png.99999999.part"));
 }
 
-TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesAbsolutely) {
+// Whatever the data folder's path holds (here it is relative to where the app starts), the
+// MTL names its texture by the file name beside it and never by a folder's path.
+TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesBesideTheMtl) {
     AppProcess app(root_, "rel/data", "export", kExportScript, {{}, false, root_});
     ASSERT_EQ(app.finish(), 0) << app.err();
     const fs::path models = root_ / "rel" / "data" / "Models";
     std::string mtl;
     for (const std::string& f : filesIn(models))
         if (f.ends_with(".mtl")) mtl = bytesOf(models / f);
-    EXPECT_NE(mtl.find("map_Kd " + (models / "0.png").string() + "\n"), std::string::npos) << mtl;
+    EXPECT_NE(mtl.find("map_Kd 0.png\n"), std::string::npos) << mtl;
+    EXPECT_EQ(mtl.find(root_.string()), std::string::npos) << mtl;
+    EXPECT_TRUE(fs::exists(models / "0.png"));
     const auto states = app.states();
     ASSERT_EQ(states.size(), 1u);
     EXPECT_NE(states[0]["alert"].get<std::string>().find("Save at " + models.string()),

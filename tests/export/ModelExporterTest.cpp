@@ -218,9 +218,7 @@ TEST_F(ModelExport, SpecularColourAndMapsGetTheirLines) {
     m->setTexture("_BumpMap", texture_);
     engine::Renderer& r = block("FFFFFF", {0, 0, 0}, m);
     const Exported e = exportNow({&r});
-    const std::string png = models().string() + "/0.png";
-    EXPECT_EQ(e.mtl, "newmtl Shiny\nKd 1 1 1\nKs 0.5 0.5 0.5\nmap_Kd " + png + "\nmap_Bump " + png +
-                         "\nillum 2\n\n");
+    EXPECT_EQ(e.mtl, "newmtl Shiny\nKd 1 1 1\nKs 0.5 0.5 0.5\nmap_Kd 0.png\nmap_Bump 0.png\nillum 2\n\n");
 }
 
 TEST_F(ModelExport, WithoutMaterialsNoMtlIsWrittenButUsemtlStays) {
@@ -272,7 +270,7 @@ TEST_F(ModelExport, TextureIsWrittenAsRgbaPngNextToTheObj) {
     engine::Renderer& r = block("FFFFFF", {0, 0, 0}, material("Group_1", Color{1, 1, 1, 1}, true));
     const Exported e = exportNow({&r});
     const fs::path png = models() / "0.png";
-    EXPECT_TRUE(hasLine(*e.mtl, "map_Kd " + png.string()));
+    EXPECT_TRUE(hasLine(*e.mtl, "map_Kd 0.png"));  // beside the MTL
     const auto bytes = slurp(png).value_or("");
     auto back = engine::Texture::decodePng(
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
@@ -305,14 +303,19 @@ TEST_F(ModelExport, FailedWriteThrowsAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(models()));
 }
 
-TEST_F(ModelExport, ExportReplacesAFileOfTheSameName) {
+TEST_F(ModelExport, ExportUnderATakenNameTakesTheNextFreeOne) {
     engine::Renderer& r = block("FF0000", {0, 0, 0}, material("Group_1", Color{1, 0, 0, 1}));
     const Exported first = exportNow({&r});
     r.gameObject().transform().setLocalPosition({5, 0, 0});
     const Exported second = exportNow({&r});
-    EXPECT_EQ(first.path, second.path);
-    EXPECT_NE(first.obj, second.obj);
+    EXPECT_EQ(fs::path(first.path).filename(), "Model_test.obj");
+    EXPECT_EQ(fs::path(second.path).filename(), "Model_test_2.obj");
+    EXPECT_EQ(slurp(first.path), first.obj);  // the first export is as it was
     EXPECT_TRUE(hasLine(second.obj, "v -5.5 0.5 0.5"));
+    EXPECT_TRUE(hasLine(second.obj, "mtllib Model_test_2.mtl"));
+    // An MTL alone (its OBJ not landed) also holds its name.
+    std::ofstream(models() / "Model_test_3.mtl") << "";
+    EXPECT_EQ(fs::path(exportNow({&r}).path).filename(), "Model_test_4.obj");
 }
 
 TEST_F(ModelExport, MtlSitsBesideTheObjEvenWhenAFolderNameHoldsDotObj) {

@@ -146,7 +146,10 @@ TEST(ModelExportReference, FastWriterGivesThePlainWritersBytes) {
             const std::string path = exporter.Export(meshes, "reference");
             std::ifstream in(path, std::ios::binary);
             const std::string text(std::istreambuf_iterator<char>(in), {});
-            EXPECT_EQ(text, reference("Cubewright", "reference", meshes)) << what;
+            // Each export keeps its own name (reference, reference_2, ...).
+            const std::string expected =
+                reference("Cubewright", fs::path(path).stem().string(), meshes);
+            EXPECT_TRUE(text == expected) << what;
         };
         check("model on the grid");
         // Turned and off-centre, as the camera leaves the grid: no coordinate is on the lattice.

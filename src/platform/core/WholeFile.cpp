@@ -4,10 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -36,6 +38,19 @@ bool syncFolder(const std::filesystem::path& folder) {
     return rc == 0;
 }
 
+// A name nobody can guess ahead: TARGET.RANDOM.PID.part (the process id last, for
+// removeWriteLeftovers).
+std::string partName(const std::string& target) {
+    static const char* hex = "0123456789abcdef";
+    std::random_device source;
+    std::string random;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned v = source();
+        for (int k = 0; k < 8; ++k) random += hex[(v >> (4 * k)) & 15];
+    }
+    return target + "." + random + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+}
+
 // The writer's process id in NAME.PID.part, or 0 when the name is not of that shape.
 pid_t writerOf(const std::string& name) {
     if (name.size() <= kPartSuffix.size() ||
@@ -62,9 +77,39 @@ bool writeWholeFile(const std::filesystem::path& path, std::span<const char> byt
     return writer.open(error) && writer.append(bytes, error) && writer.commit(error);
 }
 
+bool writeNewFile(const std::filesystem::path& path, std::span<const char> bytes, bool* taken,
+                  std::string* error) {
+    WholeFileWriter writer(path);
+    const bool ok = writer.open(error) && writer.append(bytes, error) && writer.commitNew(error);
+    if (taken) *taken = writer.taken();
+    return ok;
+}
+
+std::filesystem::path writeUnderFreeName(const std::filesystem::path& folder,
+                                         const std::string& stem, const std::string& extension,
+                                         std::span<const char> bytes, std::string* error) {
+    constexpr int kMaxSuffix = 1000;
+    auto named = [&](int k) {
+        return folder / (k == 1 ? stem + extension : stem + "_" + std::to_string(k) + extension);
+    };
+    WholeFileWriter writer(named(1));
+    if (!writer.open(error) || !writer.append(bytes, error)) return {};
+    for (int k = 1; k <= kMaxSuffix; ++k) {
+        writer.retarget(named(k));
+        if (writer.commitNew(error)) return named(k);
+        if (!writer.taken()) return {};
+    }
+    return {};
+}
+
 WholeFileWriter::WholeFileWriter(std::filesystem::path path)
-    : path_(std::move(path)), target_(path_.string()),
-      part_(target_ + "." + std::to_string(::getpid()) + std::string(kPartSuffix)) {}
+    : path_(std::move(path)), target_(path_.string()) {}
+
+void WholeFileWriter::retarget(std::filesystem::path path) {
+    path_ = std::move(path);
+    target_ = path_.string();
+    taken_ = false;
+}
 
 WholeFileWriter::~WholeFileWriter() {
     if (fd_ >= 0) ::close(fd_);
@@ -82,10 +127,18 @@ bool WholeFileWriter::abandon(std::string* error, const std::string& what) {
 }
 
 bool WholeFileWriter::open(std::string* error) {
-    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return fail(error, "cannot create " + part_, errno);
-    partExists_ = true;
-    return true;
+    // A fresh name each try: whatever is at a name (a planted symlink, another writer's file)
+    // makes the open fail instead of being followed or truncated.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        part_ = partName(target_);
+        fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd_ >= 0) {
+            partExists_ = true;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return fail(error, "cannot create " + part_, errno);
 }
 
 bool WholeFileWriter::append(std::span<const char> bytes, std::string* error) {
@@ -106,7 +159,8 @@ bool WholeFileWriter::append(std::span<const char> bytes, std::string* error) {
     return true;
 }
 
-bool WholeFileWriter::commit(std::string* error) {
+bool WholeFileWriter::flush(std::string* error) {
+    if (flushed_) return true;
     if (fd_ < 0) return fail(error, "cannot write " + target_, EBADF);
     int rc;
     do rc = ::fsync(fd_);
@@ -115,13 +169,51 @@ bool WholeFileWriter::commit(std::string* error) {
     rc = ::close(fd_);
     fd_ = -1;
     if (rc != 0) return abandon(error, "cannot write " + target_);
-    if (std::rename(part_.c_str(), target_.c_str()) != 0)
-        return abandon(error, "cannot replace " + target_);
+    flushed_ = true;
+    return true;
+}
+
+bool WholeFileWriter::finish(std::string* error) {
     partExists_ = false;
     // The file is in place but might not survive a power cut: not a success to report.
     if (!syncFolder(path_.parent_path()))
         return fail(error, "cannot flush the folder of " + target_, errno);
     return true;
+}
+
+bool WholeFileWriter::commit(std::string* error) {
+    if (!partExists_) return fail(error, "cannot write " + target_, EBADF);
+    if (!flush(error)) return false;
+    if (std::rename(part_.c_str(), target_.c_str()) != 0)
+        return abandon(error, "cannot replace " + target_);
+    return finish(error);
+}
+
+bool WholeFileWriter::commitNew(std::string* error) {
+    if (!partExists_) return fail(error, "cannot write " + target_, EBADF);
+    if (!flush(error)) return false;
+    // A hard link fails on any name that exists, a dangling symlink included; the temporary
+    // name goes once the target has the file.
+    if (::link(part_.c_str(), target_.c_str()) == 0) {
+        ::unlink(part_.c_str());
+        return finish(error);
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+        // A filesystem without hard links: look, then rename (a narrow race, nothing planted
+        // is followed either way).
+        struct stat seen {};
+        if (::lstat(target_.c_str(), &seen) != 0 && errno == ENOENT) {
+            if (std::rename(part_.c_str(), target_.c_str()) != 0)
+                return abandon(error, "cannot create " + target_);
+            return finish(error);
+        }
+        errno = EEXIST;
+    }
+    if (errno == EEXIST) {
+        taken_ = true;
+        return fail(error, "already taken: " + target_, EEXIST);
+    }
+    return abandon(error, "cannot create " + target_);
 }
 
 int removeWriteLeftovers(const std::filesystem::path& folder) {
@@ -133,7 +225,7 @@ int removeWriteLeftovers(const std::filesystem::path& folder) {
         const pid_t writer = writerOf(entry.path().filename().string());
         if (writer <= 0 || (writer != ::getpid() && running(writer))) continue;
         std::error_code kind;
-        if (!entry.is_regular_file(kind)) continue;
+        if (!entry.is_regular_file(kind) || entry.is_symlink(kind)) continue;
         if (std::filesystem::remove(entry.path(), kind)) ++removed;
     }
     if (removed > 0) syncFolder(folder);

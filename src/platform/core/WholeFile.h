@@ -2,8 +2,10 @@
 // (one write, looped only where the system writes less than asked), which is flushed to disk,
 // renamed over the target, and the folder is flushed after it. A reader therefore sees the old
 // file or the new one, never a part, also after a crash or a power cut.
-// Temporary files are named TARGET.PID.part; removeWriteLeftovers() clears those of writers
-// that are gone (killed mid-write), leaving the ones of live processes alone.
+// Temporary files are named TARGET.RANDOM.PID.part, RANDOM from the system's random source,
+// and made with O_CREAT|O_EXCL|O_NOFOLLOW: nothing planted in the folder (a symlink at any
+// name) can redirect a write. removeWriteLeftovers() clears those of writers that are gone
+// (killed mid-write), leaving the ones of live processes alone.
 #pragma once
 
 #include <filesystem>
@@ -32,15 +34,39 @@ public:
     bool open(std::string* error = nullptr);
     bool append(std::span<const char> bytes, std::string* error = nullptr);
     bool commit(std::string* error = nullptr);
+    // As commit(), but never replaces anything at the target's name (a file, a symlink): when
+    // the name is taken it fails with taken() true, the temporary file still open, so the
+    // caller may retarget() and try this again.
+    bool commitNew(std::string* error = nullptr);
+    bool taken() const { return taken_; }
+    // Another target in the same folder for the bytes written so far (before a commit).
+    void retarget(std::filesystem::path path);
 
 private:
     bool abandon(std::string* error, const std::string& what);
+    bool flush(std::string* error);
+    bool finish(std::string* error);
 
     std::filesystem::path path_;
     std::string target_, part_;
     int fd_ = -1;
     bool partExists_ = false;
+    bool flushed_ = false;
+    bool taken_ = false;
 };
+
+// writeWholeFile that never replaces what is at `path`: false with *taken true when the name is
+// in use.
+bool writeNewFile(const std::filesystem::path& path, std::span<const char> bytes, bool* taken,
+                  std::string* error = nullptr);
+
+// writeNewFile at folder/stem + extension or, when that is taken, at the first free
+// folder/stem_2 + extension, stem_3, ... (up to stem_1000): an earlier file is never replaced.
+// The path written, or an empty path on failure, with *error saying why.
+std::filesystem::path writeUnderFreeName(const std::filesystem::path& folder,
+                                         const std::string& stem, const std::string& extension,
+                                         std::span<const char> bytes,
+                                         std::string* error = nullptr);
 
 // Removes the temporary files of writeWholeFile directly inside `folder` (no subfolders) whose
 // writer is no longer running. Returns how many were removed; a missing folder is none.

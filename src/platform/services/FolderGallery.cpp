@@ -29,10 +29,14 @@ GallerySaveResult FolderGallery::saveImageToGallery(const Texture& texture,
         result.error = "cannot encode " + fileName + " as PNG";
         return result;
     }
-    result.stored =
-        writeWholeFile(folder / fileName,
-                       std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()),
-                       &result.error);
+    // A gallery keeps every image: a name in use (two saves in one second) gets a suffix.
+    const std::filesystem::path name(fileName);
+    const std::filesystem::path written = writeUnderFreeName(
+        folder, name.stem().string(), name.extension().string(),
+        std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()),
+        &result.error);
+    result.stored = !written.empty();
+    if (result.stored) result.storedName = written.filename().string();
     return result;
 }
 

@@ -10,7 +10,9 @@ bool isPlainFileName(const std::string& name) {
 GallerySaveResult Gallery::saveImageToGallery(const Texture& texture, const std::string& album,
                                               const std::string& fileName) {
     GallerySaveResult result = saver_->saveImageToGallery(texture, album, fileName);
-    if (result.stored) stored_.push_back({album, fileName, texture.width(), texture.height()});
+    if (result.stored && result.storedName.empty()) result.storedName = fileName;
+    if (result.stored)
+        stored_.push_back({album, result.storedName, texture.width(), texture.height()});
     return result;
 }
 

@@ -20,6 +20,9 @@ struct GallerySaveResult {
     GalleryPermission permission = GalleryPermission::Denied;
     bool stored = false;  // only ever true with Granted
     std::string error;    // why a granted save stored nothing
+    // The name the image was stored under: the file name asked for, or, where the album
+    // already held one of that name, the one the gallery chose instead.
+    std::string storedName;
 };
 
 class GallerySaver {

@@ -13,6 +13,7 @@ public:
         std::string album;
         std::string fileName;
         std::shared_ptr<Texture> image;  // a copy of the pixels, null when nothing was stored
+        std::string storedName;          // as a gallery keeps both: a taken name gets "_2", ...
     };
 
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
@@ -25,12 +26,25 @@ public:
             } else {
                 call.image = std::make_shared<Texture>(texture);
                 result.stored = true;
+                result.storedName = call.storedName = freeName(album, fileName);
             }
         }
         calls.push_back(std::move(call));
         return result;
     }
     void setPermission(GalleryPermission p) override { permission = p; }
+
+    std::string freeName(const std::string& album, const std::string& fileName) const {
+        const std::size_t dot = fileName.rfind('.');
+        const std::string stem = fileName.substr(0, dot);
+        const std::string ext = dot == std::string::npos ? "" : fileName.substr(dot);
+        for (int k = 1;; ++k) {
+            const std::string name = k == 1 ? fileName : stem + "_" + std::to_string(k) + ext;
+            bool taken = false;
+            for (const Call& c : calls) taken = taken || (c.album == album && c.storedName == name);
+            if (!taken) return name;
+        }
+    }
 
     GalleryPermission permission = GalleryPermission::Granted;
     bool failWrites = false;
