@@ -51,6 +51,10 @@ void Home::share() {
 }
 
 void Home::userSetting() {
+    // Presses of the music control that came before the music object was ready act now, in
+    // their order, before the stored switch is read (they store what they set).
+    for (; pendingMusicPresses_ > 0 && MusicManager::musicManager; --pendingMusicPresses_)
+        musicFunction();
     const int stored = world().get<engine::Storage>().prefs().getInt(kMusicKey, 0);
     if (stored != 1) {
         // Only 1 turns the music on; anything else leaves it off, and a value the app never
@@ -67,6 +71,12 @@ void Home::userSetting() {
 }
 
 void Home::musicFunction() {
+    if (!MusicManager::musicManager) {
+        // The music object of this run has not started yet (its first frames): the press is
+        // kept and acts once the object is ready (userSetting).
+        ++pendingMusicPresses_;
+        return;
+    }
     MusicManager& music = *MusicManager::musicManager;
     engine::PrefStore& prefs = world().get<engine::Storage>().prefs();
     if (music.isMusicOn) {

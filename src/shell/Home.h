@@ -32,6 +32,9 @@ public:
     void remooveAds();
 
     const engine::MethodTableBase* methods() const override;
+
+private:
+    int pendingMusicPresses_ = 0;  // presses before the music object registered
 };
 
 }  // namespace cw

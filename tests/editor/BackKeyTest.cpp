@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/AdService.h"
 #include "support/EditorFixture.h"
 #include "scenes/EditorBackKey.h"
 #include "scenes/SceneRegistry.h"
@@ -100,6 +101,47 @@ TEST_F(BackKey, EscapeWithNoPanelOpenStays) {
     EXPECT_EQ(world().activeSceneName(), "Cubewright");
     EXPECT_EQ(output(), "false\n");
     expectModelUntouched();
+}
+
+// While a full-screen ad shows, only its close control and Back act: each key of the table
+// is ignored (nothing under the ad changes, the ad stays), and Back closes the ad as its close
+// control does, in the editor and on the home screen, without reaching the screen below.
+TEST_F(BackKey, AFullScreenAdTakesBackAndNoKeyReachesTheScreenUnder) {
+    engine::AdNetwork& network = world().get<engine::AdService>().network();
+    auto showAd = [&] {
+        auto ad = network.createInterstitial("unit");
+        ad->loadAd(engine::AdRequest::Builder().build());
+        run("wait 1");
+        EXPECT_TRUE(ad->show());
+        run("frames 1");
+        return ad;
+    };
+    auto ad = showAd();
+    const auto before = state();
+    for (const char* key : {"G", "2", "E", "C", "Ctrl+S", "Ctrl+Z", "Ctrl+E", "R", "Escape"}) {
+        SCOPED_TRACE(key);
+        run(std::string("key ") + key + "\nwait 0.3");
+        EXPECT_EQ(network.fullScreen(), ad.get());
+        const auto now = state();
+        for (const char* k : {"grid", "currentMode", "panels", "alert", "root", "camera"})
+            EXPECT_EQ(now[k], before[k]) << k;
+    }
+    run("back\nframes 1");
+    EXPECT_EQ(network.fullScreen(), nullptr);
+    EXPECT_EQ(ad->state(), engine::AdState::Closed);
+    EXPECT_EQ(world().activeSceneName(), "Cubewright");
+    expectModelUntouched();
+    // With the ad gone, keys and Back act again.
+    run("key G\nframes 1");
+    EXPECT_NE(state()["grid"], before["grid"]);
+
+    run("back\nframes 2");
+    ASSERT_EQ(world().activeSceneName(), "Home");
+    ad = showAd();
+    run("back\nframes 1");
+    EXPECT_EQ(network.fullScreen(), nullptr);
+    EXPECT_FALSE(world().quitRequested());  // the first screen's Back closed the ad only
+    EXPECT_EQ(world().activeSceneName(), "Home");
 }
 
 }  // namespace

@@ -51,6 +51,30 @@ TEST_F(Home_, StoredMusicSwitchTurnsOnOnlyForOneAboutAFrameAfterStart) {
     }
 }
 
+// Presses on the music control in the run's first frames, before the music object has
+// started, are kept and act once it is ready, on the switch the user saw (off, as the scene
+// starts it): one press turns the music on whatever was stored, two leave it off.
+TEST_F(Home_, PressesBeforeTheMusicIsReadyActOnceItIs) {
+    struct Case {
+        int stored;
+        int presses;
+        bool on;
+    };
+    for (const Case c : {Case{0, 1, true}, Case{1, 1, true}, Case{0, 2, false}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(c.presses));
+        wipe();
+        ASSERT_TRUE(prefs().setInt("IsMusicOn", c.stored));
+        for (int i = 0; i < c.presses; ++i) run("click musicFunction");
+        run("wait 0.1");
+        EXPECT_EQ(music().isMusicOn, c.on);
+        EXPECT_EQ(music().backgroundSource->mute(), !c.on);
+        EXPECT_EQ(iconOn(), c.on);
+        EXPECT_EQ(prefs().getInt("IsMusicOn", 99), c.on ? 1 : 0);
+        for (const std::string& line : world().log().lines())
+            EXPECT_EQ(line.find("musicFunction"), std::string::npos) << line;
+    }
+}
+
 TEST_F(Home_, BackFromTheEditorFindsTheSameMusicAndItsIcon) {
     run("frames 1\nwait 0.1\nclick musicFunction");
     engine::GameObject* first = world().find("Music");

@@ -40,6 +40,10 @@ public:
     void wheel(float steps);
     // A key went down this frame (a held key's repeats are not presses).
     void keyPress(KeyChord key) { keys_.push_back(std::move(key)); }
+    // While blocked (a modal layer above every screen holds the keyboard, e.g. a full-screen
+    // ad), keysPressed() is empty and text typed goes nowhere; the Back key is not a key here.
+    void setKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
+    bool keysBlocked() const { return keysBlocked_; }
     // Lifts every finger at its current position (the window lost focus).
     void releaseAll();
     // A file handed to the app (dropped onto the window, named on the command line); it is
@@ -61,7 +65,7 @@ public:
     // shows where a press would land. A finger ends it until the mouse moves again, so touch
     // input never hovers.
     // The keys pressed this frame, in order.
-    const std::vector<KeyChord>& keysPressed() const { return keys_; }
+    const std::vector<KeyChord>& keysPressed() const { return keysBlocked_ ? noKeys_ : keys_; }
     bool hovering() const { return hover_ && !held_; }
 
 private:
@@ -72,6 +76,8 @@ private:
     std::vector<std::string> drops_;
     std::vector<std::string> pendingDrops_;
     std::vector<KeyChord> keys_;
+    std::vector<KeyChord> noKeys_;
+    bool keysBlocked_ = false;
     glm::vec2 pointer_{0.0f};
     std::int64_t pointerTouch_ = 0;
     bool held_ = false;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/services/AdNetwork.h"
+#include "platform/ui/BackAction.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -79,8 +81,11 @@ void AdLayer::build() {
                   kLightInk);
     ui::label(w, full, "note", RectLayout({0, 0.5f}, {1, 0.5f}, {0, -100}, {-60, 60}),
               "Offline simulated ad network: nothing was downloaded.", 18.0f, kLightInk);
-    ui::button(w, full, "closeAd", ui::pinned({1, 1}, {-20, -20}, {120, 64}), kCloseFill, controls,
-               "closeAd", "Close", 24.0f, kLightInk);
+    Button& close = ui::button(w, full, "closeAd", ui::pinned({1, 1}, {-20, -20}, {120, 64}),
+                               kCloseFill, controls, "closeAd", "Close", 24.0f, kLightInk);
+    // The phone's Back key closes the ad as its close control does (as ad SDKs do): drawn
+    // above every canvas, it is the topmost panel, so Back never reaches the screen below.
+    full.addComponent<BackAction>().control = close.gameObject().ref();
     full.setActive(false);
     fullScreen_ = full.ref();
 }

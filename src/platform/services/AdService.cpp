@@ -1,5 +1,7 @@
 #include "platform/services/AdService.h"
 
+#include "platform/input/Input.h"
+
 namespace engine {
 
 AdService::AdService(World& world, std::unique_ptr<AdNetwork> network)
@@ -13,6 +15,9 @@ void AdService::onPhase(Phase phase) {
     switch (phase) {
         case Phase::Input:
             network_->frameStarted(world_.time());
+            // A full-screen ad holds the keyboard: no key reaches the screen under it (the
+            // Back key goes to the ad's own BackAction).
+            if (Input* input = world_.subsystem<Input>()) input->setKeysBlocked(network_->fullScreen());
             break;
         case Phase::Render:
             layer_.sync();

@@ -197,12 +197,20 @@ void UI::focus(TextInput& field) {
     field.selectAll();
 }
 
+bool UI::keyboardHeld() const {
+    // A modal layer over every screen (a full-screen ad) holds the keyboard.
+    const Input* input = world_.subsystem<Input>();
+    return input && input->keysBlocked();
+}
+
 void UI::typeText(std::string_view typed) {
+    if (keyboardHeld()) return;
     if (TextInput* field = focusedInput())
         world_.guard("type", &field->gameObject(), [&] { field->append(typed); });
 }
 
 bool UI::fieldKey(const KeyChord& key) {
+    if (keyboardHeld()) return true;  // taken, by nobody
     TextInput* field = focusedInput();
     if (!field) return false;
     auto is = [&](const char* chord) { return key.matches(*KeyChord::parse(chord)); };

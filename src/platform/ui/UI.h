@@ -54,6 +54,8 @@ public:
     // The editing keys of the field that has the keyboard: Backspace, Ctrl+A (select all),
     // Return or Enter (submit). True when the chord was one of them and a field took it.
     bool fieldKey(const KeyChord& key);
+    // While Input's keys are blocked (a full-screen ad), typing and field keys do nothing.
+    bool keyboardHeld() const;
 
     // The control or panel a press at `pixel` resolves to; null over the 3D view or off screen.
     GameObject* hitTest(glm::vec2 pixel) const;
