@@ -54,7 +54,11 @@ void addPlatformServices(engine::World& world, const AppOptions& options) {
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     auto world = std::make_unique<engine::World>();
-    world->screen() = {options.screenWidth, options.screenHeight};
+    engine::ScreenSize& screen = world->screen();
+    screen = {options.screenWidth, options.screenHeight};
+    screen.dpi = options.dpi;
+    screen.insetTop = options.insetTop;
+    screen.insetBottom = options.insetBottom;
     // Subsystems run their phases in this order: input reaches the UI before anything reads it.
     world->addSubsystem<engine::Input>();
     world->addSubsystem<engine::UI>(*world);

@@ -15,6 +15,9 @@ struct AppOptions {
     std::string appIdentifier;         // empty: the build's own (AppData::appIdentifier)
     int screenWidth = 540;
     int screenHeight = 960;
+    float dpi = 0.0f;  // 0: not known (ScreenSize)
+    float insetTop = 0.0f;
+    float insetBottom = 0.0f;
     // The gallery's folder (its albums are folders in it); empty: dataDir/Pictures.
     std::filesystem::path picturesDir;
 };

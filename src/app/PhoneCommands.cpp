@@ -2,7 +2,11 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/JsonNumbers.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/UI.h"
 
 namespace cw {
@@ -17,6 +21,21 @@ void addPhoneCommands(ScriptRunner& runner) {
     });
     runner.addCommand("print quit", [&runner, &world](const ScriptRunner::Line&) {
         runner.out() << (world.quitRequested() ? "true" : "false") << '\n';
+    });
+    // Where each control shows: screen pixels, origin bottom-left, as `tap` takes them.
+    runner.addCommand("print controls", [&runner, &world](const ScriptRunner::Line&) {
+        auto list = nlohmann::ordered_json::array();
+        if (const auto* ui = world.subsystem<engine::UI>()) {
+            for (const auto& c : ui->activeControls()) {
+                const glm::vec2 size = c.rect.size();
+                list.push_back(nlohmann::ordered_json{
+                    {"name", c.object->name()},
+                    {"rect", nlohmann::ordered_json::array(
+                                 {jsonNumber(c.rect.min.x), jsonNumber(c.rect.min.y),
+                                  jsonNumber(size.x), jsonNumber(size.y)})}});
+            }
+        }
+        runner.out() << list.dump() << '\n';
     });
 }
 

@@ -1,6 +1,7 @@
 // cubewright [--data-dir DIR] [--size WxH]
 // cubewright --script FILE [--headless] [--data-dir DIR] [--size WxH]
 // cubewright --has-window     exits 0 when a window can be opened here, else 1
+// --dpi N and --insets TOP,BOTTOM try a phone's density and safe-area insets on the desktop.
 // --import FILE.vox opens the editor with that model in either form.
 // cubewright --help | --version
 #include <charconv>
@@ -20,9 +21,10 @@
 namespace cw {
 namespace {
 
-const char* const kUsage = "usage: cubewright [--data-dir DIR] [--size WxH] [--import FILE.vox]\n"
+const char* const kUsage = "usage: cubewright [--data-dir DIR] [--size WxH] [--dpi N] [--insets "
+                           "TOP,BOTTOM] [--import FILE.vox]\n"
                            "       cubewright --script FILE [--headless] [--data-dir DIR] [--size "
-                           "WxH] [--import FILE.vox]\n"
+                           "WxH] [--dpi N] [--insets TOP,BOTTOM] [--import FILE.vox]\n"
                            "       cubewright --has-window | --help | --version\n";
 
 const char* const kHelp =
@@ -32,6 +34,11 @@ const char* const kHelp =
     "  --data-dir DIR   keep projects, settings and exports in DIR instead of the data\n"
     "                   folder ($XDG_DATA_HOME/cubewright, else ~/.local/share/cubewright)\n"
     "  --size WxH       screen size in pixels, each side 1 to 16384 (default 540x960)\n"
+    "  --dpi N          the display's density, 1 to 10000 dots per inch (a window takes the\n"
+    "                   display's own, a script run none unless given): controls are then at\n"
+    "                   least 48 dp and text at least 12 dp\n"
+    "  --insets T,B     pixels at the top and bottom edges that the system covers (status\n"
+    "                   bar, cut-outs, gesture bar); the controls stay clear of them\n"
     "  --import FILE    open the editor with the model of the .vox file FILE\n"
     "  --has-window     exit 0 when a window can be opened here, else 1\n"
     "  --help           print this and exit\n"
@@ -43,16 +50,35 @@ int usage() {
     return 2;
 }
 
+// An integer from `low` to `high`, the whole text.
+bool parseInt(const char* b, const char* e, int low, int high, int& out) {
+    auto [end, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && end == e && b != e && out >= low && out <= high;
+}
+
 // "WxH" with both sides from 1 to 16384 pixels.
 bool parseSize(const std::string& text, engine::ScreenSize& size) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     auto side = [](const char* b, const char* e, int& out) {
-        auto [end, ec] = std::from_chars(b, e, out);
-        return ec == std::errc() && end == e && out >= 1 && out <= 16384;
+        return parseInt(b, e, 1, 16384, out);
     };
     return side(text.data(), text.data() + x, size.width) &&
            side(text.data() + x + 1, text.data() + text.size(), size.height);
+}
+
+// "TOP,BOTTOM" in pixels, each from 0 to 16384.
+bool parseInsets(const std::string& text, engine::ScreenSize& size) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    int top = 0;
+    int bottom = 0;
+    if (!parseInt(text.data(), text.data() + comma, 0, 16384, top) ||
+        !parseInt(text.data() + comma + 1, text.data() + text.size(), 0, 16384, bottom))
+        return false;
+    size.insetTop = static_cast<float>(top);
+    size.insetBottom = static_cast<float>(bottom);
+    return true;
 }
 
 }  // namespace
@@ -81,6 +107,19 @@ int main(int argc, char** argv) {
         } else if (arg == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], size)) {
                 std::cerr << "cubewright: --size takes WIDTHxHEIGHT in pixels, e.g. 540x960\n";
+                return usage();
+            }
+        } else if (arg == "--dpi" && i + 1 < argc) {
+            const std::string text = argv[++i];
+            int dpi = 0;
+            if (!parseInt(text.data(), text.data() + text.size(), 1, 10000, dpi)) {
+                std::cerr << "cubewright: --dpi takes dots per inch from 1 to 10000, e.g. 420\n";
+                return usage();
+            }
+            size.dpi = static_cast<float>(dpi);
+        } else if (arg == "--insets" && i + 1 < argc) {
+            if (!parseInsets(argv[++i], size)) {
+                std::cerr << "cubewright: --insets takes TOP,BOTTOM in pixels, e.g. 96,48\n";
                 return usage();
             }
         } else if (arg == "--import" && i + 1 < argc) {
@@ -118,6 +157,9 @@ int main(int argc, char** argv) {
     options.appIdentifier = engine::appIdentifier();
     options.screenWidth = size.width;
     options.screenHeight = size.height;
+    options.dpi = size.dpi;
+    options.insetTop = size.insetTop;
+    options.insetBottom = size.insetBottom;
     // A data folder of its own keeps the gallery in it too (DIR/Pictures), so tests and
     // scripts never write into a home folder.
     if (dataDir.empty()) options.picturesDir = engine::FolderGallery::userPicturesFolder();
@@ -138,7 +180,10 @@ int main(int argc, char** argv) {
             std::cerr << "cubewright: run a script with --headless where there is no display\n";
             return 1;
         }
-        if (!script.empty()) engine::holdScreenForScript(*world, *window, size);
+        if (!script.empty())
+            engine::holdScreenForScript(*world, *window, size);
+        else
+            engine::useDisplayDensity(*world, *window);
     }
     // --import opens the editor, which takes the file as it takes one dropped onto the window.
     const char* opening = importFile.empty() ? kFirstScene : kEditorScene;

@@ -2,6 +2,7 @@
 
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
+#include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 
@@ -30,14 +31,18 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
                    {"exportGltf", "glTF (.glb)"},
                    {"exportVox", "MagicaVoxel (.vox)"}};
     // Each choice exports, then closes the chooser, which has done its job; the export
-    // operations themselves never touch it (a key reaches them too).
-    float top = -88.0f;
-    for (const auto& c : choices) {
-        ui::button(w, card, ui::at({0.5f, 1}, {0, top}, {320, ui::kTouch}), vm, c.operation,
+    // operations themselves never touch it (a key reaches them too). A column from 88 below
+    // the card's top, 12 between the choices; grown to a phone's least touch size, they keep
+    // to the column and clear of Cancel.
+    engine::GameObject& column = ui::element(
+        w, card, "choices", ui::stretch({0, 1}, {1, 1}, {0, -88.0f - 108.0f}, {0, 216}));
+    auto& bar = column.addComponent<engine::BarLayout>();
+    bar.axis = engine::BarLayout::Axis::Column;
+    bar.padding = 0.0f;
+    for (const auto& c : choices)
+        ui::button(w, column, ui::at({0.5f, 1}, {0, 0}, {320, ui::kTouch}), vm, c.operation,
                    c.caption)
             .addClickHandler(vm, "closeExportChooser");
-        top -= 76.0f;
-    }
     ui::button(w, card, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeExportChooser",
                "Cancel", engine::Color{0.55f, 0.58f, 0.64f, 1.0f});
     chooser.setActive(false);

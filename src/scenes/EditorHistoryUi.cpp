@@ -23,9 +23,10 @@ const engine::Color kVeil{0.08f, 0.1f, 0.14f, 0.55f};
 
 void arrowButton(World& w, GameObject& bar, VoxelManager& vm, const char* operation,
                  float rightInset) {
-    GameObject& o =
-        ui::button(w, bar, ui::at({1, 0.5f}, {-rightInset, 0}, {60, 60}), vm, operation, "")
-            .gameObject();
+    // In a row with the menu button at the right end; grown on a phone, the row keeps its gaps.
+    engine::RectLayout place = ui::at({1, 0.5f}, {-rightInset, 0}, {60, 60});
+    place.offsetGrows = true;
+    GameObject& o = ui::button(w, bar, place, vm, operation, "").gameObject();
     if (auto sprite = w.get<engine::Resources>().loadTexture(std::string("icons/") + operation)) {
         GameObject& icon =
             ui::element(w, o, "icon", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-16, -16}));

@@ -123,7 +123,11 @@ void buildTopBar(World& w, VoxelManager& vm, GameObject& bar) {
     caption.setActive(false);
     vm.selectedModeObject = indicator.ref();
 
-    iconButton(w, bar, ui::at({1, 0.5f}, {-8, 0}, {60, 60}), vm, "openandCloseMenu", "menu");
+    // Undo and redo stand left of it (EditorHistoryUi): grown to the least touch size on a
+    // phone, the three keep their gaps.
+    engine::RectLayout menuPlace = ui::at({1, 0.5f}, {-8, 0}, {60, 60});
+    menuPlace.offsetGrows = true;
+    iconButton(w, bar, menuPlace, vm, "openandCloseMenu", "menu");
 }
 
 void buildMenuItems(World& w, VoxelManager& vm) {

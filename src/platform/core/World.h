@@ -46,6 +46,17 @@ struct ScreenSize {
     // canvases lay out between them unless they cover the whole screen (see Canvas).
     float reservedTop = 0.0f;
     float reservedBottom = 0.0f;
+    // The display's density in dots per inch; 0 when not known, and then the UI keeps its
+    // sizes in reference pixels alone. Known, it sets the least size of controls and text
+    // (ScreenSize::dp, Canvas).
+    float dpi = 0.0f;
+    // Pixels along the top and bottom edges that the system covers (status bar, cut-outs,
+    // the gesture bar): the safe-area insets. Canvases lay out inside them.
+    float insetTop = 0.0f;
+    float insetBottom = 0.0f;
+
+    // Pixels of one density-independent pixel (a 160-dpi pixel); 0 when the dpi is not known.
+    float dp() const { return dpi > 0.0f ? dpi / 160.0f : 0.0f; }
 };
 
 enum class Pose { KeepLocal, AsWorld };

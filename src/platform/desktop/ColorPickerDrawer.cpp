@@ -18,7 +18,8 @@ constexpr float kBarGap = 10.0f;
 
 }  // namespace
 
-void ColorPickerDrawer::draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, float scale) {
+void ColorPickerDrawer::draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, float scale,
+                             float leastBar, float leastText) {
     const float width = max.x - min.x, height = max.y - min.y;
     if (width <= 0.0f || height <= 0.0f || scale <= 0.0f) return;
 
@@ -26,10 +27,10 @@ void ColorPickerDrawer::draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, 
     char name[40] = "##picker";
     std::to_chars(name + 8, name + sizeof name - 1, reinterpret_cast<std::uintptr_t>(&picker), 16);
 
-    const float bar = kBarWidth * scale, gap = kBarGap * scale;
+    const float bar = std::max(kBarWidth * scale, leastBar), gap = kBarGap * scale;
     // ImGui sizes the bars by the frame height: font size plus twice the vertical padding.
-    ImFont* font = fonts_.pick(14.0f * scale);
-    const float fontPx = 14.0f * scale;
+    const float fontPx = std::max(14.0f * scale, leastText);
+    ImFont* font = fonts_.pick(fontPx);
     const float padY = std::max(0.0f, (bar - fontPx) * 0.5f);
     // The square takes what the two bars leave, and no more than the rect's height.
     const float square = std::min(height, width - 2.0f * (bar + gap));

@@ -23,7 +23,9 @@ public:
     explicit ColorPickerDrawer(const UiFonts& fonts) : fonts_(fonts) {}
 
     // Inside an ImGui frame. `scale`: pixels per reference pixel, for bar widths and rounding.
-    void draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, float scale);
+    // `leastBar` and `leastText`: the screen's least touch and text sizes in pixels (0: none).
+    void draw(const ColorPicker& picker, ImVec2 min, ImVec2 max, float scale, float leastBar = 0.0f,
+              float leastText = 0.0f);
     // Reports the changes kept since the last call, each inside the world's handler boundary;
     // a picker destroyed meanwhile is skipped.
     void apply(World& world);

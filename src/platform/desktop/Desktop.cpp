@@ -86,6 +86,10 @@ void attachDesktopServices(World& world) {
         shares->install(std::make_unique<InAppShareSheet>(world, std::make_unique<SdlClipboard>()));
 }
 
+void useDisplayDensity(World& world, SdlWindow& window) {
+    if (world.screen().dpi <= 0.0f) world.screen().dpi = window.displayDpi();
+}
+
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size) {
     setPixels(world.screen(), size);
     window.setDrainEventsOnPresent(true);

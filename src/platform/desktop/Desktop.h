@@ -47,6 +47,10 @@ void runWindowLoop(World& world, SdlWindow& window,
 // Script runs keep the recording services, so they start nothing outside the app.
 void attachDesktopServices(World& world);
 
+// For the interactive window: the UI takes the density of the display the window is on,
+// unless the world's screen already has one (a --dpi of the command line).
+void useDisplayDensity(World& world, SdlWindow& window);
+
 // For script runs in a window: the screen keeps `size`, the size the script was written for,
 // and the window only shows it, scaled; its events are dropped at each swap.
 void holdScreenForScript(World& world, SdlWindow& window, ScreenSize size);

@@ -117,6 +117,13 @@ ScreenSize SdlWindow::drawableSize() const {
     return s;
 }
 
+float SdlWindow::displayDpi() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    float ddpi = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0.0f;
+    return ddpi > 0.0f ? ddpi : 0.0f;
+}
+
 void SdlWindow::present() {
     SDL_GL_SwapWindow(window_);
     if (drain_) {

@@ -30,6 +30,8 @@ public:
     bool makeCurrent() override;
     bool isGles() const override { return gles_; }
     ScreenSize drawableSize() const override;
+    // The density of the display the window is on (SDL's diagonal dpi); 0 when SDL cannot tell.
+    float displayDpi() const;
     void present() override;
     bool remakeContext() override;
     // SDL on Android makes a new context itself when the old one was lost in the background

@@ -50,7 +50,8 @@ float TextDrawer::lineWidth(std::string_view text, float pixels) const {
     return measure(fonts_.pick(pixels), pixels, text);
 }
 
-void TextDrawer::layout(const std::vector<TextRun>& runs, float scale, bool wrap, float maxWidth) {
+void TextDrawer::layout(const std::vector<TextRun>& runs, const Style& style, float maxWidth) {
+    const bool wrap = style.wrap;
     lines_.clear();
     lines_.emplace_back();
     float x = 0.0f;
@@ -59,8 +60,9 @@ void TextDrawer::layout(const std::vector<TextRun>& runs, float scale, bool wrap
         line.descent = std::max(line.descent, descent);
     };
     for (const TextRun& run : runs) {
-        const float px = run.size * scale;
+        float px = run.size * style.scale;
         if (!(px > 0.0f)) continue;
+        px = std::max(px, style.leastPixels);
         ImFont* font = fonts_.pick(px);
         const float ratio = px / font->FontSize;
         const float ascent = font->Ascent * ratio, descent = -font->Descent * ratio;
@@ -120,7 +122,7 @@ void TextDrawer::draw(ImDrawList& list, const std::vector<TextRun>& runs, ImVec2
                       const Style& style, ImVec2 offset) {
     const float boxWidth = max.x - min.x;
     if (runs.empty() || (style.wrap && boxWidth <= 0.0f)) return;
-    layout(runs, style.scale, style.wrap, boxWidth);
+    layout(runs, style, boxWidth);
     float height = 0.0f;
     for (const Line& l : lines_) height += l.ascent + l.descent;
     const float hs = horizontalShare(style.alignment);

@@ -24,6 +24,7 @@ public:
         TextAlign alignment = TextAlign::Center;
         bool wrap = true;
         float scale = 1.0f;  // pixels per reference pixel: run sizes are reference pixels
+        float leastPixels = 0.0f;  // no run drawn smaller (the screen's least text size)
     };
 
     explicit TextDrawer(const UiFonts& fonts) : fonts_(fonts) {}
@@ -47,7 +48,7 @@ private:
         float ascent = 0.0f;
         float descent = 0.0f;
     };
-    void layout(const std::vector<TextRun>& runs, float scale, bool wrap, float maxWidth);
+    void layout(const std::vector<TextRun>& runs, const Style& style, float maxWidth);
 
     const UiFonts& fonts_;
     std::vector<Line> lines_;  // kept to reuse its storage

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -155,6 +156,7 @@ void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImV
     style.alignment = TextAlign::Left;
     style.wrap = false;
     style.scale = item.scale;
+    style.leastPixels = item.leastTextPixels;
     style.color = toImGui(empty ? input.placeholderColor : input.textColor);
     const ImVec2 inner(min.x + pad, min.y), innerMax(max.x - pad, max.y);
     list.PushClipRect(inner, innerMax, true);
@@ -162,7 +164,7 @@ void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImV
     if (!runs[0].text.empty()) text_->draw(list, runs, inner, innerMax, style);
     // The caret blinks after the text while the field is the selected control.
     if (selected_ == item.object && std::fmod(time, 1.0) < 0.6) {
-        const float px = input.fontSize * item.scale;
+        const float px = std::max(input.fontSize * item.scale, item.leastTextPixels);
         const float x = inner.x + (empty ? 0.0f : text_->lineWidth(input.text(), px)) + 1.0f;
         const float mid = (min.y + max.y) * 0.5f;
         list.AddLine(ImVec2(x, mid - px * 0.55f), ImVec2(x, mid + px * 0.55f),
@@ -210,6 +212,7 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
         style.alignment = text->alignment;
         style.wrap = text->wrap;
         style.scale = item.scale;
+        style.leastPixels = item.leastTextPixels;
         if (outline && !item.image && !item.input) {
             // A text's outline: the text in the outline colour around it, then the text on top.
             style.color = toImGui(outline->color);
@@ -250,7 +253,9 @@ void UiDrawer::draw(World& world, ScreenSize screen) {
                 flip(s.rect, h, min, max);
                 const float scale =
                     RectSolver::solve(s.picker->gameObject(), world.screen()).mapScale.y;
-                pickers_->draw(*s.picker, min, max, std::abs(scale));
+                pickers_->draw(*s.picker, min, max, std::abs(scale),
+                               leastControlPixels(world.screen()),
+                               leastTextPixels(world.screen()));
                 list = ImGui::GetForegroundDrawList();
             }
         };

@@ -2,9 +2,10 @@
 // bottom), spread evenly along the bar: the first at `padding` from the start, the last at
 // `padding` from the end, equal gaps between them, each centred across the bar and keeping
 // the size of its RectLayout (100 x 100 without one). A lone child sits in the middle. When
-// the children do not fit, the gaps shrink to `minGap` and the row runs past the end, so a
-// crowded bar shows the fault instead of stacking controls on one another. Sizes in
-// reference pixels.
+// the children do not fit, the gaps shrink to `minGap`; when they still do not (controls grown
+// to the screen's least touch size), the padding and the gaps share what is left equally,
+// down to nothing, and then the row runs past the end, so a crowded bar shows the fault
+// instead of stacking controls on one another. Sizes in reference pixels.
 #pragma once
 
 #include "platform/ui/LayoutGroup.h"
@@ -18,7 +19,8 @@ public:
     float padding = 8.0f;
     float minGap = 4.0f;
 
-    void arrange(const Rect& inner, std::vector<Rect>& out) const override;
+    void arrange(const Rect& inner, glm::vec2 leastControl,
+                 std::vector<Rect>& out) const override;
 };
 
 }  // namespace engine

@@ -9,21 +9,28 @@ bool Canvas::landscapeFor(glm::vec2 pixels) const {
            pixels.x > pixels.y;
 }
 
+Rect Canvas::area(const ScreenSize& screen) const {
+    float bottom = std::max(0.0f, screen.insetBottom);
+    float top = std::max(0.0f, screen.insetTop);
+    if (!coversReservedEdges) {
+        bottom += std::max(0.0f, screen.reservedBottom);
+        top += std::max(0.0f, screen.reservedTop);
+    }
+    const float height = static_cast<float>(screen.height);
+    bottom = std::min(bottom, height);
+    return Rect{{0.0f, bottom},
+                {static_cast<float>(screen.width), std::max(bottom, height - top)}};
+}
+
 bool Canvas::landscapeFor(const ScreenSize& screen) const {
-    const float edges = coversReservedEdges ? 0.0f
-                                            : std::max(0.0f, screen.reservedTop) +
-                                                  std::max(0.0f, screen.reservedBottom);
-    return landscapeFor(
-        glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height) - edges));
+    return landscapeFor(area(screen).size());
 }
 
 glm::vec2 Canvas::referenceFor(glm::vec2 pixels) const {
     return landscapeFor(pixels) ? landscapeReferenceSize : referenceSize;
 }
 
-float Canvas::scaleFor(const ScreenSize& screen) const {
-    return scaleFor(glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
-}
+float Canvas::scaleFor(const ScreenSize& screen) const { return scaleFor(area(screen).size()); }
 
 float Canvas::scaleFor(glm::vec2 pixels) const {
     const glm::vec2 reference = referenceFor(pixels);

@@ -7,7 +7,8 @@
 // in ascending sortOrder (equal orders in root order); later ones lie on top.
 // A canvas lays out in the part of the screen that the reserved edges (ScreenSize) leave free,
 // the scale then fitting the reference area into that part; a canvas with coversReservedEdges
-// (the ad layer's own) covers the whole screen.
+// (the ad layer's own) covers the whole screen but for the safe-area insets, which no canvas
+// lays out under.
 // A canvas with a landscapeReferenceSize lays out against that size instead while its area is
 // wider than tall, so a turned screen gets a layout of its own and the UI keeps its size
 // (with 960 x 720 the scale follows the short side on any landscape window of 4:3 or wider).
@@ -17,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "platform/ui/Rect.h"
 
 namespace engine {
 
@@ -29,6 +31,9 @@ public:
 
     // Whether an area of `pixels` lays out against the landscape reference size.
     bool landscapeFor(glm::vec2 pixels) const;
+    // The part of the screen this canvas lays out in: x from 0 to the width, y between the
+    // insets and the reserved edges (pixels, origin bottom-left).
+    Rect area(const ScreenSize& screen) const;
     bool landscapeFor(const ScreenSize& screen) const;
     glm::vec2 referenceFor(glm::vec2 pixels) const;
 

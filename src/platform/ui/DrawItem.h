@@ -21,6 +21,7 @@ struct DrawItem {
     Rect rect;           // pixels, origin bottom-left
     Rect clip;           // pixels: draw only inside (a scrolling list's viewport, else the screen)
     float scale = 1.0f;  // pixels per reference pixel here: multiply font sizes, widths, radii
+    float leastTextPixels = 0.0f;  // text is drawn no smaller (Density.h)
     const Gradient* gradient = nullptr;  // each null when absent or disabled; drawn first
     const Image* image = nullptr;
     const Text* text = nullptr;

@@ -16,8 +16,11 @@ public:
     glm::vec2 padding{0.0f};  // x from the left edge, y from the top edge
     int columns = 0;
 
-    int columnCount(float width) const;
-    void arrange(const Rect& inner, std::vector<Rect>& out) const override;
+    int columnCount(float width, glm::vec2 leastControl = glm::vec2(0.0f)) const;
+    // cellSize, raised to leastControl when any active child is a control.
+    glm::vec2 cellFor(glm::vec2 leastControl) const;
+    void arrange(const Rect& inner, glm::vec2 leastControl,
+                 std::vector<Rect>& out) const override;
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 offset{0.0f};
     glm::vec2 size{100.0f};
+    // For a control that the screen's least touch size grows (Density.h): the offset grows by
+    // the same factor, so a row of controls pinned to one anchor keeps its gaps.
+    bool offsetGrows = false;
 
     // The element's rect inside `parent`, both in the parent's layout space.
     Rect place(const Rect& parent) const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectLayout.h"
 
@@ -20,17 +21,16 @@ const LayoutGroup* groupOf(const GameObject& obj) {
 
 Placement RectSolver::root(const Canvas& canvas, const ScreenSize& screen) {
     Placement p;
-    const float bottom = canvas.coversReservedEdges ? 0.0f : std::max(0.0f, screen.reservedBottom);
-    const float top = canvas.coversReservedEdges ? 0.0f : std::max(0.0f, screen.reservedTop);
-    const glm::vec2 pixels(static_cast<float>(screen.width),
-                           static_cast<float>(screen.height) - bottom - top);
+    const Rect area = canvas.area(screen);
+    const glm::vec2 pixels = area.size();
     const float s = canvas.scaleFor(pixels);
     if (!(s > 0.0f)) return p;
     p.layout = Rect{glm::vec2(0.0f), pixels / s};
-    p.screen = Rect{glm::vec2(0.0f, bottom), glm::vec2(0.0f, bottom) + pixels};
+    p.screen = area;
     p.clip = p.screen;
     p.mapScale = glm::vec2(s);
-    p.mapOffset = glm::vec2(0.0f, bottom);
+    p.mapOffset = area.min;
+    p.leastControl = glm::vec2(leastControlPixels(screen) / s);
     p.onCanvas = true;
     return p;
 }
@@ -38,14 +38,31 @@ Placement RectSolver::root(const Canvas& canvas, const ScreenSize& screen) {
 void RectSolver::arrange(const GameObject& parent, const Placement& placed,
                          std::vector<Rect>& out) {
     if (const LayoutGroup* g = groupOf(parent)) {
-        g->arrange(placed.layout, out);
+        g->arrange(placed.layout, placed.leastControl, out);
         out.resize(parent.childCount(), Rect{placed.layout.min, placed.layout.min});
         return;
     }
     out.clear();
     for (const auto& c : parent.children()) {
         const RectLayout* r = c->getComponent<RectLayout>();
-        out.push_back(r ? r->place(placed.layout) : placed.layout);
+        Rect rect = r ? r->place(placed.layout) : placed.layout;
+        if (LayoutGroup::isControl(*c)) {
+            // Grown about the pivot: an element pinned by an edge or a corner keeps it.
+            const glm::vec2 pivot = r ? r->pivot : glm::vec2(0.5f);
+            const glm::vec2 size = rect.size();
+            const glm::vec2 extra = glm::max(glm::vec2(0.0f), placed.leastControl - size);
+            rect.min -= extra * pivot;
+            rect.max += extra * (glm::vec2(1.0f) - pivot);
+            if (r && r->offsetGrows) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    if (!(size[axis] > 0.0f) || extra[axis] == 0.0f) continue;
+                    const float shift = r->offset[axis] * extra[axis] / size[axis];
+                    rect.min[axis] += shift;
+                    rect.max[axis] += shift;
+                }
+            }
+        }
+        out.push_back(rect);
     }
 }
 
@@ -53,6 +70,7 @@ Placement RectSolver::child(const GameObject& parent, const Placement& placed,
                             const GameObject& obj, const Rect& layout) {
     Placement p;
     p.onCanvas = placed.onCanvas;
+    p.leastControl = placed.leastControl;
     p.layout = layout;
     const RectLayout* r = obj.getComponent<RectLayout>();
     const glm::vec2 pivot = r ? r->pivot : glm::vec2(0.5f);

@@ -21,6 +21,10 @@ struct Placement {
     Rect clip;                 // where the object may show (pixels); the screen when unclipped
     glm::vec2 mapScale{0.0f};  // this object's layout space to pixels: p * mapScale + mapOffset
     glm::vec2 mapOffset{0.0f};
+    // The least size of a control in the canvas's reference pixels (Density.h); zero where the
+    // screen's density is not known. Controls are raised to it about their pivot, so local
+    // scales (a menu's opening) still scale them.
+    glm::vec2 leastControl{0.0f};
     bool flat = false;      // a zero x or y scale on the chain: not drawn, not hittable
     bool onCanvas = false;  // false for an object that is not under a root canvas
 };

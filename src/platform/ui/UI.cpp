@@ -8,6 +8,7 @@
 #include "platform/ui/BackAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -104,6 +105,7 @@ Rect UI::screenRect(const GameObject& obj) const {
 
 std::vector<DrawItem> UI::drawList() const {
     std::vector<DrawItem> items;
+    const float leastText = leastTextPixels(world_.screen());
     walk([&](const Visit& v) {
         DrawItem item;
         item.image = enabledComponent<Image>(v.object);
@@ -117,11 +119,22 @@ std::vector<DrawItem> UI::drawList() const {
         item.rect = v.placed.screen;
         item.clip = v.placed.clip;
         item.scale = std::abs(v.placed.mapScale.y);
+        item.leastTextPixels = leastText;
         item.outline = enabledComponent<Outline>(v.object);
         item.angle = v.object.transform().localEulerAngles().z;
         items.push_back(item);
     });
     return items;
+}
+
+std::vector<UI::ControlPlace> UI::activeControls() const {
+    std::vector<ControlPlace> out;
+    walk([&](const Visit& v) {
+        if (!v.control || &v.control->gameObject() != &v.object) return;
+        if (v.placed.screen.intersect(v.placed.clip).empty()) return;
+        out.push_back({&v.object, v.placed.screen});
+    });
+    return out;
 }
 
 void UI::backControls(GameObject*& panel, GameObject*& screen) const {

@@ -68,6 +68,13 @@ public:
     // named `name` that carries an enabled control; null when there is none. Flattened or
     // covered controls count: check them with isHittableAt.
     GameObject* findControl(std::string_view name, int k = 0) const;
+    // Every active, enabled control that shows on screen (not scrolled out of its list, not
+    // flattened), in hierarchy order over the canvases in draw order, with its screen rect.
+    struct ControlPlace {
+        GameObject* object;
+        Rect rect;
+    };
+    std::vector<ControlPlace> activeControls() const;
     bool isHittableAt(const GameObject& control, glm::vec2 pixel) const {
         return hitTest(pixel) == &control;
     }

@@ -18,7 +18,8 @@ public:
     glm::vec2 padding{0.0f};  // x on the left and right, y on the top and bottom
     float wheelStep = 60.0f;  // reference pixels per wheel step
 
-    float contentHeight() const;
+    float contentHeight() const;  // on the list's screen now
+    float contentHeight(glm::vec2 leastControl) const;
     // Largest scroll for the list's current rect on its canvas.
     float maxScroll() const;
     float scroll() const;
@@ -26,11 +27,12 @@ public:
     // Positive moves the content up (towards later children).
     void scrollBy(float referencePixels);
 
-    void arrange(const Rect& inner, std::vector<Rect>& out) const override;
+    void arrange(const Rect& inner, glm::vec2 leastControl,
+                 std::vector<Rect>& out) const override;
     bool clipsChildren() const override { return true; }
 
 private:
-    float clamped(float viewportHeight) const;
+    float clamped(float viewportHeight, glm::vec2 leastControl) const;
     float scroll_ = 0.0f;
 };
 

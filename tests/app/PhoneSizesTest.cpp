@@ -1,0 +1,140 @@
+// Both scenes, their panels open one by one, on phone screens of known density with system
+// bars at the edges: every control a finger can reach is at least 48 dp on each side, none
+// lies under the insets, and no two reachable controls overlap.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppCommands.h"
+#include "app/AppWorld.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/UI.h"
+#include "support/TempDir.h"
+
+using namespace cw;
+
+namespace {
+
+struct Phone {
+    int width, height;
+    float dpi;
+    float insetTop, insetBottom;  // a status bar with a cut-out, the gesture bar
+};
+
+std::ostream& operator<<(std::ostream& os, const Phone& p) {
+    return os << p.width << "x" << p.height << "@" << p.dpi;
+}
+
+// Each step leaves the screen to check; the last lines of a step close what it opened.
+const std::vector<std::pair<const char*, const char*>> kSteps{
+    {"home", "scene Home"},
+    {"editor", "click start\nframes 30"},
+    {"colouring panel with swatches",
+     "tap-cell 0.5 0.5\nclick openColoringPanel\nframes 60"},
+    {"menu", "click cancel\nframes 60\nclick openandCloseMenu\nframes 60"},
+    {"save panel", "click openSavePanel\nframes 30\ntype inputField first\nframes 2"},
+    {"menu with a project", "click saveName\nframes 90\nclick cancelSavePanel\nframes 30\nclick "
+                            "openandCloseMenu\nframes 60"},
+    {"new project panel", "click openNewProjectPanel\nframes 30"},
+    {"export chooser", "click startNewProjectCancel\nframes 30\nclick openandCloseMenu\nframes "
+                       "60\nclick openExportChooser\nframes 30"},
+    {"instructions", "click closeExportChooser\nframes 30\nclick openInstructionPanel\nframes 60"},
+    {"snapshot panel", "click closeInstructionPanel\nframes 60\nclick takeScreenshot\nframes 60"},
+};
+
+bool ancestorOf(const engine::GameObject& a, const engine::GameObject& b) {
+    for (const engine::GameObject* o = b.parent(); o; o = o->parent())
+        if (o == &a) return true;
+    return false;
+}
+
+class PhoneSizes : public ::testing::TestWithParam<Phone> {};
+
+TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
+    const Phone phone = GetParam();
+    engine::test::TempDir dir("phone_sizes");
+    AppOptions options;
+    options.dataDir = dir.path();
+    options.screenWidth = phone.width;
+    options.screenHeight = phone.height;
+    options.dpi = phone.dpi;
+    options.insetTop = phone.insetTop;
+    options.insetBottom = phone.insetBottom;
+    auto world = makeAppWorld(options);
+    std::ostringstream out;
+    ScriptRunner runner(*world, out);
+    addAppCommands(runner);
+    const float least = 48.0f * phone.dpi / 160.0f - 0.01f;
+    const auto& ui = world->get<engine::UI>();
+    for (const auto& [what, script] : kSteps) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(runner.runText(script, what)) << runner.error();
+        out.str("");
+        ASSERT_TRUE(runner.runText("print controls", what)) << runner.error();
+        const auto printed = nlohmann::json::parse(out.str());
+        const auto controls = ui.activeControls();
+        ASSERT_EQ(printed.size(), controls.size());
+        std::vector<const engine::UI::ControlPlace*> reachable;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& c = controls[i];
+            const std::string name = c.object->name();
+            EXPECT_EQ(printed[i]["name"], name);
+            const auto& r = printed[i]["rect"];
+            EXPECT_NEAR(r[0].get<float>(), c.rect.min.x, 1e-3f);
+            EXPECT_NEAR(r[3].get<float>(), c.rect.size().y, 1e-3f);
+            EXPECT_GE(c.rect.size().x, least) << name;
+            EXPECT_GE(c.rect.size().y, least) << name;
+            EXPECT_GE(c.rect.min.x, -0.01f) << name;
+            EXPECT_LE(c.rect.max.x, static_cast<float>(phone.width) + 0.01f) << name;
+            EXPECT_GE(c.rect.min.y, phone.insetBottom - 0.01f) << name;
+            EXPECT_LE(c.rect.max.y, static_cast<float>(phone.height) - phone.insetTop + 0.01f)
+                << name;
+            if (ui.isHittableAt(*c.object, c.rect.center())) reachable.push_back(&c);
+        }
+        for (std::size_t i = 0; i < reachable.size(); ++i)
+            for (std::size_t j = i + 1; j < reachable.size(); ++j) {
+                const auto& a = *reachable[i];
+                const auto& b = *reachable[j];
+                if (ancestorOf(*a.object, *b.object) || ancestorOf(*b.object, *a.object)) continue;
+                const glm::vec2 overlap = a.rect.intersect(b.rect).size();
+                EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                    << a.object->name() << " overlaps " << b.object->name() << " by "
+                    << overlap.x << " x " << overlap.y;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PhoneSizes,
+                         ::testing::Values(Phone{1080, 2340, 420, 126, 63},
+                                           Phone{720, 1600, 320, 96, 48},
+                                           Phone{1440, 3200, 560, 168, 84}));
+
+// Without a density the controls keep their reference sizes: the layout of every golden run.
+TEST(PhoneSizes, WithoutADensityTheReferenceSizesHold) {
+    engine::test::TempDir dir("phone_sizes_none");
+    AppOptions options;
+    options.dataDir = dir.path();
+    options.screenWidth = 720;
+    options.screenHeight = 1600;
+    auto world = makeAppWorld(options);
+    std::ostringstream out;
+    ScriptRunner runner(*world, out);
+    addAppCommands(runner);
+    ASSERT_TRUE(runner.runText("scene Home\nclick start\nframes 30\nprint controls", "t")) << runner.error();
+    const auto printed = nlohmann::json::parse(out.str());
+    bool sawUndo = false;
+    for (const auto& c : printed)
+        if (c["name"] == "undo") {
+            sawUndo = true;
+            // 60 reference pixels at 720 / 540 pixels each.
+            EXPECT_NEAR(c["rect"][2].get<float>(), 80.0f, 1e-3f);
+        }
+    EXPECT_TRUE(sawUndo);
+}
+
+}  // namespace
