@@ -34,7 +34,9 @@ void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
     GameObject& start = ui::element(w, panel, "renderControls",
                                     ui::stretch({0, 0}, {1, 0}, {0, rowY + ui::kTouch * 0.5f},
                                                 {-32.0f, ui::kTouch}));
-    ui::button(w, start, ui::at({0, 0.5f}, {0, 0}, {136, ui::kTouch}), vm, "render", "Render");
+    // Pinned by its foot: grown to a phone's least touch size, it rises clear of the buttons
+    // below.
+    ui::button(w, start, ui::at({0, 0}, {0, 0}, {136, ui::kTouch}), vm, "render", "Render");
     GameObject& cancel =
         ui::button(w, panel, ui::at({0.5f, 0}, {0, rowY}, {180, ui::kTouch}), vm, "cancelRender",
                    "Cancel", kQuiet)
