@@ -1,6 +1,6 @@
 // Both scenes, their panels open one by one, on phone screens of known density with system
 // bars at the edges: every control a finger can reach is at least 48 dp on each side, none
-// lies under the insets, and no two reachable controls overlap.
+// lies under the insets, and no two reachable controls on one panel overlap.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "app/AppWorld.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UI.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,18 @@ const std::vector<std::pair<const char*, const char*>> kSteps{
     {"instructions", "click closeExportChooser\nframes 30\nclick openInstructionPanel\nframes 60"},
     {"snapshot panel", "click closeInstructionPanel\nframes 60\nclick takeScreenshot\nframes 60"},
 };
+
+// The panel a control shows on: its nearest ancestor that catches presses as a background
+// (a bar, a panel, a card), else its canvas. Controls on different panels may overlap, one
+// panel over the other; on one panel they must not.
+const engine::GameObject* panelOf(const engine::GameObject& obj) {
+    const engine::GameObject* o = obj.parent();
+    for (; o && o->parent(); o = o->parent())
+        if (const auto* image = o->getComponent<engine::Image>();
+            image && image->enabled() && image->catchesPresses)
+            return o;
+    return o;
+}
 
 bool ancestorOf(const engine::GameObject& a, const engine::GameObject& b) {
     for (const engine::GameObject* o = b.parent(); o; o = o->parent())
@@ -100,7 +113,9 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
             for (std::size_t j = i + 1; j < reachable.size(); ++j) {
                 const auto& a = *reachable[i];
                 const auto& b = *reachable[j];
-                if (ancestorOf(*a.object, *b.object) || ancestorOf(*b.object, *a.object)) continue;
+                if (ancestorOf(*a.object, *b.object) || ancestorOf(*b.object, *a.object) ||
+                    panelOf(*a.object) != panelOf(*b.object))
+                    continue;
                 const glm::vec2 overlap = a.rect.intersect(b.rect).size();
                 EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
                     << a.object->name() << " overlaps " << b.object->name() << " by "
