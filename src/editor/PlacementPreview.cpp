@@ -69,28 +69,13 @@ void PlacementPreview::onUpdate() {
     if (vm.character) followPose(gameObject(), vm.character->transform());
     const TapAim aim = vm.aimAt(input.pointerPosition());
     std::vector<glm::vec3> ghostCells, outlineCells;
-    switch (aim.kind) {
-        case Kind::AddOnFace:
-        case Kind::AddOnGrid: {
-            // The rule of addMirrored: the cell itself, and each image that holds no block.
-            const std::vector<glm::vec3> cells = vm.mirrorCells(aim.cell);
-            for (std::size_t i = 0; i < cells.size(); ++i)
-                if (i == 0 || !vm.blockAtCell(cells[i])) ghostCells.push_back(cells[i]);
-            break;
-        }
-        case Kind::Erase:
-        case Kind::Paint: {
-            // The rule of eraseMirrored and paintMirrored: the block and each image's block.
-            const std::vector<glm::vec3> cells = vm.mirrorCells(vm.cellOf(*aim.block));
-            for (std::size_t i = 0; i < cells.size(); ++i)
-                if (i == 0 || vm.blockAtCell(cells[i])) outlineCells.push_back(cells[i]);
-            break;
-        }
-        case Kind::PickBlock:
-            outlineCells.push_back(vm.cellOf(*aim.block));
-            break;
-        default:
-            break;
+    if (aim.edits()) {
+        // What the tap would act on, as the tap itself plans it.
+        EditPlan plan = vm.planEdit(aim.edit);
+        (plan.kind == EditKind::Add ? ghostCells : outlineCells) = std::move(plan.cells);
+        // A taken cell gives an empty plan: nothing shows.
+    } else if (aim.kind == Kind::PickBlock) {
+        outlineCells.push_back(vm.cellOf(*aim.block));
     }
     shown_.reset();
     if (!ghostCells.empty()) shown_ = ghostCells[0];

@@ -14,7 +14,8 @@
 //   VoxelManagerRender.cpp    the snapshot panel's render and turntable
 //   VoxelManagerRecord.cpp    the project record: save into it, rebuild from it
 //   VoxelManagerProjects.cpp  the project library: save panel, list, open, delete, new
-//   VoxelManagerMirror.cpp    mirror drawing: the planes, one tap's cells
+//   VoxelManagerSteps.cpp     edit steps on explicit targets, planning and applying an edit
+//   VoxelManagerMirror.cpp    mirror drawing: the controls, a target's images, the cell index
 //   VoxelManagerHistory.cpp   the edit history: change scopes, undo, redo, replaying a change
 //   VoxelManagerRecovery.cpp  the journal of unsaved work and the recovery offer
 #pragma once
@@ -22,14 +23,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "ads/AdsCalling.h"
+#include "editor/CellIndex.h"
 #include "editor/EditHistory.h"
 #include "editor/EditJournal.h"
 #include "editor/ModelChange.h"
+#include "editor/EditPlan.h"
 #include "editor/Modes.h"
 #include "editor/Symmetry.h"
 #include "platform/physics/RaycastHit.h"
@@ -65,12 +69,19 @@ struct TapAim {
         AddOnGrid,
         Erase,
         Paint,
-        Idle,  // a block hit in a mode that does nothing (multipleColor)
+        Idle,   // a block hit in a mode that does nothing (multipleColor)
+        Taken,  // an add aimed at a cell that already holds a block: no change, no message
     };
     Kind kind = Kind::Nothing;
     engine::RaycastHit hit;   // the ray last cast that hit (block or grid)
     engine::ObjectRef block;  // the hit block, when the first ray hit one
     glm::vec3 cell{0.0f};     // adds: the new block's cell in the model root's frame
+    // AddOnFace, AddOnGrid, Erase, Paint: the edit the tap asks for (VoxelManager::planEdit).
+    EditRequest edit;
+    bool edits() const {
+        return kind == Kind::AddOnFace || kind == Kind::AddOnGrid || kind == Kind::Erase ||
+               kind == Kind::Paint;
+    }
 };
 
 class VoxelManager : public engine::Cloneable<VoxelManager, AdsCalling> {
@@ -144,21 +155,42 @@ public:
     // The tap's placement step: the ray casts of mouseDetection and what they would do, for a
     // pointer at `pixel` (screen pixels). Changes nothing, not even hitInfo.
     TapAim aimAt(glm::vec2 pixel);
+    // An add's kind, or Taken when its cell holds a block; fills the add's request.
+    TapAim::Kind addKind(TapAim::Kind add, TapAim& aim);
+
+    // ---- Edit steps (VoxelManagerSteps.cpp) ----
+    // Every change of blocks is made of three steps, each on an explicit target; none reads
+    // or writes `child`/`p_parent`, which stay the record of the last tap. A step records
+    // itself while a change is open. Within applyEdit the counters and centres of the groups
+    // it touched are brought up to date once at its end (so a batch of n targets costs O(n));
+    // a step called on its own brings them up to date at once.
+    // A new block of the current colour at `cell` (no check that the cell is free).
+    void addBlock(glm::vec3 cell, float growSeconds = kGridGrowSeconds);
+    void eraseBlock(engine::GameObject& block);
+    // False (and nothing changed) when the block already has the current colour.
+    bool paintBlock(engine::GameObject& block);
+    // What `request` would do now, mirror images included (EditPlan.h); changes nothing.
+    EditPlan planEdit(const EditRequest& request);
+    // Runs `plan` as one change (one undo step, one journal entry), skipping what no longer
+    // applies (a cell taken or a block gone since it was planned). A paint that changed no
+    // block shows the same-colour alert. Returns the number of blocks added, erased or painted.
+    std::size_t applyEdit(const EditPlan& plan);
+    std::size_t edit(const EditRequest& request) { return applyEdit(planEdit(request)); }
+    // The block whose cell (position in the model root's frame) is `cell`, or null.
+    engine::GameObject* blockAtCell(glm::vec3 cell);
+    // The cell of a block: its position in the model root's frame.
+    glm::vec3 cellOf(const engine::GameObject& block) const;
+    // True when a tap straight down on `cell`'s column would meet the grid.
+    bool onGrid(glm::vec3 cell);
 
     // ---- Mirror drawing (VoxelManagerMirror.cpp) ----
-    // While a mirror is on, adding, erasing and painting act on the tapped cell and on its
-    // images (Symmetry.h) in the model root's frame. An image cell that already holds a block
-    // gets no second block; an image without a block is not erased or painted.
+    // While a mirror is on, every edit target brings its images (Symmetry.h) in the model
+    // root's frame; planEdit decides which of them are acted on.
     cw::Symmetry mirror = cw::Symmetry::Off;
     bool mirrorCentred = false;  // planes through the middle of a column (x = 0.5, z = 0.5)
     void symmetry();             // the control: off, x, z, xz, off
     void symmetryCentre();       // the control: between columns <-> through a column
     std::vector<glm::vec3> mirrorCells(glm::vec3 cell) const;
-    // The block whose cell (position in the model root's frame) is `cell`, or null: one short
-    // ray cast down into the cell, no walk over the blocks.
-    engine::GameObject* blockAtCell(glm::vec3 cell);
-    // The cell of a block: its position in the model root's frame.
-    glm::vec3 cellOf(const engine::GameObject& block) const;
     // ---- end of the mirror block ----
 
     // Helpers that several handlers share.
@@ -259,17 +291,38 @@ protected:
 
 private:
     engine::Routine saveCustomizeScreenshot();
-    // One tap's edit with its mirror images: one call, so that it is one change.
-    void addMirrored(glm::vec3 cell, float growSeconds);
-    void eraseMirrored(engine::GameObject& hitBlock);
-    void paintMirrored(engine::GameObject& hitBlock);
-    void addAt(glm::vec3 cell, float growSeconds);
-    engine::GameObject& newBlock();
-    // Names, counts and centres a block just put in place, then grows it in over growSeconds.
-    void placeNewBlock(engine::GameObject& block, float growSeconds);
-    void erase();
-    // False (and no alert) when the block already has the current colour.
-    bool paint(bool alertWhenSame = true);
+    // An edit pass: while one runs, the steps note the groups they touch and how their
+    // counters move, and the pass's end writes the counters and centres once. Passes nest;
+    // a counter that does not read stops the handler there, as counting one by one would.
+    template <class Steps>
+    void inPass(Steps&& steps);
+    struct TouchedGroups {
+        std::vector<engine::ObjectRef> groups;  // in the order first touched
+        std::vector<int> counts;                // counter change of each
+        std::unordered_map<const engine::GameObject*, std::size_t> slot;
+        int root = 0;  // counter change of the model root
+        bool any = false;
+    };
+    // The steps themselves, inside a pass.
+    void addStep(glm::vec3 cell, float growSeconds);
+    void eraseStep(engine::GameObject& block);
+    bool paintStep(engine::GameObject& block);
+    void touch(engine::GameObject& group, int count);
+    void finishPass();
+    int passDepth_ = 0;
+    TouchedGroups touched_;
+    // The cell index, entered lazily from the scene and kept in step by the steps and by
+    // playing changes; a whole model built anew clears it.
+    CellIndex& cells();
+    void indexBlock(const engine::GameObject& block) {
+        if (cellsValid_) cells_.add(cellOf(block), block);
+    }
+    void unindexBlock(const engine::GameObject& block) {
+        if (cellsValid_) cells_.remove(cellOf(block), block);
+    }
+    void forgetCells() { cellsValid_ = false; }
+    CellIndex cells_;
+    bool cellsValid_ = false;
     // Pick points A and B of the pick-colour tool: true when the tool took the tap.
     bool pickPointA();
     bool pickPointB();

@@ -41,6 +41,15 @@ void VoxelManager::onUpdate() {
     if (tapGateOpen()) mouseDetection();
 }
 
+TapAim::Kind VoxelManager::addKind(TapAim::Kind add, TapAim& aim) {
+    // A ray that grazes a block's edge or corner can aim at a cell that holds a block (the
+    // grid under it, or a face towards a neighbour): one cell never gets a second block.
+    if (blockAtCell(aim.cell)) return TapAim::Kind::Taken;
+    aim.edit.kind = EditKind::Add;
+    aim.edit.cells = {aim.cell};
+    return add;
+}
+
 TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     using Kind = TapAim::Kind;
     TapAim aim;
@@ -58,14 +67,16 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
         }
         switch (currentMode) {
             case Modes::singleBlockColor:
-                aim.kind = Kind::Paint;
-                break;
             case Modes::Erase:
-                aim.kind = Kind::Erase;
+                aim.kind = currentMode == Modes::Erase ? Kind::Erase : Kind::Paint;
+                aim.edit.kind = currentMode == Modes::Erase ? EditKind::Erase : EditKind::Paint;
+                aim.edit.cells = {cellOf(block)};
+                aim.edit.firstBlock = aim.block;
                 break;
             case Modes::Draw:
-                aim.kind = Kind::AddOnFace;
                 aim.cell = calculateVoxelPosition(block, hit->triangleIndex);
+                aim.kind = addKind(Kind::AddOnFace, aim);
+                aim.edit.growSeconds = kFaceGrowSeconds;
                 break;
             case Modes::multipleColor:
                 aim.kind = Kind::Idle;
@@ -84,12 +95,13 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
         aim.kind = Kind::OutsideGrid;
         return aim;
     }
-    aim.kind = Kind::AddOnGrid;
     aim.hit = *gridHit;
     // The hit in the frame the new block will have (its group sits at the identity under the
     // root), snapped there, so the lattice holds while the view is turned.
     const glm::vec3 local = character->transform().inverseTransformPoint(gridHit->point);
     aim.cell = {std::floor(local.x) + 0.5f, 0.0f, std::floor(local.z) + 0.5f};
+    aim.kind = addKind(Kind::AddOnGrid, aim);
+    aim.edit.growSeconds = kGridGrowSeconds;
     return aim;
 }
 
@@ -97,13 +109,18 @@ void VoxelManager::mouseDetection() {
     using Kind = TapAim::Kind;
     auto& input = world().get<engine::Input>();
     if (!input.releasedThisFrame()) return;
-    // Whatever this tap changes (with its mirror images) is one step of the history.
-    ChangeScope change(*this);
     const TapAim aim = aimAt(input.pointerPosition());
+    // The record of the last tap, set here once: the steps take their targets explicitly.
     if (aim.block) {
         hitInfo = aim.hit;
         child = aim.block;
         p_parent = child->parent()->ref();
+    } else if (aim.kind == Kind::AddOnGrid || aim.kind == Kind::Taken) {
+        hitInfo = aim.hit;
+    }
+    if (aim.edits()) {
+        applyEdit(planEdit(aim.edit));  // the tap with its mirror images: one change
+        return;
     }
     switch (aim.kind) {
         case Kind::PickBlock:
@@ -112,102 +129,12 @@ void VoxelManager::mouseDetection() {
         case Kind::PickNothing:
             pickPointB();
             break;
-        case Kind::Paint:
-            paintMirrored(*child);
-            break;
-        case Kind::Erase:
-            eraseMirrored(*child);
-            break;
-        case Kind::AddOnFace:
-            addMirrored(aim.cell, 0.15f);
-            break;
         case Kind::OutsideGrid:
             showAertMessage(alerts::kOutsideGrid);
             break;
-        case Kind::AddOnGrid:
-            hitInfo = aim.hit;
-            addMirrored(aim.cell, 0.12f);
-            break;
-        case Kind::Idle:
-        case Kind::Nothing:
-            break;
+        default:
+            break;  // nothing to do: a taken cell, a mode without taps, a miss
     }
-}
-
-GameObject& VoxelManager::newBlock() {
-    if (isColorFirstTime) createColourGroup(currentColour());
-    GameObject& block = world().instantiate(*voxel, currentParent.get(), engine::Pose::KeepLocal);
-    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
-    return block;
-}
-
-void VoxelManager::addAt(glm::vec3 cell, float growSeconds) {
-    GameObject& block = newBlock();
-    block.transform().setLocalPosition(cell);
-    placeNewBlock(block, growSeconds);
-}
-
-void VoxelManager::placeNewBlock(GameObject& block, float growSeconds) {
-    block.setName(colorName(currentColour()));
-    if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::BlockAdded};
-        step.block = blockStateOf(block);
-        record(std::move(step));
-    }
-    countUp(*currentParent);
-    countUp(*character);
-    centerCalculationOfParent(*currentParent);
-    centerCalculation();
-    block.transform().setLocalScale(glm::vec3(0.0f));
-    world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), growSeconds);
-}
-
-void VoxelManager::erase() {
-    GameObject& group = *p_parent;
-    if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::BlockRemoved};
-        step.block = blockStateOf(*child);
-        record(std::move(step));
-    }
-    if (group.childCount() == 1) {
-        // The last block of the current group: the next draw makes a new group.
-        if (p_parent == currentParent) isColorFirstTime = true;
-        removeColourGroup(group);
-    } else {
-        countDown(group);
-        world().destroy(*child);
-        centerCalculationOfParent(group);
-    }
-    countDown(*character);
-    centerCalculation();
-}
-
-bool VoxelManager::paint(bool alertWhenSame) {
-    if (isColorFirstTime) createColourGroup(currentColour());
-    if (p_parent == currentParent) {
-        if (alertWhenSame) showAertMessage(alerts::kSameColour);
-        return false;
-    }
-    GameObject& block = *child;
-    GameObject& oldGroup = *p_parent;
-    cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
-    if (recording()) step.block = blockStateOf(block);
-    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
-    block.setParent(currentParent.get(), true);
-    block.setName(colorName(currentColour()));
-    if (recording()) {
-        step.to = blockStateOf(block);
-        record(std::move(step));
-    }
-    countDown(oldGroup);
-    countUp(*currentParent);
-    if (oldGroup.childCount() == 0)
-        removeColourGroup(oldGroup);
-    else
-        centerCalculationOfParent(oldGroup);
-    centerCalculationOfParent(*currentParent);
-    centerCalculation();
-    return true;
 }
 
 glm::vec3 VoxelManager::calculateVoxelPosition(GameObject& clickedVoxel, int index) const {

@@ -175,6 +175,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
         case K::GroupRemoved: {
             const int i = s.groupState.group;
             GameObject& group = character->child(at(i));
+            for (const auto& block : group.children()) unindexBlock(*block);
             colorList.erase(position(colorList, i));
             centerofParent.erase(position(centerofParent, i));
             world().destroy(gridLayoutParent->child(at(i)));
@@ -190,18 +191,24 @@ void VoxelManager::applyStep(const ModelStep& s) {
             b.pose.applyTo(block);
             block.setName(b.name);
             block.setSiblingIndex(b.index);
+            indexBlock(block);
             return;
         }
-        case K::BlockRemoved:
-            world().destroy(character->child(at(s.block.group)).child(at(s.block.index)));
+        case K::BlockRemoved: {
+            GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
+            unindexBlock(block);
+            world().destroy(block);
             return;
+        }
         case K::BlockMoved: {
             GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
             GameObject& target = character->child(at(s.to.group));
             auto material = s.to.material ? s.to.material : groupMaterial(target, s.to.group);
+            unindexBlock(block);
             block.setParent(&target, false);
             block.setSiblingIndex(s.to.index);
             s.to.pose.applyTo(block);
+            indexBlock(block);
             block.setName(s.to.name);
             need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             return;

@@ -70,6 +70,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
 }
 
 void VoxelManager::finishModelLoad() {
+    forgetCells();
     centerCalculation();
     // The ray-cast tree of the new model is built here, in one bulk build, so that the first
     // tap costs what any other does instead of paying for the whole model.

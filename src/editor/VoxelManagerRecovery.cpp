@@ -51,6 +51,7 @@ cw::ModelSnapshot VoxelManager::snapshot() const {
 }
 
 void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
+    forgetCells();
     textureIdentifier = s.texture;
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
     for (const cw::SnapshotGroup& sg : s.groups) {

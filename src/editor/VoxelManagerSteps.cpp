@@ -1,0 +1,242 @@
+// Edit steps on explicit targets, and an edit planned and applied as one change.
+#include <charconv>
+#include <unordered_set>
+
+#include "common/ColorNames.h"
+#include "editor/AlertTexts.h"
+#include "editor/VoxelManager.h"
+#include "formats/VoxelModel.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tweens.h"
+
+namespace cw {
+
+using engine::GameObject;
+
+template <class Steps>
+void VoxelManager::inPass(Steps&& steps) {
+    ++passDepth_;
+    try {
+        steps();
+    } catch (...) {
+        // What the steps did before the error stays, with counters and centres that agree.
+        if (--passDepth_ == 0) {
+            try {
+                finishPass();
+            } catch (const std::exception&) {  // the error already on its way says enough
+            }
+        }
+        throw;
+    }
+    if (--passDepth_ == 0) finishPass();
+}
+
+void VoxelManager::touch(GameObject& group, int count) {
+    TouchedGroups& t = touched_;
+    t.any = true;
+    if (&group == character.get()) {
+        t.root += count;
+        return;
+    }
+    auto [it, fresh] = t.slot.try_emplace(&group, t.groups.size());
+    // A slot left by a destroyed group whose memory a new group took is not that group's.
+    if (!fresh && t.groups[it->second].get() != &group) {
+        it->second = t.groups.size();
+        fresh = true;
+    }
+    if (fresh) {
+        t.groups.emplace_back(&group);
+        t.counts.push_back(0);
+    }
+    t.counts[it->second] += count;
+}
+
+void VoxelManager::finishPass() {
+    TouchedGroups t = std::move(touched_);
+    touched_ = {};
+    if (!t.any) return;
+    // The order one add has always written them in: the group, the root, the centres.
+    auto live = [this](const engine::ObjectRef& r) {
+        GameObject* g = r.get();
+        return g && g->parent() == character.get() ? g : nullptr;
+    };
+    for (std::size_t i = 0; i < t.groups.size(); ++i)
+        if (GameObject* g = live(t.groups[i]); g && t.counts[i] != 0)
+            setCounter(*g, readCounter(*g) + t.counts[i]);
+    if (t.root != 0) setCounter(*character, readCounter(*character) + t.root);
+    for (const engine::ObjectRef& r : t.groups)
+        if (GameObject* g = live(r); g && g->childCount() > 0) centerCalculationOfParent(*g);
+    centerCalculation();
+}
+
+void VoxelManager::addBlock(glm::vec3 cell, float growSeconds) {
+    inPass([&] { addStep(cell, growSeconds); });
+}
+
+void VoxelManager::eraseBlock(GameObject& block) {
+    inPass([&] { eraseStep(block); });
+}
+
+bool VoxelManager::paintBlock(GameObject& block) {
+    bool painted = false;
+    inPass([&] { painted = paintStep(block); });
+    return painted;
+}
+
+void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
+    if (isColorFirstTime) createColourGroup(currentColour());
+    GameObject& group = *currentParent;
+    GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
+    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+    block.transform().setLocalPosition(cell);
+    block.setName(colorName(currentColour()));
+    if (recording()) {
+        // A new block: last in its group, not growing yet (blockStateOf would search for both).
+        cw::ModelStep step{cw::ModelStep::Kind::BlockAdded};
+        step.block.group = groupIndex(group);
+        step.block.index = static_cast<int>(group.childCount()) - 1;
+        step.block.pose = LocalPose::of(block);
+        step.block.name = block.name();
+        step.block.material = currentMaterial;
+        record(std::move(step));
+    }
+    indexBlock(block);
+    touch(group, +1);
+    touch(*character, +1);
+    block.transform().setLocalScale(glm::vec3(0.0f));
+    world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), growSeconds);
+}
+
+void VoxelManager::eraseStep(GameObject& block) {
+    GameObject& group = *block.parent();
+    if (recording()) {
+        cw::ModelStep step{cw::ModelStep::Kind::BlockRemoved};
+        step.block = blockStateOf(block);
+        record(std::move(step));
+    }
+    unindexBlock(block);
+    if (group.childCount() == 1) {
+        // The last block of the current group: the next draw makes a new group.
+        if (&group == currentParent.get()) isColorFirstTime = true;
+        removeColourGroup(group);
+    } else {
+        touch(group, -1);
+        world().destroy(block);
+    }
+    touch(*character, -1);
+}
+
+bool VoxelManager::paintStep(GameObject& block) {
+    if (isColorFirstTime) createColourGroup(currentColour());
+    GameObject& oldGroup = *block.parent();
+    if (&oldGroup == currentParent.get()) return false;
+    cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+    if (recording()) step.block = blockStateOf(block);
+    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+    block.setParent(currentParent.get(), true);
+    block.setName(colorName(currentColour()));
+    if (recording()) {
+        step.to = blockStateOf(block);
+        record(std::move(step));
+    }
+    touch(oldGroup, -1);
+    touch(*currentParent, +1);
+    if (oldGroup.childCount() == 0) removeColourGroup(oldGroup);
+    return true;
+}
+
+EditPlan VoxelManager::planEdit(const EditRequest& request) {
+    EditPlan plan;
+    plan.kind = request.kind;
+    plan.growSeconds = request.growSeconds;
+    plan.cells.reserve(request.cells.size());
+    const CellIndex& index = cells();
+    std::unordered_set<glm::ivec3, CellHash> planned;
+    planned.reserve(request.cells.size());
+    const bool adds = request.kind == EditKind::Add;
+    for (std::size_t t = 0; t < request.cells.size(); ++t) {
+        const glm::vec3 target = request.cells[t];
+        // As a tap on the target would: nothing where it cannot act, its images included.
+        if (planned.count(cellOfBlock(target))) continue;
+        GameObject* targetBlock = nullptr;
+        if (adds) {
+            if (index.taken(target)) continue;
+        } else {
+            targetBlock = t == 0 && request.firstBlock ? request.firstBlock.get() : index.first(target);
+            if (!targetBlock) continue;
+        }
+        const std::vector<glm::vec3> images =
+            request.mirrored ? mirrorCells(target) : std::vector<glm::vec3>{target};
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const glm::vec3 c = images[i];
+            if (!planned.insert(cellOfBlock(c)).second) continue;
+            if (adds) {
+                // The target itself lands wherever the tool put it; an image needs the grid.
+                if (i > 0 && (index.taken(c) || !onGrid(c))) continue;
+                plan.cells.push_back(c);
+            } else {
+                GameObject* b = i == 0 ? targetBlock : index.first(c);
+                if (!b) continue;
+                plan.cells.push_back(c);
+                plan.blocks.emplace_back(b);
+            }
+        }
+    }
+    return plan;
+}
+
+std::size_t VoxelManager::applyEdit(const EditPlan& plan) {
+    ChangeScope change(*this);
+    std::size_t done = 0;
+    inPass([&] {
+        switch (plan.kind) {
+            case EditKind::Add:
+                for (const glm::vec3& c : plan.cells)
+                    if (!cells().taken(c)) {
+                        addStep(c, plan.growSeconds);
+                        ++done;
+                    }
+                break;
+            case EditKind::Erase:
+                for (const engine::ObjectRef& b : plan.blocks)
+                    if (GameObject* block = b.get()) {
+                        eraseStep(*block);
+                        ++done;
+                    }
+                break;
+            case EditKind::Paint:
+                for (const engine::ObjectRef& b : plan.blocks)
+                    if (GameObject* block = b.get(); block && paintStep(*block)) ++done;
+                break;
+        }
+    });
+    // One alert at most, and only when the whole paint changed nothing.
+    if (plan.kind == EditKind::Paint && done == 0 && !plan.blocks.empty())
+        showAertMessage(alerts::kSameColour);
+    return done;
+}
+
+CellIndex& VoxelManager::cells() {
+    // Outside an edit the root's counter is the number of blocks: a model changed by a path
+    // that did not enter its blocks here is entered again.
+    if (cellsValid_ && passDepth_ == 0) {
+        // A root whose name is not a number is left to the step that counts it.
+        const std::string& n = character->name();
+        std::size_t total = 0;
+        const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), total);
+        if (ec == std::errc() && end == n.data() + n.size() && total != cells_.size())
+            cellsValid_ = false;
+    }
+    if (!cellsValid_) {
+        cells_.clear();
+        for (const auto& group : character->children())
+            for (const auto& block : group->children()) cells_.add(cellOf(*block), *block);
+        cellsValid_ = true;
+    }
+    return cells_;
+}
+
+GameObject* VoxelManager::blockAtCell(glm::vec3 cell) { return cells().first(cell); }
+
+}  // namespace cw
