@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -30,6 +31,9 @@ inline constexpr float kFaceGrowSeconds = 0.15f;
 inline constexpr float kGridGrowSeconds = 0.12f;
 
 struct EditRequest {
+    EditRequest() = default;
+    EditRequest(EditKind k, std::vector<glm::vec3> targets) : kind(k), cells(std::move(targets)) {}
+
     EditKind kind = EditKind::Add;
     // In the order the steps are to run. A target acts as a tap there would: an add into a
     // taken cell, or an erase or paint where no block is, does nothing, and neither do that

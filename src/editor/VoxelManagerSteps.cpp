@@ -93,7 +93,8 @@ void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
     block.setName(colorName(currentColour()));
     if (recording()) {
         // A new block: last in its group, not growing yet (blockStateOf would search for both).
-        cw::ModelStep step{cw::ModelStep::Kind::BlockAdded};
+        cw::ModelStep step{};
+        step.kind = cw::ModelStep::Kind::BlockAdded;
         step.block.group = groupIndex(group);
         step.block.index = static_cast<int>(group.childCount()) - 1;
         step.block.pose = LocalPose::of(block);
@@ -111,7 +112,8 @@ void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
 void VoxelManager::eraseStep(GameObject& block) {
     GameObject& group = *block.parent();
     if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::BlockRemoved};
+        cw::ModelStep step{};
+        step.kind = cw::ModelStep::Kind::BlockRemoved;
         step.block = blockStateOf(block);
         record(std::move(step));
     }
@@ -131,7 +133,8 @@ bool VoxelManager::paintStep(GameObject& block) {
     if (isColorFirstTime) createColourGroup(currentColour());
     GameObject& oldGroup = *block.parent();
     if (&oldGroup == currentParent.get()) return false;
-    cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+    cw::ModelStep step{};
+    step.kind = cw::ModelStep::Kind::BlockMoved;
     if (recording()) step.block = blockStateOf(block);
     block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
     block.setParent(currentParent.get(), true);
@@ -163,7 +166,8 @@ EditPlan VoxelManager::planEdit(const EditRequest& request) {
         if (adds) {
             if (index.taken(target)) continue;
         } else {
-            targetBlock = t == 0 && request.firstBlock ? request.firstBlock.get() : index.first(target);
+            targetBlock =
+                t == 0 && request.firstBlock ? request.firstBlock.get() : index.first(target);
             if (!targetBlock) continue;
         }
         const std::vector<glm::vec3> images =
