@@ -66,9 +66,11 @@ void MirrorGuides::onUpdate() {
     // Follow the model root, in case it ever leaves the identity under the grid.
     if (vm.character) followPose(gameObject(), vm.character->transform());
     const float plane = cw::mirrorPlane(vm.mirrorCentred);
-    stripX_->setActive(cw::mirrorsX(vm.mirror));
+    // The strips lie on the grid: they hide with it.
+    const bool shown = !vm.grid || vm.grid->enabled();
+    stripX_->setActive(shown && cw::mirrorsX(vm.mirror));
     place(*stripX_, {plane, kHeight, 0.0f}, {kWidth, kThickness, length});
-    stripZ_->setActive(cw::mirrorsZ(vm.mirror));
+    stripZ_->setActive(shown && cw::mirrorsZ(vm.mirror));
     place(*stripZ_, {0.0f, kHeight, plane}, {length, kThickness, kWidth});
     if (symmetryState && symmetryState->text() != stateText(vm.mirror))
         symmetryState->setText(stateText(vm.mirror));

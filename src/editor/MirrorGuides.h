@@ -1,5 +1,5 @@
-// Shows the mirror of VoxelManager: while a mirror plane is on, a faint strip lies on the grid
-// along it, and the symmetry controls show the setting (the state text on the symmetry
+// Shows the mirror of VoxelManager: while a mirror plane is on and the grid shows, a faint
+// strip lies on the grid along it, and the symmetry controls show the setting (the state text on the symmetry
 // control, the outline of the centre control). The strips hang under the grid object in the
 // model root's frame, carry no collider (taps pass through) and are not part of the model.
 #pragma once

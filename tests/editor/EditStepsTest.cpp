@@ -220,14 +220,6 @@ TEST_F(EditSteps, PlansExpandEachTargetThroughTheMirror) {
     }
 }
 
-TEST_F(EditSteps, AMirroredTapOffTheGridKeepsItsOwnBlockOnly) {
-    run("click symmetry\nclick symmetryCentre");  // x, through the middle of a column
-    run("tap-cell -9.5 0.5\nframes 2");
-    EXPECT_EQ(blocks(), 1);
-    run("tap-cell -8.5 2.5\nframes 2");
-    EXPECT_EQ(blocks(), 3);  // -8.5 and its image 9.5, the grid's last column
-}
-
 TEST_F(EditSteps, PaintThatChangesNothingAlertsOnceAndRecordsNothing) {
     vm().edit({EditKind::Add, box({0, 0, 0}, {2, 0, 0})});
     const int undos = vm().history.undoCount();

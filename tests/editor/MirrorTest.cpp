@@ -40,6 +40,12 @@ TEST_F(Desk, MirroredAddsInEverySetting) {
         {cw::Symmetry::X, true, 0.5f, 1.5f, {{0.5f, 0, 1.5f}}},
         {cw::Symmetry::XZ, true, 0.5f, 3.5f, {{0.5f, 0, 3.5f}, {0.5f, 0, -2.5f}}},
         {cw::Symmetry::XZ, true, 0.5f, 0.5f, {{0.5f, 0, 0.5f}}},
+        // The grid runs from -10 to 10: an image off it gets no block, as a tap there would
+        // not; the tap's own block still lands.
+        {cw::Symmetry::X, true, -9.5f, 0.5f, {{-9.5f, 0, 0.5f}}},
+        {cw::Symmetry::X, true, -8.5f, 0.5f, {{-8.5f, 0, 0.5f}, {9.5f, 0, 0.5f}}},
+        {cw::Symmetry::XZ, true, -9.5f, 9.5f, {{-9.5f, 0, 9.5f}, {-9.5f, 0, -8.5f}}},
+        {cw::Symmetry::XZ, true, -9.5f, -7.5f, {{-9.5f, 0, -7.5f}, {-9.5f, 0, 8.5f}}},
     };
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(std::string(cw::symmetryName(c.symmetry)) + (c.centred ? " centred " : " ") +
@@ -111,4 +117,28 @@ TEST_F(Desk, MirroredErasesAndPaints) {
     glm::vec3 mean =
         (glm::vec3(2.5f, 0, 1.5f) + glm::vec3(-2.5f, 0, 1.5f) + glm::vec3(6.5f, 0, 6.5f)) / 3.0f;
     expectNear(GlobalValues::center, mean);
+}
+
+TEST_F(Desk, MirrorPlanesHideWithTheGrid) {
+    GameObject* guides = nullptr;
+    for (const auto& c : vm().grid->gameObject().children())
+        if (c->name() == "mirrorGuides") guides = c.get();
+    ASSERT_NE(guides, nullptr);
+    auto shown = [&] {
+        std::string out;
+        for (const auto& strip : guides->children())
+            if (strip->activeSelf()) out += strip->name() + " ";
+        return out;
+    };
+    setMirror(cw::Symmetry::XZ, false);
+    run("frames 1");
+    EXPECT_EQ(shown(), "mirrorX mirrorZ ");
+    run("click gridVisibility\nframes 1");
+    ASSERT_FALSE(vm().grid->enabled());
+    EXPECT_EQ(shown(), "");
+    // The mirror still acts while its planes are hidden.
+    run("tap-cell 2.5 1.5");
+    EXPECT_EQ(blocks().size(), 4u);
+    run("click gridVisibility\nframes 1");
+    EXPECT_EQ(shown(), "mirrorX mirrorZ ");
 }
