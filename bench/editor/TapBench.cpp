@@ -98,6 +98,10 @@ Model& model(int blocks) {
     }
     vm.centerCalculationOfParent(vm.character->child(0));
     vm.centerCalculation();
+    // The patches are the first 100 blocks of groups 0 and 1.
+    for (std::size_t g = 0; g < 2; ++g)
+        for (std::size_t i = 0; i < 100; ++i)
+            m.stackTops.push_back(&vm.character->child(g).child(i));
     return m;
 }
 
@@ -150,11 +154,15 @@ void run(benchmark::State& state, char kind) {
     for (auto _ : state) {
         grid.transform().rotateAround(grid.transform().position(), {0, 1, 0}, turn);
         turn = -turn;
-        // Tap the last block of the group: a new column top each time, so stacks stay low.
-        GameObject& target = g.child(static_cast<std::size_t>(m.next++ % 100));
+        // Tap the top of a column of the group's patch, a new column each time, so stacks
+        // stay low; the new block is that column's top. (A covered face would aim the tap at
+        // a cell beside the column, which may hold a block already, and such a tap adds none.)
+        const auto column = static_cast<std::size_t>(group * 100 + m.next++ % 100);
+        GameObject& target = *m.stackTops[column];
         const std::size_t before = g.childCount();
         const TapTime t = tap(m, target);
         if (g.childCount() != before + 1) state.SkipWithError("the tap did not add a block");
+        m.stackTops[column] = &g.child(g.childCount() - 1);
         state.SetIterationTime(t.wall);
         times.push_back(t.wall);
         cpu.push_back(t.cpu);
