@@ -86,7 +86,7 @@ Lighting turnedLight(const Lighting& light, float degrees) {
     return out;
 }
 
-PathTracer::PathTracer(const Scene& scene) : scene_(scene) {
+PathTracer::PathTracer(const Scene& scene, const Lighting& light) : scene_(scene), light_(light) {
     albedo_.assign(scene.surfaces.size() + 1, glm::vec3(0.0f));
     alpha_.assign(scene.surfaces.size() + 1, 1.0f);
     for (std::size_t i = 0; i < scene.surfaces.size(); ++i) {
@@ -96,14 +96,14 @@ PathTracer::PathTracer(const Scene& scene) : scene_(scene) {
     }
     texture_.reserve(scene.texture.texels.size());
     for (const glm::vec3& t : scene.texture.texels) texture_.push_back(toLinear(t));
-    groundAlbedo_ = toLinear(scene.light.groundColour);
-    basis(scene.light.toSun, sunTangent_, sunBitangent_);
-    cosSun_ = std::cos(scene.light.sunRadius);
-    ambient_ = (scene.light.zenith * 0.6f + scene.light.horizon * 0.4f) * scene.light.skyRadiance;
+    groundAlbedo_ = toLinear(light.groundColour);
+    basis(light.toSun, sunTangent_, sunBitangent_);
+    cosSun_ = std::cos(light.sunRadius);
+    ambient_ = (light.zenith * 0.6f + light.horizon * 0.4f) * light.skyRadiance;
 }
 
 glm::vec3 PathTracer::sky(glm::vec3 d) const {
-    const Lighting& l = scene_.light;
+    const Lighting& l = light_;
     const float h = glm::dot(d, l.up);
     if (h <= 0.0f) return l.horizon * (l.skyRadiance * (1.0f + 0.5f * h));
     return glm::mix(l.horizon, l.zenith, std::sqrt(h)) * l.skyRadiance;
@@ -117,7 +117,7 @@ bool PathTracer::opaqueCell(glm::ivec3 cell) const {
 bool PathTracer::nearest(glm::vec3 o, glm::vec3 d, std::uint16_t medium, Hit& hit) const {
     float tEnd = kFar;
     bool found = false;
-    const Lighting& l = scene_.light;
+    const Lighting& l = light_;
     if (l.ground && d.y < 0.0f && o.y > l.groundY) {
         tEnd = (l.groundY - o.y) / d.y;
         hit.t = tEnd;
@@ -154,7 +154,7 @@ bool PathTracer::nearest(glm::vec3 o, glm::vec3 d, std::uint16_t medium, Hit& hi
 
 glm::vec3 PathTracer::transmittance(glm::vec3 p, glm::vec3 toLight, std::uint64_t& rays) const {
     ++rays;
-    const Lighting& l = scene_.light;
+    const Lighting& l = light_;
     if (l.ground && toLight.y < 0.0f && p.y > l.groundY) return glm::vec3(0.0f);
     glm::vec3 through(1.0f);
     std::uint16_t medium = scene_.volume.at(glm::ivec3(glm::floor(p)));
@@ -194,7 +194,7 @@ float PathTracer::cornerLight(const Hit& hit) const {
     const int v = a == 2 ? 1 : 2;
     glm::ivec3 layer = hit.cell;
     if (hit.ground) {
-        layer.y = static_cast<int>(std::floor(scene_.light.groundY + 0.5f));
+        layer.y = static_cast<int>(std::floor(light_.groundY + 0.5f));
     } else {
         layer[a] += hit.normal[a] > 0.0f ? 1 : -1;
     }
@@ -232,7 +232,7 @@ glm::vec3 PathTracer::sample(const View& view, int x, int y, std::uint64_t seed,
     glm::vec3 radiance(0.0f), through(1.0f);
     std::uint16_t medium = 0;
     int bounces = 0;
-    const Lighting& l = scene_.light;
+    const Lighting& l = light_;
     ++rays;
     for (int events = 0; events < scene_.bounces + 24; ++events) {
         Hit hit;
@@ -292,7 +292,7 @@ glm::vec3 PathTracer::quick(const View& view, float x, float y, std::uint64_t& r
     const glm::vec3 d = primary(view, x, y);
     glm::vec3 radiance(0.0f), through(1.0f);
     std::uint16_t medium = 0;
-    const Lighting& l = scene_.light;
+    const Lighting& l = light_;
     ++rays;
     for (int events = 0; events < 24; ++events) {
         Hit hit;

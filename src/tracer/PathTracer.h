@@ -16,7 +16,9 @@ namespace cw::tracer {
 // Keeps a reference to the scene, which must outlive it.
 class PathTracer {
 public:
-    explicit PathTracer(const Scene& scene);
+    explicit PathTracer(const Scene& scene) : PathTracer(scene, scene.light) {}
+    // The scene under other light (a turntable's frame turns the sun with the camera).
+    PathTracer(const Scene& scene, const Lighting& light);
 
     // One path through pixel (x, y) (jittered inside it), the `sample`-th of that pixel for
     // `seed`; linear radiance. `rays` counts every ray cast (primary, bounce, shadow).
@@ -49,6 +51,7 @@ private:
     glm::vec3 primary(const View& view, float px, float py) const;
 
     const Scene& scene_;
+    Lighting light_;
     std::vector<glm::vec3> albedo_;  // linear, by surface number (0 unused)
     std::vector<float> alpha_;
     std::vector<glm::vec3> texture_;  // linear
