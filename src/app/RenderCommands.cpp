@@ -45,6 +45,13 @@ void addRenderCommands(ScriptRunner& runner) {
         modelRender(world).startRender(samples, static_cast<std::uint64_t>(seed));
         runner.frame();
     });
+    runner.addCommand("turntable", [&runner, &world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 1) throw ScriptError("usage: turntable FRAMES");
+        const int frames = positive(l.args[0], "FRAMES");
+        if (frames > 720) throw ScriptError("FRAMES must be at most 720: " + l.args[0]);
+        modelRender(world).startTurntable(frames);
+        runner.frame();
+    });
     runner.addCommand("wait-render", [&runner, &world](const ScriptRunner::Line&) {
         modelRender(world).wait();
         runner.frame();

@@ -12,6 +12,7 @@
 #include "platform/render/CaptureService.h"
 #include "platform/render/Texture.h"
 #include "platform/services/FileCapture.h"
+#include "platform/services/GallerySaver.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/store/AppData.h"
 #include "platform/store/Storage.h"
@@ -82,6 +83,22 @@ void Sharing::ShareScreenshotWithText(std::shared_ptr<engine::Texture> texture) 
                 &error))
             return logFailure("ShareScreenshotWithText", error);
     }
+    startRoutine(delayedShare(path));
+}
+
+void Sharing::ShareFileWithText(std::span<const std::uint8_t> bytes, const std::string& fileName) {
+    url = storePageLink(std::string(engine::AppData::appIdentifier()));
+    if (!engine::isPlainFileName(fileName))
+        return logFailure("ShareFileWithText", "not a plain file name: '" + fileName + "'");
+    const std::string path = dataFile(fileName);
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::remove(path, ec))
+        return logFailure("ShareFileWithText", "cannot delete " + path + ": " + ec.message());
+    std::string error;
+    if (!engine::writeWholeFile(
+            path, std::span<const char>(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            &error))
+        return logFailure("ShareFileWithText", error);
     startRoutine(delayedShare(path));
 }
 

@@ -7,7 +7,9 @@
 // A file that cannot be deleted or written opens no sheet and logs why; nothing throws.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -40,6 +42,10 @@ public:
     // Writes `texture` (or, when it is null, a capture of the next drawn frame) to
     // ScreenshotName in the app data folder and opens the sheet once the file is there.
     void ShareScreenshotWithText(std::shared_ptr<engine::Texture> texture);
+    // The same for an image file made elsewhere (an animation): written as `fileName` (a
+    // plain name) in the app data folder, replacing the one before, and shared with the same
+    // subject and text.
+    void ShareFileWithText(std::span<const std::uint8_t> bytes, const std::string& fileName);
     void Screenshot();
     engine::Routine GetScreenshot();
     // Deletes every "*.png" directly inside the app data folder (not in its subfolders).

@@ -96,6 +96,7 @@ const std::vector<Operation>& editorOperations() {
         {"sharing", &VM::sharing},
         {"downloadToGallery", &VM::downloadToGallery},
         {"render", &VM::render, {}, "Render the view with sunlight and soft shadows"},
+        {"turntable", &VM::turntable, {}, "Animation of the model turning, saved to the gallery"},
         {"cancelRender", &VM::cancelRender},
         // Edit history, recovery and replacing the open project.
         {"undo", &VM::undo, {"Ctrl+Z"}, "Undo"},

@@ -3,24 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "capture/LocalTime.h"
+#include "capture/Sharing.h"
+#include "capture/ToastOne.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/services/GallerySaver.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 #include "tracer/ProgressiveRender.h"
 #include "tracer/TraceScene.h"
+#include "tracer/TurntableRender.h"
 
 namespace cw {
 
 using engine::GameObject;
 
 namespace {
+
+constexpr const char* kAlbum = "Cubewright";
+constexpr float kToastSeconds = 1.5f;
 
 // The sun in the world, high on the left and a little behind the camera of the default
 // view, so the shadows fall to the right and away from the viewer, where that view sees them.
@@ -115,36 +123,81 @@ tracer::View ModelRender::viewOf(const VoxelManager& vm, int width, int height) 
 
 void ModelRender::render() { startRender(kSamples, 1); }
 
+void ModelRender::turntable() { startTurntable(kTurntableFrames); }
+
+void ModelRender::startWork(Kind kind, int total) {
+    stopWork();
+    kind_ = kind;
+    total_ = std::max(1, total);
+    done_ = 0;
+    shownSamples_ = 0;
+    failure_.clear();
+    frames_.clear();
+    gif_.clear();
+    frameShown_ = -1;
+}
+
 void ModelRender::startRender(int samples, std::uint64_t seed) {
     VoxelManager& vm = *manager;
-    stopWork();
+    startWork(Kind::Render, samples);
     const engine::ScreenSize screen = world().screen();
     const bool outline = world().get<engine::Storage>().prefs().getInt(kOutlineKey, 1) != 0;
-    kind_ = Kind::Render;
-    total_ = std::max(1, samples);
-    done_ = 0;
     seed_ = seed;
     width_ = screen.width;
     height_ = screen.height;
-    failure_.clear();
     try {
         job_ = std::make_shared<tracer::ProgressiveRender>(sceneOf(vm, outline),
                                                            viewOf(vm, width_, height_), total_, seed);
     } catch (const std::exception& e) {
-        state_ = State::Failed;
-        failure_ = e.what();
-        world().log().write("ModelRender.render on '" + gameObject().name() + "': " + failure_);
-        say("Could not render the model");
-        return;
+        return fail(e.what());
     }
-    state_ = State::Working;
-    shownSamples_ = 0;
     if (!preview_ || preview_->width() != width_ || preview_->height() != height_)
         preview_ = std::make_shared<engine::Texture>(width_, height_, engine::PixelFormat::RGB8);
+    begin();
+    say("Rendering 0 / " + std::to_string(total_));
+}
+
+void ModelRender::startTurntable(int frames) {
+    VoxelManager& vm = *manager;
+    startWork(Kind::Turntable, frames);
+    const engine::ScreenSize screen = world().screen();
+    const bool outline = world().get<engine::Storage>().prefs().getInt(kOutlineKey, 1) != 0;
+    const int side = std::max(1, std::min({kTurntableSide, screen.width, screen.height}));
+    seed_ = 0;
+    width_ = height_ = side;
+    try {
+        turning_ = std::make_shared<tracer::TurntableRender>(
+            sceneOf(vm, outline), viewOf(vm, screen.width, screen.height), total_, side);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    begin();
+    say("Turntable 0 / " + std::to_string(total_) + " frames");
+}
+
+void ModelRender::begin() {
+    VoxelManager& vm = *manager;
+    state_ = State::Working;
     snapshotRevision_ = vm.texture ? vm.texture->revision() : 0;
     vm.screenshotPanel->setActive(true);
     setWorking(true);
-    say("Rendering 0 / " + std::to_string(total_));
+}
+
+void ModelRender::fail(const std::string& why) {
+    state_ = State::Failed;
+    failure_ = why;
+    setWorking(false);
+    world().log().write("ModelRender on '" + gameObject().name() + "': " + failure_);
+    say(kind_ == Kind::Render ? "Could not render the model" : "Could not make the turntable");
+    showSnapshot();
+}
+
+void ModelRender::showSnapshot() {
+    VoxelManager& vm = *manager;
+    if (vm.eye && vm.texture) {
+        vm.eye->sprite = vm.texture;
+        fitToFrame(*vm.eye, *vm.texture);
+    }
 }
 
 void ModelRender::cancelRender() {
@@ -152,13 +205,8 @@ void ModelRender::cancelRender() {
     stopWork();
     state_ = State::Cancelled;
     setWorking(false);
-    // The panel shows the snapshot again, untouched.
-    VoxelManager& vm = *manager;
-    if (vm.eye && vm.texture) {
-        vm.eye->sprite = vm.texture;
-        fitToFrame(*vm.eye, *vm.texture);
-    }
-    say("Render cancelled");
+    showSnapshot();  // the panel shows the snapshot again, untouched
+    say(kind_ == Kind::Render ? "Render cancelled" : "Turntable cancelled");
 }
 
 void ModelRender::stopWork() {
@@ -166,17 +214,40 @@ void ModelRender::stopWork() {
         job_->cancel();
         retiring_.push_back(std::move(job_));
     }
+    if (turning_) {
+        turning_->cancel();
+        retiringTurns_.push_back(std::move(turning_));
+    }
+}
+
+bool ModelRender::showsAnimation() const {
+    const VoxelManager* vm = manager.get();
+    return state_ == State::Done && kind_ == Kind::Turntable && !frames_.empty() && vm &&
+           (!vm->texture || vm->texture->revision() == snapshotRevision_);
 }
 
 void ModelRender::onUpdate() {
     // Cancelled work is let go once its workers have left (joining then costs nothing).
     std::erase_if(retiring_, [](const auto& j) { return j->finished(); });
-    if (state_ != State::Working || !job_) return;
+    std::erase_if(retiringTurns_, [](const auto& j) { return j->finished(); });
     VoxelManager& vm = *manager;
-    // A new snapshot taken meanwhile wins: the render of the old view would cover it.
+    if (state_ == State::Done && kind_ == Kind::Turntable) {
+        if (showsAnimation()) playAnimation();
+        return;
+    }
+    if (state_ != State::Working) return;
+    // A new snapshot taken meanwhile wins: the picture of the old view would cover it.
     if (vm.texture && vm.texture->revision() != snapshotRevision_) return cancelRender();
-    showPicture();
-    if (job_->finished()) finishRender();
+    if (job_) {
+        showPicture();
+        if (job_->finished()) finishRender();
+    } else if (turning_) {
+        if (turning_->framesDone() != done_) {
+            done_ = turning_->framesDone();
+            say("Turntable " + std::to_string(done_) + " / " + std::to_string(total_) + " frames");
+        }
+        if (turning_->finished()) finishTurntable();
+    }
 }
 
 void ModelRender::showPicture() {
@@ -197,11 +268,7 @@ void ModelRender::finishRender() {
     showPicture();
     if (!job_->completed()) {
         job_.reset();
-        state_ = State::Failed;
-        failure_ = "the render stopped before its last sample";
-        setWorking(false);
-        say("Could not render the model");
-        return;
+        return fail("the render stopped before its last sample");
     }
     if (shownSamples_ != total_) return;  // the last picture is taken on next frame
     VoxelManager& vm = *manager;
@@ -209,29 +276,76 @@ void ModelRender::finishRender() {
     if (!vm.texture || vm.texture->width() != width_ || vm.texture->height() != height_)
         vm.texture = std::make_shared<engine::Texture>(width_, height_, engine::PixelFormat::RGB8);
     vm.texture->setPixels(0, 0, width_, height_, preview_->pixels());
-    if (vm.eye) {
-        vm.eye->sprite = vm.texture;
-        fitToFrame(*vm.eye, *vm.texture);
-    }
+    showSnapshot();
     job_.reset();
     state_ = State::Done;
     setWorking(false);
     say("Rendered, " + std::to_string(total_) + " samples a pixel");
 }
 
-void ModelRender::wait() {
-    if (state_ != State::Working || !job_) return;
-    job_->wait();
-    // The last pass is published before the workers leave, so it can be taken on now.
-    for (int i = 0; i < 1000 && state_ == State::Working && job_; ++i) {
-        showPicture();
-        if (job_->finished()) finishRender();
+void ModelRender::finishTurntable() {
+    std::shared_ptr<tracer::TurntableRender> t = std::move(turning_);
+    if (!t->completed()) return fail(t->error().empty() ? "the turntable stopped" : t->error());
+    done_ = t->framesDone();
+    frames_ = t->pictures();
+    gif_ = t->gif();
+    frameSeconds_ = t->delayCentiseconds() / 100.0;
+    VoxelManager& vm = *manager;
+    snapshotRevision_ = vm.texture ? vm.texture->revision() : 0;
+    state_ = State::Done;
+    setWorking(false);
+    if (!preview_ || preview_->width() != width_ || preview_->height() != height_)
+        preview_ = std::make_shared<engine::Texture>(width_, height_, engine::PixelFormat::RGB8);
+    playStart_ = world().time();
+    frameShown_ = -1;
+    playAnimation();
+    say("Turntable, " + std::to_string(done_) + " frames");
+    saveAnimation();
+}
+
+void ModelRender::playAnimation() {
+    const int k = static_cast<int>(std::floor((world().time() - playStart_) / frameSeconds_)) %
+                  static_cast<int>(frames_.size());
+    if (k == frameShown_) return;
+    frameShown_ = k;
+    preview_->setPixels(0, 0, width_, height_, frames_[static_cast<std::size_t>(k)]);
+    VoxelManager& vm = *manager;
+    if (vm.eye && vm.eye->sprite != preview_) {
+        vm.eye->sprite = preview_;
+        fitToFrame(*vm.eye, *preview_);
     }
+}
+
+void ModelRender::saveAnimation() {
+    if (gif_.empty()) return;
+    const engine::GallerySaveResult result = world().get<engine::Gallery>().saveFileToGallery(
+        gif_, width_, height_, kAlbum, "Voxel_" + capture_time::galleryStamp() + ".gif");
+    if (result.permission != engine::GalleryPermission::Granted) return;  // a refusal says nothing
+    if (!result.stored) {
+        world().log().write("ModelRender.saveAnimation: " + result.error);
+        ToastOne::current->Show("Could not save the image", kToastSeconds);
+        return;
+    }
+    ToastOne::current->Show("Saved to Gallery ", kToastSeconds);
+}
+
+void ModelRender::shareAnimation() {
+    if (gif_.empty() || !Sharing::sharing) return;
+    Sharing::sharing->ShareFileWithText(gif_, kTurntableShareName);
+}
+
+void ModelRender::wait() {
+    if (state_ != State::Working) return;
+    if (job_) job_->wait();
+    if (turning_) turning_->wait();
+    // The last pass is published before the workers leave, so it can be taken on now.
+    for (int i = 0; i < 1000 && state_ == State::Working; ++i) onUpdate();
 }
 
 void ModelRender::onDestroy() {
     stopWork();
     retiring_.clear();  // joins: each worker is at most a row from its end
+    retiringTurns_.clear();
 }
 
 void ModelRender::say(const std::string& text) {

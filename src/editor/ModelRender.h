@@ -24,6 +24,7 @@ namespace cw {
 
 namespace tracer {
 class ProgressiveRender;
+class TurntableRender;
 struct Scene;
 struct View;
 }  // namespace tracer
@@ -34,6 +35,9 @@ class ModelRender : public engine::Cloneable<ModelRender> {
 public:
     static constexpr int kSamples = 64;  // a pixel, for the panel's Render
     static constexpr const char* kOutlineKey = "renderOutline";
+    static constexpr int kTurntableFrames = 48;  // for the panel's Turntable
+    static constexpr int kTurntableSide = 540;   // pixels, at most the screen's shorter side
+    static constexpr const char* kTurntableShareName = "turntable.gif";
 
     enum class State { Idle, Working, Done, Cancelled, Failed };
     enum class Kind { Render, Turntable };
@@ -50,12 +54,22 @@ public:
 
     // The panel's controls (through VoxelManager's operations of the same names).
     void render();
+    void turntable();
     void cancelRender();
 
     // A render of `samples` a pixel with `seed`; shows the snapshot panel.
     void startRender(int samples, std::uint64_t seed);
+    // A turntable of `frames` pictures; shows the snapshot panel. When done it is saved to the
+    // gallery (its permission asked as Save asks it) and the panel plays it.
+    void startTurntable(int frames);
     // Blocks until the running work has finished, then takes its result on at once.
     void wait();
+
+    // While the panel plays a finished turntable, its Save and Share act on the animation.
+    bool showsAnimation() const;
+    void saveAnimation();
+    void shareAnimation();
+    const std::vector<std::uint8_t>& animation() const { return gif_; }
 
     State state() const { return state_; }
     Kind kind() const { return kind_; }
@@ -66,7 +80,7 @@ public:
     int height() const { return height_; }
     const std::string& failure() const { return failure_; }
     // True while the work is running: the frame loop has something to draw.
-    bool busy() const { return state_ == State::Working; }
+    bool busy() const { return state_ == State::Working || showsAnimation(); }
 
     // The scene and view that a render of the editor's current view traces (public for tests).
     static std::shared_ptr<tracer::Scene> sceneOf(const VoxelManager& vm, bool outline);
@@ -74,6 +88,12 @@ public:
 
 private:
     void finishRender();
+    void finishTurntable();
+    void playAnimation();
+    void startWork(Kind kind, int total);
+    void begin();
+    void fail(const std::string& why);
+    void showSnapshot();
     void showPicture();
     void stopWork();
     void say(const std::string& text);
@@ -82,6 +102,14 @@ private:
     std::shared_ptr<tracer::ProgressiveRender> job_;
     // Cancelled work whose workers are still finishing their rows: joined once they have.
     std::vector<std::shared_ptr<tracer::ProgressiveRender>> retiring_;
+    std::shared_ptr<tracer::TurntableRender> turning_;
+    std::vector<std::shared_ptr<tracer::TurntableRender>> retiringTurns_;
+    // The finished turntable: its frames, its file, and how it plays on the panel.
+    std::vector<std::vector<std::uint8_t>> frames_;
+    std::vector<std::uint8_t> gif_;
+    double frameSeconds_ = 0.05;
+    double playStart_ = 0.0;
+    int frameShown_ = -1;
     std::shared_ptr<engine::Texture> preview_;
     int shownSamples_ = 0;
     std::uint64_t snapshotRevision_ = 0;

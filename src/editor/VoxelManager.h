@@ -282,6 +282,7 @@ public:
     // and the turntable animation, made by the scene's ModelRender.
     engine::Ref<ModelRender> modelRender;  // scene
     void render();
+    void turntable();
     void cancelRender();
 
 protected:

@@ -5,6 +5,7 @@
 #include "capture/LocalTime.h"
 #include "capture/Sharing.h"
 #include "capture/ToastOne.h"
+#include "editor/ModelRender.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/CaptureService.h"
@@ -71,13 +72,18 @@ engine::Routine VoxelManager::saveCustomizeScreenshot() {
 
 void VoxelManager::cancelScreenshotPanel() { screenshotPanel->setActive(false); }
 
-void VoxelManager::sharing() { Sharing::sharing->ShareScreenshotWithText(eye->sprite); }
+void VoxelManager::sharing() {
+    // A turntable playing on the panel is what the panel shares.
+    if (modelRender && modelRender->showsAnimation()) return modelRender->shareAnimation();
+    Sharing::sharing->ShareScreenshotWithText(eye->sprite);
+}
 
 std::string VoxelManager::galleryFileName() {
     return "Voxel_" + capture_time::galleryStamp() + ".png";
 }
 
 void VoxelManager::downloadToGallery() {
+    if (modelRender && modelRender->showsAnimation()) return modelRender->saveAnimation();
     const engine::GallerySaveResult result =
         world().get<engine::Gallery>().saveImageToGallery(*texture, kAlbum, galleryFileName());
     if (result.permission != engine::GalleryPermission::Granted) return;  // a refusal says nothing

@@ -6,6 +6,8 @@ namespace cw {
 
 void VoxelManager::render() { modelRender->render(); }
 
+void VoxelManager::turntable() { modelRender->turntable(); }
+
 void VoxelManager::cancelRender() { modelRender->cancelRender(); }
 
 }  // namespace cw

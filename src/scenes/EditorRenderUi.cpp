@@ -34,9 +34,11 @@ void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
     GameObject& start = ui::element(w, panel, "renderControls",
                                     ui::stretch({0, 0}, {1, 0}, {0, rowY + ui::kTouch * 0.5f},
                                                 {-32.0f, ui::kTouch}));
-    // Pinned by its foot: grown to a phone's least touch size, it rises clear of the buttons
-    // below.
+    // Pinned by their feet: grown to a phone's least touch size, they rise clear of the
+    // buttons below.
     ui::button(w, start, ui::at({0, 0}, {0, 0}, {136, ui::kTouch}), vm, "render", "Render");
+    ui::button(w, start, ui::at({1, 0}, {0, 0}, {136, ui::kTouch}), vm, "turntable",
+               "Turntable");
     GameObject& cancel =
         ui::button(w, panel, ui::at({0.5f, 0}, {0, rowY}, {180, ui::kTouch}), vm, "cancelRender",
                    "Cancel", kQuiet)

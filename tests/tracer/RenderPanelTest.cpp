@@ -1,8 +1,10 @@
-// The snapshot panel's Render in the real editor scene: the picture of the current view takes
-// the snapshot's place (Save and Share then act on it), Cancel and a new snapshot leave the
-// snapshot as it was, and the sun's shadow falls where the default view shows it.
+// The snapshot panel's Render and Turntable in the real editor scene: the picture of the
+// current view takes the snapshot's place (Save and Share then act on it), Cancel and a new
+// snapshot leave the snapshot as it was, the sun's shadow falls where the default view shows
+// it, and a turntable goes to the gallery and plays on the panel, which saves and shares it.
 #include <filesystem>
 
+#include "capture/LocalTime.h"
 #include "editor/ModelRender.h"
 #include "platform/render/Texture.h"
 #include "support/EditorFixture.h"
@@ -15,6 +17,11 @@ namespace {
 // A small screen keeps the renders quick under the sanitizers.
 class RenderPanel : public EditorFixture {
 protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        capture_time::clock = [] { return std::time_t{1709647629}; };  // a fixed second
+    }
+    void TearDown() override { capture_time::clock = nullptr; }
     Options options() override {
         Options o;
         o.screen = {108, 192};
@@ -95,8 +102,46 @@ TEST_F(RenderPanel, TheSunsShadowFallsWhereTheDefaultViewSeesIt) {
     EXPECT_GT(shade, 0.25f * lit);
 }
 
+TEST_F(RenderPanel, ATurntableIsSavedToTheGalleryPlaysOnThePanelAndIsShared) {
+    run("tap-grid 0.5 0.5\ntap-grid 1.5 0.5\nclick takeScreenshot\nclick turntable\nwait-render");
+    run("print render\nprint gallery");
+    const std::string stamp = capture_time::galleryStamp();
+    EXPECT_EQ(output(),
+              R"({"kind":"turntable","state":"done","done":48,"total":48,"width":108,"height":108})"
+              "\n"
+              R"({"album":"Cubewright","name":"Voxel_)" + stamp + R"(.gif","width":108,"height":108})"
+              "\n");
+    const fs::path album = dataDir() / "Pictures" / "Cubewright";
+    ASSERT_TRUE(fs::exists(album / ("Voxel_" + stamp + ".gif")));
+    EXPECT_EQ(fs::file_size(album / ("Voxel_" + stamp + ".gif")), render().animation().size());
+    // It plays: the panel shows its frames, one after another.
+    ASSERT_TRUE(render().showsAnimation());
+    EXPECT_NE(vm().eye->sprite, vm().texture);
+    const std::vector<std::uint8_t> first = vm().eye->sprite->pixels();
+    run("wait 0.5");
+    EXPECT_NE(vm().eye->sprite->pixels(), first);
+    // Save and Share act on the animation while it plays.
+    run("click sharing\nprint shares");
+    EXPECT_NE(output().find(R"("file":"turntable.gif")"), std::string::npos);
+    EXPECT_EQ(fs::file_size(dataDir() / "turntable.gif"), render().animation().size());
+    // A new snapshot takes the panel back; Save then stores it as a picture again.
+    run("click closeShareSheet\nclick takeScreenshot\nframes 1\nclick downloadToGallery\nprint gallery");
+    EXPECT_FALSE(render().showsAnimation());
+    EXPECT_EQ(vm().eye->sprite, vm().texture);
+    EXPECT_NE(output().find(".png"), std::string::npos);
+}
+
+TEST_F(RenderPanel, ARefusedGalleryKeepsTheTurntableOnThePanelToSaveAgain) {
+    run("tap-grid 0.5 0.5\nset gallery-permission denied\nturntable 12\nwait-render\nprint gallery");
+    EXPECT_EQ(output(), "");
+    EXPECT_TRUE(render().showsAnimation());
+    run("set gallery-permission granted\nclick downloadToGallery\nprint gallery");
+    EXPECT_NE(output().find(".gif"), std::string::npos);
+}
+
 TEST_F(RenderPanel, ACommandOutOfRangeStopsTheScript) {
-    for (const char* line : {"render", "render 0", "render 4 -1", "render 4 1 2"})
+    for (const char* line : {"render", "render 0", "render 4 -1", "render 4 1 2", "turntable",
+                             "turntable 0", "turntable 721"})
         EXPECT_FALSE(tryRun(line)) << line;
 }
 

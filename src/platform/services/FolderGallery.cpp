@@ -12,32 +12,51 @@ GallerySaveResult FolderGallery::saveImageToGallery(const Texture& texture,
                                                     const std::string& album,
                                                     const std::string& fileName) {
     GallerySaveResult result{permission_, false, {}};
-    if (permission_ != GalleryPermission::Granted) return result;
-    if (!isPlainFileName(album) || !isPlainFileName(fileName)) {
-        result.error = "not a plain album or file name: '" + album + "/" + fileName + "'";
-        return result;
-    }
-    const std::filesystem::path folder = pictures_ / album;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        result.error = "cannot create " + folder.string() + ": " + ec.message();
-        return result;
-    }
+    if (!allowed(album, fileName, result)) return result;
     const std::vector<std::uint8_t> png = texture.encodePng();
     if (png.empty()) {
         result.error = "cannot encode " + fileName + " as PNG";
         return result;
     }
+    write(png, album, fileName, result);
+    return result;
+}
+
+GallerySaveResult FolderGallery::saveFileToGallery(std::span<const std::uint8_t> bytes,
+                                                   const std::string& album,
+                                                   const std::string& fileName) {
+    GallerySaveResult result{permission_, false, {}};
+    if (allowed(album, fileName, result)) write(bytes, album, fileName, result);
+    return result;
+}
+
+bool FolderGallery::allowed(const std::string& album, const std::string& fileName,
+                            GallerySaveResult& result) const {
+    if (permission_ != GalleryPermission::Granted) return false;
+    if (!isPlainFileName(album) || !isPlainFileName(fileName)) {
+        result.error = "not a plain album or file name: '" + album + "/" + fileName + "'";
+        return false;
+    }
+    return true;
+}
+
+void FolderGallery::write(std::span<const std::uint8_t> bytes, const std::string& album,
+                          const std::string& fileName, GallerySaveResult& result) const {
+    const std::filesystem::path folder = pictures_ / album;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        result.error = "cannot create " + folder.string() + ": " + ec.message();
+        return;
+    }
     // A gallery keeps every image: a name in use (two saves in one second) gets a suffix.
     const std::filesystem::path name(fileName);
     const std::filesystem::path written = writeUnderFreeName(
         folder, name.stem().string(), name.extension().string(),
-        std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()),
+        std::span<const char>(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         &result.error);
     result.stored = !written.empty();
     if (result.stored) result.storedName = written.filename().string();
-    return result;
 }
 
 std::filesystem::path FolderGallery::picturesFromUserDirs(const std::string& text,

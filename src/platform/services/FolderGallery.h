@@ -15,6 +15,9 @@ public:
 
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                          const std::string& fileName) override;
+    GallerySaveResult saveFileToGallery(std::span<const std::uint8_t> bytes,
+                                        const std::string& album,
+                                        const std::string& fileName) override;
     void setPermission(GalleryPermission permission) override { permission_ = permission; }
     const std::filesystem::path& folder() const { return pictures_; }
 
@@ -27,6 +30,13 @@ public:
                                                       const std::filesystem::path& home);
 
 private:
+    // False, with nothing stored, unless granted and both names are plain (result.error then
+    // says why).
+    bool allowed(const std::string& album, const std::string& fileName,
+                 GallerySaveResult& result) const;
+    void write(std::span<const std::uint8_t> bytes, const std::string& album,
+               const std::string& fileName, GallerySaveResult& result) const;
+
     std::filesystem::path pictures_;
     GalleryPermission permission_ = GalleryPermission::Granted;
 };

@@ -16,4 +16,13 @@ GallerySaveResult Gallery::saveImageToGallery(const Texture& texture, const std:
     return result;
 }
 
+GallerySaveResult Gallery::saveFileToGallery(std::span<const std::uint8_t> bytes, int width,
+                                             int height, const std::string& album,
+                                             const std::string& fileName) {
+    GallerySaveResult result = saver_->saveFileToGallery(bytes, album, fileName);
+    if (result.stored && result.storedName.empty()) result.storedName = fileName;
+    if (result.stored) stored_.push_back({album, result.storedName, width, height});
+    return result;
+}
+
 }  // namespace engine

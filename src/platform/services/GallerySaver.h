@@ -5,7 +5,9 @@
 // stored, for tests and the session scripts' `print gallery`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ public:
     // others are refused without storing anything.
     virtual GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                                  const std::string& fileName) = 0;
+    // Stores an image file made elsewhere (an animated GIF) as `fileName` in `album`, with the
+    // same permission and the same rule for names.
+    virtual GallerySaveResult saveFileToGallery(std::span<const std::uint8_t> bytes,
+                                                const std::string& album,
+                                                const std::string& fileName) = 0;
     // The answer the permission request gives, where the platform lets it be chosen (the
     // desktop, where it is a setting, and tests). Granted until set.
     virtual void setPermission(GalleryPermission permission) = 0;
@@ -57,6 +64,9 @@ public:
     // The saver's answer; an image it stored is added to the list.
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                          const std::string& fileName);
+    // The same for a file of `width` x `height` pixels made elsewhere.
+    GallerySaveResult saveFileToGallery(std::span<const std::uint8_t> bytes, int width, int height,
+                                        const std::string& album, const std::string& fileName);
     // The images stored since the last call, oldest first.
     std::vector<StoredImage> takeStored() { return std::exchange(stored_, {}); }
 

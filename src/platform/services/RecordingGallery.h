@@ -14,17 +14,35 @@ public:
         std::string fileName;
         std::shared_ptr<Texture> image;  // a copy of the pixels, null when nothing was stored
         std::string storedName;          // as a gallery keeps both: a taken name gets "_2", ...
+        std::vector<std::uint8_t> bytes;  // a file stored as it was made (an animation)
     };
 
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                          const std::string& fileName) override {
-        Call call{album, fileName, nullptr};
+        Call call{album, fileName, nullptr, {}, {}};
         GallerySaveResult result{permission, false, {}};
         if (permission == GalleryPermission::Granted) {
             if (failWrites) {
                 result.error = "cannot write " + fileName;
             } else {
                 call.image = std::make_shared<Texture>(texture);
+                result.stored = true;
+                result.storedName = call.storedName = freeName(album, fileName);
+            }
+        }
+        calls.push_back(std::move(call));
+        return result;
+    }
+    GallerySaveResult saveFileToGallery(std::span<const std::uint8_t> bytes,
+                                        const std::string& album,
+                                        const std::string& fileName) override {
+        Call call{album, fileName, nullptr, {}, {}};
+        GallerySaveResult result{permission, false, {}};
+        if (permission == GalleryPermission::Granted) {
+            if (failWrites) {
+                result.error = "cannot write " + fileName;
+            } else {
+                call.bytes.assign(bytes.begin(), bytes.end());
                 result.stored = true;
                 result.storedName = call.storedName = freeName(album, fileName);
             }

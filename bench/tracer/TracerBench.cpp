@@ -1,0 +1,144 @@
+// The tracer's cost. Plain lines: the seconds of a 1080 x 1080 render of a 100k-block box at
+// 64 samples a pixel on every core, and of a 540 x 540, 36-frame turntable of a 400-block model
+// on one core. The target line: rays (primary, bounce and shadow) a second a core, the rays of
+// that render over the processor time its workers took, so other work on the machine counts
+// little.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "tracer/ProgressiveRender.h"
+#include "tracer/TurntableRender.h"
+
+using namespace cw::tracer;
+
+namespace {
+
+double processSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+void addBox(std::vector<VoxelVolume::Cell>& cells, glm::ivec3 lo, glm::ivec3 hi,
+            std::uint16_t surface) {
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) cells.push_back({{x, y, z}, surface});
+}
+
+View lookAt(glm::vec3 eye, glm::vec3 target, int width, int height, float fovY = 40.0f) {
+    View v;
+    v.origin = eye;
+    v.forward = glm::normalize(target - eye);
+    v.right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), v.forward));
+    v.up = glm::cross(v.forward, v.right);
+    v.tanY = std::tan(glm::radians(fovY) / 2.0f);
+    v.tanX = v.tanY * static_cast<float>(width) / static_cast<float>(height);
+    v.width = width;
+    v.height = height;
+    return v;
+}
+
+Lighting light() {
+    Lighting l;
+    l.toSun = glm::normalize(glm::vec3(-0.55f, 0.8f, -0.4f));
+    return l;
+}
+
+// 50 x 40 x 50 blocks in four colours, in bands.
+std::shared_ptr<Scene> box100k() {
+    auto s = std::make_shared<Scene>();
+    std::vector<VoxelVolume::Cell> cells;
+    for (int y = 0; y < 40; ++y)
+        addBox(cells, {-25, y, -25}, {24, y, 24}, static_cast<std::uint16_t>(1 + (y / 5) % 4));
+    s->volume = VoxelVolume(cells);
+    s->surfaces = {{{0.9f, 0.5f, 0.3f}, 1.0f},
+                   {{0.3f, 0.6f, 0.9f}, 1.0f},
+                   {{0.95f, 0.9f, 0.7f}, 1.0f},
+                   {{0.4f, 0.8f, 0.4f}, 1.0f}};
+    s->light = light();
+    return s;
+}
+const View kBoxView = lookAt({-20.0f, 80.0f, -110.0f}, {0.0f, 15.0f, 0.0f}, 1080, 1080);
+
+// 400 blocks: a 10 x 10 plate, a 5 x 5 tower 11 high and a ledge of 5 x 5.
+std::shared_ptr<Scene> tower400() {
+    auto s = std::make_shared<Scene>();
+    std::vector<VoxelVolume::Cell> cells;
+    addBox(cells, {-5, 0, -5}, {4, 0, 4}, 1);
+    for (int y = 1; y <= 11; ++y)
+        addBox(cells, {-2, y, -2}, {2, y, 2}, static_cast<std::uint16_t>(2 + (y / 3) % 3));
+    addBox(cells, {3, 6, -2}, {7, 6, 2}, 2);
+    s->volume = VoxelVolume(cells);
+    s->surfaces = {{{0.4f, 0.7f, 0.3f}, 1.0f},
+                   {{0.9f, 0.4f, 0.2f}, 1.0f},
+                   {{0.95f, 0.9f, 0.6f}, 1.0f},
+                   {{0.3f, 0.5f, 0.9f}, 0.6f}};
+    s->light = light();
+    return s;
+}
+
+void smallRender(benchmark::State& state) {
+    auto scene = box100k();
+    const View v = lookAt({-20.0f, 80.0f, -110.0f}, {0.0f, 15.0f, 0.0f}, 270, 270);
+    std::uint64_t rays = 0;
+    for (auto _ : state) {
+        ProgressiveRender r(scene, v, 4, 1);
+        r.wait();
+        rays += r.rays();
+    }
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(rays), benchmark::Counter::kIsRate);
+}
+BENCHMARK(smallRender)->Name("render_270_box100k_4spp")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void turntableFrames(benchmark::State& state) {
+    auto scene = tower400();
+    const View v = lookAt({0, 14, -20}, {0, 4, 0}, 540, 960);
+    for (auto _ : state) {
+        TurntableRender t(scene, v, 4, 540, 1);
+        t.wait();
+        benchmark::DoNotOptimize(t.gif().size());
+    }
+}
+BENCHMARK(turntableFrames)->Name("turntable_540_4_frames_one_core")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    using Clock = std::chrono::steady_clock;
+    {
+        auto scene = box100k();
+        const double cpu0 = processSeconds();
+        const auto t0 = Clock::now();
+        ProgressiveRender r(scene, kBoxView, 64, 1);
+        r.wait();
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double cpu = processSeconds() - cpu0;
+        std::printf("render_1080x1080_box100k_64spp: %.2f s on %d threads (%.3g rays)\n", wall,
+                    r.threads(), static_cast<double>(r.rays()));
+        std::printf("target render_rays_per_second_per_core: %.3g (goal: >= 5e6)\n",
+                    static_cast<double>(r.rays()) / cpu);
+    }
+    {
+        auto scene = tower400();
+        const auto t0 = Clock::now();
+        TurntableRender t(scene, lookAt({0, 14, -20}, {0, 4, 0}, 540, 960), 36, 540, 1);
+        t.wait();
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::printf("turntable_540x540_36_frames_400_blocks_one_core: %.2f s, %.2f MB (goal: under 10 s)\n",
+                    wall, static_cast<double>(t.gif().size()) / (1 << 20));
+    }
+    return 0;
+}
