@@ -7,6 +7,13 @@
 
 namespace cw::tracer {
 
+namespace {
+
+// How far apart (linear light, any channel) two neighbours are to count as an edge.
+constexpr float kEdge = 0.03f;
+
+}  // namespace
+
 View TurntableRender::framed(const Scene& scene, const View& view, int side, glm::vec3& pivot) {
     View v = view;
     v.width = side;
@@ -60,12 +67,37 @@ void TurntableRender::renderFrame(int k, std::uint64_t& rays) {
     const float degrees = -360.0f * static_cast<float>(k) / static_cast<float>(frameCount_);
     const View v = turnedView(view_, pivot_, degrees);
     const PathTracer tracer(*scene_, turnedLight(scene_->light, degrees));
-    std::vector<float> linear(static_cast<std::size_t>(side_) * side_ * 3);
+    const std::size_t n = static_cast<std::size_t>(side_) * side_;
+    std::vector<float> linear(n * 3);
     float* out = linear.data();
     for (int y = 0; y < side_ && !cancelled_; ++y)
         for (int x = 0; x < side_; ++x, out += 3) {
             const glm::vec3 c = tracer.quick(v, x + 0.5f, y + 0.5f, rays);
             out[0] = c.r, out[1] = c.g, out[2] = c.b;
+        }
+    // Edges (a pixel unlike its right or lower neighbour) get four samples instead of one, so
+    // the outline of the turning model does not crawl; flat parts keep their single sample.
+    std::vector<std::uint8_t> edge(n, 0);
+    auto unlike = [&](std::size_t a, std::size_t b) {
+        float d = 0.0f;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(linear[a * 3 + c] - linear[b * 3 + c]));
+        return d > kEdge;
+    };
+    for (int y = 0; y < side_; ++y)
+        for (int x = 0; x < side_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * side_ + x;
+            if (x + 1 < side_ && unlike(i, i + 1)) edge[i] = edge[i + 1] = 1;
+            if (y + 1 < side_ && unlike(i, i + side_)) edge[i] = edge[i + side_] = 1;
+        }
+    static constexpr float kOffsets[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+    for (int y = 0; y < side_ && !cancelled_; ++y)
+        for (int x = 0; x < side_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * side_ + x;
+            if (!edge[i]) continue;
+            glm::vec3 sum(0.0f);
+            for (const auto& o : kOffsets) sum += tracer.quick(v, x + o[0], y + o[1], rays);
+            sum *= 0.25f;
+            linear[i * 3] = sum.r, linear[i * 3 + 1] = sum.g, linear[i * 3 + 2] = sum.b;
         }
     auto& picture = pictures_[static_cast<std::size_t>(k)];
     picture.resize(linear.size());
