@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tracer/WorkerPriority.h"
+
 namespace cw::tracer {
 
 namespace {
@@ -51,6 +53,7 @@ void ProgressiveRender::wait() const {
 }
 
 void ProgressiveRender::work() {
+    lowerThisThreadsPriority();
     int myPass = 0;
     const int w = view_.width;
     for (;;) {

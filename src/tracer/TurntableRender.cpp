@@ -1,6 +1,8 @@
 #include "tracer/TurntableRender.h"
 
 #include <algorithm>
+
+#include "tracer/WorkerPriority.h"
 #include <cmath>
 
 #include "tracer/PathTracer.h"
@@ -105,6 +107,7 @@ void TurntableRender::renderFrame(int k, std::uint64_t& rays) {
 }
 
 void TurntableRender::work() {
+    lowerThisThreadsPriority();
     std::uint64_t rays = 0;
     for (;;) {
         const int k = nextFrame_.fetch_add(1);
