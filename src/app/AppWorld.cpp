@@ -86,10 +86,9 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
 
     addPlatformServices(*world, options);
     registerScenes(*world);
-    if (!storage.durable()) {
+    if (!storage.durable())
         world->log().write("Storage: projects cannot be saved: " + storage.problem());
-        cw::buildStoreNotice(*world, storage.problem());
-    }
+    cw::buildStoreNotice(*world);
     if (storage.appData().ok()) {
         // Files a killed run was writing (an export, a snapshot) never became files: clear them.
         for (const char* folder : {"", "Models"})

@@ -1,8 +1,12 @@
 #include "app/HistoryCommands.h"
 
+#include <memory>
+
 #include "app/ScriptRunner.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/Storage.h"
 #include "platform/ui/UI.h"
 
 namespace cw {
@@ -26,6 +30,29 @@ void addHistoryCommands(ScriptRunner& runner) {
         if (!vm || !vm->recoveryShown()) return;
         engine::GameObject& c = runner.control(l.args[0]);
         runner.tap(world.get<engine::UI>().screenRect(c).center());
+    });
+    // store-lock hold|free: a second connection on the store's file takes its write lock and
+    // keeps it (as another program would) until freed.
+    struct Holder {
+        std::unique_ptr<engine::PrefStore> store;
+        engine::PrefStore::Transaction tx;
+    };
+    auto holder = std::make_shared<Holder>();
+    runner.addCommand("store-lock", [&world, holder](const ScriptRunner::Line& l) {
+        const std::string what = l.args.size() == 1 ? l.args[0] : "";
+        if (what == "free") {
+            holder->tx.rollback();
+            holder->store.reset();
+            return;
+        }
+        if (what != "hold") throw ScriptError("usage: store-lock hold|free");
+        if (holder->store) return;
+        std::string error;
+        holder->store = engine::PrefStore::open(
+            world.get<engine::Storage>().appData().file("prefs.sqlite3"), &error);
+        if (!holder->store) throw ScriptError("store-lock: " + error);
+        holder->tx = holder->store->begin();
+        if (!holder->tx.active()) throw ScriptError("store-lock: " + holder->store->lastError());
     });
 }
 

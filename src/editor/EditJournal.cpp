@@ -387,10 +387,15 @@ bool EditJournal::writeBase(const std::string& base) {
 bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName) {
     {
         engine::PrefStore::Transaction tx = store_.begin();
+        // Not written: the next write stores the whole model (and says it is pending, which
+        // is the safe side of the two).
+        behind_ = true;
+        if (!tx.active()) return false;
         const bool ok = writeBase(writeSnapshot(base)) &&
                         store_.setInt(k("pending"), pending ? 1 : 0) &&
                         store_.setString(k("project"), projectName);
-        if (!ok || (tx.active() && !tx.commit())) return false;
+        if (!ok || !tx.commit()) return false;
+        behind_ = false;
     }
     settleLargeBase();
     return true;
@@ -408,10 +413,33 @@ void EditJournal::settleLargeBase() {
         store_.setInt(k("first"), first_);
 }
 
+bool EditJournal::catchUp(const ModelSnapshot& model) {
+    if (!behind_) return true;
+    engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
+    // Without the lock nothing is tried: each write on its own would wait the store's full
+    // timeout.
+    if (!tx.active()) return false;
+    const bool ok = writeBase(writeSnapshot(model)) && store_.setInt(k("pending"), 1);
+    if (!ok || !tx.commit()) {
+        first_ = store_.getInt(k("first"), 1);
+        next_ = store_.getInt(k("next"), 1);
+        return false;
+    }
+    behind_ = false;
+    settleLargeBase();
+    return true;
+}
+
 bool EditJournal::append(const ModelChange& change,
                          const std::function<ModelSnapshot()>& snapshot) {
+    // A change missed before: the model as it now is covers it and this one.
+    if (behind_) return catchUp(snapshot());
     const std::string text = writeChange(change);
-    engine::PrefStore::Transaction tx = store_.begin();
+    engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
+    if (!tx.active()) {
+        behind_ = true;
+        return false;
+    }
     bool ok = true;
     const bool fold = entryCount() + 1 >= foldEntries ||
                       entryBytes_ + text.size() > std::max(baseBytes_, foldBytes) ||
@@ -422,10 +450,12 @@ bool EditJournal::append(const ModelChange& change,
         ok = store_.setString(key(next_), text) && store_.setInt(k("next"), next_ + 1);
     }
     ok = ok && store_.setInt(k("pending"), 1);
-    if (!ok || (tx.active() && !tx.commit())) {
-        // The store is as it was; read our place in it again.
+    if (!ok || !tx.commit()) {
+        // The store is as it was; read our place in it again. The change is kept by falling
+        // behind: the next write stores the whole model.
         first_ = store_.getInt(k("first"), 1);
         next_ = store_.getInt(k("next"), 1);
+        behind_ = true;
         return false;
     }
     if (!fold) {

@@ -81,8 +81,20 @@ public:
     // Starts over from `base` (no changes after it), in one transaction.
     bool start(const ModelSnapshot& base, bool pending, const std::string& projectName);
     // Appends one change played forwards, in one transaction; `snapshot` gives the model as it
-    // now is, called only when the journal folds.
+    // now is, called only when the journal folds. Waits at most lockWaitMs for another
+    // program's lock. A change that cannot be written is not lost: the journal is then
+    // behind(), and its next write (append or catchUp) stores the whole model as a new base.
     bool append(const ModelChange& change, const std::function<ModelSnapshot()>& snapshot);
+    // While behind(): writes `model` (the model as it now is) as the new base; true once the
+    // journal holds everything again (also when it was not behind).
+    bool catchUp(const ModelSnapshot& model);
+    bool behind() const { return behind_; }
+    // Changes are being made that this journal cannot store (its file is gone): it stays
+    // behind until a write succeeds.
+    void fallBehind() { behind_ = true; }
+    // The longest a journal write waits for another connection's lock: about a frame, so a
+    // held lock never holds a tap up.
+    static constexpr int lockWaitMs = 10;
     // For a save's own transaction: the journal's work is now covered, and its model is
     // project `name`. Does not commit.
     bool markSaved(const std::string& name);
@@ -100,6 +112,7 @@ private:
     std::size_t baseBytes_ = 0;
     std::string token_;  // names this instance's base in the store ("journal:owner")
     int bases_ = 0;
+    bool behind_ = false;  // a change is not in the store: the next write is a whole base
 };
 
 }  // namespace cw

@@ -367,6 +367,9 @@ private:
     // true (and logged) when the store on disk cannot be used, so a save or delete must not
     // pretend.
     bool storeRefuses(const char* operation);
+    // After a commit: the store's file is still the one at its path (else logged; the notice
+    // says why).
+    bool storeStillThere(const char* operation);
     // Save and replace: the record, the name last in the stored list and the journal marked
     // saved, in one transaction; a new save (replacing false) leaves a name already stored
     // alone. Shows the outcome's toast; the record stored, or nothing.
@@ -435,7 +438,15 @@ private:
     // Start-up: offer the journal's work, or start a journal that follows this model.
     void startJournal();
     void journalChange(const cw::ModelChange& change, cw::Direction direction);
+    // A journal write failed: logged, and the store notice says so until it catches up.
+    void journalFailed(const char* operation);
+    // Each frame: a journal that fell behind (a lock, failing writes) tries again now and then
+    // to store the whole model, so the changes land once the store takes writes again.
+    void catchUpJournal();
+    // The store's file is still there to write to; else the journal falls behind.
+    bool journalStore();
     std::shared_ptr<cw::EditJournal> journal_;  // shared: components are copyable
+    double nextJournalTry_ = 0.0;
 };
 
 }  // namespace cw

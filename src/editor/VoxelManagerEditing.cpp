@@ -39,6 +39,7 @@ void VoxelManager::onUpdate() {
     if (const auto* input = world().subsystem<engine::Input>())
         for (const std::string& file : input->droppedFiles()) importModelFile(file);
     if (tapGateOpen()) mouseDetection();
+    catchUpJournal();
 }
 
 TapAim::Kind VoxelManager::addKind(TapAim::Kind add, TapAim& aim) {

@@ -123,11 +123,21 @@ void VoxelManager::refreshProjectList() {
 }
 
 bool VoxelManager::storeRefuses(const char* operation) {
-    const auto& storage = world().get<engine::Storage>();
-    if (storage.durable()) return false;
+    auto& storage = world().get<engine::Storage>();
+    // A file removed (with its folder) or replaced while the app runs would take the writes
+    // and keep them from everyone: refused, and the notice says why.
+    if (storage.fileStillThere()) return false;
     world().log().write(std::string(operation) + " on '" + gameObject().name() +
                         "': the store cannot be used: " + storage.problem());
     return true;
+}
+
+bool VoxelManager::storeStillThere(const char* operation) {
+    auto& storage = world().get<engine::Storage>();
+    if (storage.fileStillThere()) return true;
+    world().log().write(std::string(operation) + " on '" + gameObject().name() +
+                        "': the store cannot be used: " + storage.problem());
+    return false;
 }
 
 void VoxelManager::openSavePanel() {
@@ -217,7 +227,9 @@ std::optional<std::string> VoxelManager::storeProject(const char* operation,
         showProjectToast("Already name exist");
         return std::nullopt;
     }
-    if (outcome != Outcome::Done) {
+    // The file written is still the one at its path (checked again after the commit: it may
+    // have gone meanwhile).
+    if (outcome != Outcome::Done || !storeStillThere("storeProject")) {
         showProjectToast("Project could not be saved");
         return std::nullopt;
     }

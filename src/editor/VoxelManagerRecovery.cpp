@@ -87,13 +87,48 @@ void VoxelManager::startJournal() {
         }
     }
     if (!j.start(snapshot(), false, GlobalValues::openProjectName))
-        world().log().write("startJournal on '" + gameObject().name() +
-                            "': " + world().get<engine::Storage>().prefs().lastError());
+        journalFailed("startJournal");
+}
+
+void VoxelManager::journalFailed(const char* operation) {
+    auto& storage = world().get<engine::Storage>();
+    const std::string why = storage.prefs().lastError();
+    world().log().write(std::string(operation) + " on '" + gameObject().name() + "': " + why);
+    // Shown until the journal has caught up (see catchUpJournal).
+    const bool locked = why.find("locked") != std::string::npos ||
+                        why.find("busy") != std::string::npos;
+    storage.setWriteProblem(
+        "changes are not being kept: " +
+        (locked ? "the store is in use by another program (" + why + ")"
+                : why.empty() ? std::string("the store cannot be written") : why));
+}
+
+void VoxelManager::catchUpJournal() {
+    cw::EditJournal& j = journal();
+    if (!j.behind() || recoveryShown()) return;
+    // Tried about four times a second: each try waits a frame's worth at most.
+    if (world().time() < nextJournalTry_) return;
+    nextJournalTry_ = world().time() + 0.25;
+    if (!journalStore()) return;
+    if (j.catchUp(snapshot()))
+        world().get<engine::Storage>().setWriteProblem("");
+    else
+        journalFailed("catchUpJournal");
+}
+
+bool VoxelManager::journalStore() {
+    auto& storage = world().get<engine::Storage>();
+    if (storage.fileStillThere()) return true;
+    // Writes would reach a file nobody reads again: nothing is written, and the notice says
+    // why (the store's problem, for the rest of the run).
+    journal().fallBehind();
+    return false;
 }
 
 void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction direction) {
     // Nothing is written while the offer waits: the journal still holds the old work.
     if (recoveryShown()) return;
+    if (!journalStore()) return;
     bool ok = false;
     auto model = [this] { return snapshot(); };
     if (direction == cw::Direction::Forward) {
@@ -106,8 +141,9 @@ void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction di
         ok = journal().append(played, model);
     }
     if (!ok)
-        world().log().write("journal on '" + gameObject().name() +
-                            "': " + world().get<engine::Storage>().prefs().lastError());
+        journalFailed("journal");
+    else
+        world().get<engine::Storage>().setWriteProblem("");
 }
 
 void VoxelManager::restoreWork() {

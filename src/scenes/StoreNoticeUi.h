@@ -8,9 +8,11 @@
 
 namespace cw {
 
-// "Projects cannot be saved: " + problem, on a persistent canvas above every scene's UI.
+// "Projects cannot be saved: " + the store's notice (Storage::notice), on a persistent canvas
+// above every scene's UI, shown while there is one: a store that cannot be used from the
+// start, a file that went away, a journal that cannot write. It follows the store each frame.
 // Informs only: it catches no presses.
-void buildStoreNotice(engine::World& w, const std::string& problem);
+void buildStoreNotice(engine::World& w);
 
 // The notice's text while it is shown, else "".
 std::string storeNoticeText(const engine::World& w);

@@ -3,6 +3,7 @@
 //   CW_FAIL_WRITES=TEXT   write, pwrite, pwrite64 fail with ENOSPC (nothing is written)
 //   CW_FAIL_FSYNC=TEXT    fsync, fdatasync fail with EIO (after the data went to the file,
 //                         as a flush that fails on its way to the disk)
+//   CW_FAIL_UNTIL=PATH    the faults last only until a file exists at PATH (the disk heals)
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
@@ -22,6 +23,8 @@ F next(const char* name) {
 bool matches(int fd, const char* variable) {
     const char* text = getenv(variable);
     if (!text || !*text) return false;
+    if (const char* until = getenv("CW_FAIL_UNTIL"); until && *until && access(until, F_OK) == 0)
+        return false;
     char link[64];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[PATH_MAX];

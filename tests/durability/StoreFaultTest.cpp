@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AppProcess.h"
+#include "support/ModelState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -247,6 +248,103 @@ TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
     for (const std::string& line : app.lines())
         logged = logged || line.find("projects cannot be saved") != std::string::npos;
     EXPECT_TRUE(logged) << app.out();
+}
+
+// ---- The journal and saves while the store fails under a running app ----
+
+// Taps while the store's lock is held by another connection, or while its writes fail, then
+// the fault ends, then a kill: the restore is the last model shown, nothing of the taps made
+// during the fault is lost, and the notice showed while the fault lasted and went after it.
+TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockOrFailingWritesAndAKill) {
+    makeKept(data());
+    const fs::path healed = root_ / "healed.png";
+    struct Case {
+        const char* label;
+        std::string faultOn, faultOff;
+        AppProcess::Options options;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"lock held over several taps", "store-lock hold\n", "store-lock free\n", {},
+         "in use by another program"},
+        // The fault shim: the store's writes fail until the script writes a file (its
+        // screenshot), the disk healing at that line.
+        {"journal writes failing", "", "screenshot " + healed.string() + "\n",
+         {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, "CW_FAIL_WRITES=prefs.sqlite3-wal",
+           "CW_FAIL_UNTIL=" + healed.string()},
+          false,
+          {}},
+         "changes are not being kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::error_code ec;
+        fs::remove(healed, ec);
+        const std::string script =
+            "scene Cubewright\nframes 1\nanswer-recovery discardWork\ntap-grid 0.5 -6.5\n" +
+            c.faultOn +
+            "tap-grid 1.5 -6.5\nprint state\ntap-grid 2.5 -6.5\nclick undo\ntap-grid 3.5 "
+            "-6.5\ntap-grid 3.5 -5.5\nprint state\n" +
+            c.faultOff + "wait 1\nprint state\nframes 216000\n";
+        std::vector<json> shown;
+        {
+            AppProcess app(root_, data(), "fault", script, c.options);
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.readUntil("{\"scene\"")) << app.err();
+            shown = app.states();
+        }  // killed here, in the middle of its long wait
+        ASSERT_EQ(shown.size(), 3u);
+        for (int i : {0, 1}) expectNotice(shown[i], c.reason);
+        EXPECT_EQ(shown[2]["storeProblem"], nullptr) << shown[2].dump();
+        EXPECT_EQ(shown[2]["root"], "4");
+        AppProcess check(root_, data(), "check",
+                         "scene Cubewright\nframes 1\nanswer-recovery restoreWork\nframes "
+                         "1\nprint state\n");
+        ASSERT_EQ(check.finish(), 0) << check.err();
+        const auto restored = check.states();
+        ASSERT_EQ(restored.size(), 1u);
+        EXPECT_EQ(cw::test::modelState(restored[0]), cw::test::modelState(shown[2]));
+    }
+}
+
+// A save while the store's file is gone (its folder removed) or another file has taken its
+// place says the save failed, and the notice says why; nothing claims success.
+TEST_F(StoreFaults, SavesIntoAStoreThatWentAwaySayTheyFailed) {
+    struct Case {
+        const char* label;
+        void (*fault)(const fs::path& data);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder removed", [](const fs::path& d) { fs::remove_all(d); }, "was removed"},
+        {"store file replaced",
+         [](const fs::path& d) {
+             fs::copy_file(d / "prefs.sqlite3", d / "copy");
+             fs::rename(d / "copy", d / "prefs.sqlite3");
+         },
+         "another file took the store's place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeKept(data());
+        {
+            // Paused after its first state while the fault is made; the wide frames give the
+            // pause room to land before the next tap.
+            AppProcess app(root_, data(), "gone",
+                           "scene Cubewright\nframes 1\nanswer-recovery discardWork\nprint "
+                           "state\nframes 600\n" +
+                               saveScript("new", 1.5f));
+            ASSERT_TRUE(app.readUntil("{\"scene\"")) << app.err();
+            app.pause();
+            c.fault(data());
+            app.resume();
+            ASSERT_EQ(app.finish(), 0) << app.err();
+            const auto states = app.states();
+            ASSERT_EQ(states.size(), 2u);
+            EXPECT_EQ(toasts(states[1]), std::vector<std::string>{"Project could not be saved"});
+            expectNotice(states[1], c.reason);
+        }
+        fs::remove_all(data());
+    }
 }
 
 // ---- Exports ----

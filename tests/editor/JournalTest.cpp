@@ -161,18 +161,34 @@ TEST(JournalStore, ReadStopsAtAChangeThatDoesNotRead) {
     EXPECT_FALSE(journal.read());
 }
 
-TEST(JournalStore, AFailedAppendLeavesTheJournalAsItWas) {
-    auto store = engine::PrefStore::openInMemory();
-    EditJournal journal(*store);
-    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
-    auto same = [] { return ModelSnapshot{}; };
-    ASSERT_TRUE(journal.append(sampleChange(0), same));
-    store->failWritesForTesting(true);
-    EXPECT_FALSE(journal.append(sampleChange(1), same));
-    store->failWritesForTesting(false);
-    ASSERT_TRUE(journal.append(sampleChange(2), same));
-    auto contents = journal.read();
-    ASSERT_TRUE(contents);
-    ASSERT_EQ(contents->changes.size(), 2u);
-    EXPECT_EQ(contents->changes[1].steps[1].newText, "3");
+// A change that could not be written is not dropped: the journal falls behind, and its next
+// write (the next change, or a catch-up with nothing new) stores the whole model as it is.
+TEST(JournalStore, AFailedAppendIsCoveredByTheNextWriteOfTheWholeModel) {
+    for (const bool byCatchUp : {false, true}) {
+        SCOPED_TRACE(byCatchUp ? "catch-up" : "next change");
+        auto store = engine::PrefStore::openInMemory();
+        EditJournal journal(*store);
+        ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+        auto same = [] { return ModelSnapshot{}; };
+        ASSERT_TRUE(journal.append(sampleChange(0), same));
+        store->failWritesForTesting(true);
+        EXPECT_FALSE(journal.append(sampleChange(1), same));
+        EXPECT_TRUE(journal.behind());
+        EXPECT_FALSE(journal.catchUp(sampleSnapshot()));  // still failing: still behind
+        EXPECT_TRUE(journal.behind());
+        store->failWritesForTesting(false);
+        if (byCatchUp)
+            ASSERT_TRUE(journal.catchUp(sampleSnapshot()));
+        else
+            ASSERT_TRUE(journal.append(sampleChange(2), [] { return sampleSnapshot(); }));
+        EXPECT_FALSE(journal.behind());
+        auto contents = journal.read();
+        ASSERT_TRUE(contents);
+        EXPECT_TRUE(contents->changes.empty());
+        expectSame(contents->base, sampleSnapshot());
+        EXPECT_TRUE(journal.pending());
+        // From there on it appends as before.
+        ASSERT_TRUE(journal.append(sampleChange(3), same));
+        EXPECT_EQ(journal.read()->changes.size(), 1u);
+    }
 }

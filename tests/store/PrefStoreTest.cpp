@@ -46,6 +46,52 @@ protected:
     std::unique_ptr<PrefStore> store;
 };
 
+// The file written must still be the one at the store's path: removed (with its folder),
+// replaced by another file, or moved away, the store says so; untouched, it does not.
+TEST_F(PrefStoreTest, StillAtPathTellsAFileThatWentAway) {
+    namespace fs = std::filesystem;
+    std::string why;
+    EXPECT_TRUE(store->stillAtPath(&why)) << why;
+    struct Case {
+        const char* label;
+        void (*fault)(const fs::path& file);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"removed", [](const fs::path& f) { fs::remove(f); }, "was removed"},
+        {"folder removed", [](const fs::path& f) { fs::remove_all(f.parent_path()); },
+         "was removed"},
+        {"replaced",
+         [](const fs::path& f) {
+             fs::copy_file(f, f.string() + ".copy");
+             fs::rename(f.string() + ".copy", f);
+         },
+         "another file took the store's place"},
+        {"moved away, another put there",
+         [](const fs::path& f) {
+             fs::rename(f, f.string() + ".old");
+             std::ofstream(f) << "";
+         },
+         "another file took the store's place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::create_directories(file().parent_path());
+        store = reopen();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->setInt("k", 1));
+        c.fault(file());
+        why.clear();
+        EXPECT_FALSE(store->stillAtPath(&why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        store.reset();
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(file().parent_path(), ec))
+            fs::remove(e.path(), ec);
+    }
+    EXPECT_TRUE(PrefStore::openInMemory()->stillAtPath());
+}
+
 TEST_F(PrefStoreTest, MissingKeysReadAsDefaults) {
     for (int fallback : {0, -7, INT_MAX}) {
         EXPECT_EQ(store->getInt("absent", fallback), fallback);

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -56,8 +60,14 @@ std::unique_ptr<PrefStore> PrefStore::openAt(const std::string& name, bool inMem
 bool PrefStore::connect(bool* locked) {
     if (locked) *locked = false;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(name_.c_str(), &db_, flags, nullptr) == SQLITE_OK && prepare(inMemory_))
+    if (sqlite3_open_v2(name_.c_str(), &db_, flags, nullptr) == SQLITE_OK && prepare(inMemory_)) {
+        struct stat file {};
+        if (!inMemory_ && ::stat(name_.c_str(), &file) == 0) {
+            device_ = static_cast<unsigned long long>(file.st_dev);
+            inode_ = static_cast<unsigned long long>(file.st_ino);
+        }
         return true;
+    }
     if (!db_ || lastError_.empty()) fail("open " + name_);
     if (locked && db_) {
         const int code = sqlite3_errcode(db_) & 0xFF;
@@ -302,6 +312,39 @@ bool PrefStore::deleteKey(std::string_view key) {
     if (!canWrite()) return false;
     bindText(erase_, 1, key);
     return write(erase_);
+}
+
+bool PrefStore::stillAtPath(std::string* why) const {
+    if (inMemory_) return true;
+    auto say = [&](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (!db_) return say("the store's file could not be opened again");
+    struct stat file {};
+    if (::stat(name_.c_str(), &file) != 0) {
+        const int code = errno;
+        return say(code == ENOENT ? "the store's file or its folder was removed"
+                                  : std::string("the store's file cannot be reached: ") +
+                                        std::strerror(code));
+    }
+    if (static_cast<unsigned long long>(file.st_dev) != device_ ||
+        static_cast<unsigned long long>(file.st_ino) != inode_ || file.st_nlink == 0)
+        return say("another file took the store's place");
+    // The connection's own open file against the path: unlinked or renamed away since it was
+    // opened (SQLite compares the inode it holds open, which cannot be reused meanwhile).
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        return say("another file took the store's place");
+    return true;
+}
+
+PrefStore::Transaction PrefStore::begin(int waitMs) {
+    if (!db_) return begin();
+    sqlite3_busy_timeout(db_, waitMs);
+    Transaction tx = begin();
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    return tx;
 }
 
 PrefStore::Transaction PrefStore::begin() {

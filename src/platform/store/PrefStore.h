@@ -62,7 +62,16 @@ public:
     // returns an inactive Transaction (check active()); writes then go on as if it were not
     // there (into the open one, or committed one by one).
     Transaction begin();
+    // The same, waiting at most waitMs (0: not at all) for another connection's lock, for
+    // writers that must not hold the app up (the editor's journal, on every tap).
+    Transaction begin(int waitMs);
     bool inTransaction() const { return tx_ != TxState::None; }
+
+    // Whether the file this store writes is still the one at its path: the same device and
+    // inode, not unlinked. False, with *why, once the file (or its folder) was removed or
+    // another file put in its place: writes then reach nothing anyone will read. Always true
+    // in memory.
+    bool stillAtPath(std::string* why = nullptr) const;
 
     // Closes the connection and opens the file again (not for a store in memory, nor inside a
     // transaction). After a failed commit this makes reads show what a restart would find:
@@ -106,6 +115,7 @@ private:
 
     std::string name_;
     bool inMemory_ = false;
+    unsigned long long device_ = 0, inode_ = 0;  // of the file at open
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

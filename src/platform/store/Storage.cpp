@@ -26,4 +26,12 @@ Storage::Storage(const std::filesystem::path& dataDir, std::string appIdentifier
     if (!prefs_) prefs_ = PrefStore::openInMemory();
 }
 
+bool Storage::fileStillThere() {
+    if (!problem_.empty()) return false;
+    std::string why;
+    if (prefs_->stillAtPath(&why)) return true;
+    problem_ = why;
+    return false;
+}
+
 }  // namespace engine

@@ -30,6 +30,16 @@ public:
     // "" while the store on disk is in use; otherwise why nothing written lasts beyond this run.
     const std::string& problem() const { return problem_; }
     bool durable() const { return problem_.empty(); }
+    // Checks that the store's file is still the one at its path (PrefStore::stillAtPath); once
+    // it is not, problem() says why from then on and durable() is false.
+    bool fileStillThere();
+    // A passing trouble of a writer that keeps going (the editor's journal while another
+    // program holds the lock, or writes fail): "" when none. The store notice shows it while
+    // it lasts.
+    const std::string& writeProblem() const { return writeProblem_; }
+    void setWriteProblem(std::string why) { writeProblem_ = std::move(why); }
+    // What the store notice says now: problem(), else writeProblem(), else "".
+    const std::string& notice() const { return problem_.empty() ? writeProblem_ : problem_; }
     const std::string& appIdentifier() const { return appIdentifier_; }
     // The app goes to the background or ends: the store's log goes into its file (see
     // PrefStore::checkpoint; safe from the platform's lifecycle thread).
@@ -40,6 +50,7 @@ private:
     AppData appData_;
     std::unique_ptr<PrefStore> prefs_;
     std::string appIdentifier_;
+    std::string writeProblem_;
 };
 
 }  // namespace engine
