@@ -9,6 +9,7 @@
 #include "app/HomeCommands.h"
 #include "app/PhoneCommands.h"
 #include "app/RenderCommands.h"
+#include "app/ShapeCommands.h"
 
 namespace cw {
 
@@ -22,6 +23,7 @@ void addAppCommands(ScriptRunner& runner) {
     addCaptureCommands(runner);
     addHistoryCommands(runner);
     addRenderCommands(runner);
+    addShapeCommands(runner);
 }
 
 }  // namespace cw

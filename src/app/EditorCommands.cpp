@@ -1,6 +1,7 @@
 #include "app/EditorCommands.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "common/GlobalValues.h"
 #include "editor/PlacementPreview.h"
 #include "editor/VoxelManager.h"
+#include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -172,10 +174,36 @@ Json stateOf(engine::World& world) {
     s["undo"] = vm.history.undoCount();
     s["redo"] = vm.history.redoCount();
     s["recovery"] = vm.recoveryShown();
+    const auto* shapes = vm.gameObject().getComponent<ShapeTools>();
+    s["tool"] = toolShapeName(shapes ? shapes->tool : ToolShape::Single);
+    s["brush"] = shapes ? shapes->brush : 1;
     return s;
 }
 
 }  // namespace
+
+glm::vec2 gridPointOnScreen(engine::World& world, float x, float z) {
+    return onScreen(world, gridSurfacePoint(editor(world), x, z));
+}
+
+glm::vec2 faceCentreOnScreen(engine::World& world, glm::vec3 local, const std::string& faceName) {
+    VoxelManager& vm = editor(world);
+    GameObject* block = blockAt(vm, local);
+    if (!block) {
+        char where[96];
+        std::snprintf(where, sizeof where, "no block at %g %g %g", static_cast<double>(local.x),
+                      static_cast<double>(local.y), static_cast<double>(local.z));
+        throw ScriptError(where);
+    }
+    const int face = faceIndex(faceName);
+    GameObject& group = *block->parent();
+    const glm::vec3 centre = group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
+    const glm::vec3 normal =
+        glm::normalize(group.transform().transformDirection(kFaceNormals[face]));
+    if (glm::dot(normal, centre - camera(world).transform().position()) >= 0.0f)
+        throw ScriptError("face " + faceName + " turns away from the camera");
+    return onScreen(world, centre);
+}
 
 void addEditorCommands(ScriptRunner& runner) {
     engine::World& world = runner.world();
@@ -183,31 +211,18 @@ void addEditorCommands(ScriptRunner& runner) {
         if (l.args.size() != 2) throw ScriptError("usage: tap-cell X Z");
         const float x = std::floor(ScriptRunner::number(l.args[0])) + 0.5f;
         const float z = std::floor(ScriptRunner::number(l.args[1])) + 0.5f;
-        runner.tap(onScreen(world, gridSurfacePoint(editor(world), x, z)));
+        runner.tap(gridPointOnScreen(world, x, z));
     });
     runner.addCommand("tap-grid", [&runner, &world](const ScriptRunner::Line& l) {
         if (l.args.size() != 2) throw ScriptError("usage: tap-grid X Z");
-        const float x = ScriptRunner::number(l.args[0]);
-        const float z = ScriptRunner::number(l.args[1]);
-        runner.tap(onScreen(world, gridSurfacePoint(editor(world), x, z)));
+        runner.tap(gridPointOnScreen(world, ScriptRunner::number(l.args[0]),
+                                     ScriptRunner::number(l.args[1])));
     });
     runner.addCommand("tap-block", [&runner, &world](const ScriptRunner::Line& l) {
         if (l.args.size() != 4) throw ScriptError("usage: tap-block X Y Z FACE");
-        VoxelManager& vm = editor(world);
         const glm::vec3 local(ScriptRunner::number(l.args[0]), ScriptRunner::number(l.args[1]),
                               ScriptRunner::number(l.args[2]));
-        GameObject* block = blockAt(vm, local);
-        if (!block)
-            throw ScriptError("no block at " + l.args[0] + " " + l.args[1] + " " + l.args[2]);
-        const int face = faceIndex(l.args[3]);
-        GameObject& group = *block->parent();
-        const glm::vec3 centre =
-            group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
-        const glm::vec3 normal =
-            glm::normalize(group.transform().transformDirection(kFaceNormals[face]));
-        if (glm::dot(normal, centre - camera(world).transform().position()) >= 0.0f)
-            throw ScriptError("face " + l.args[3] + " turns away from the camera");
-        runner.tap(onScreen(world, centre));
+        runner.tap(faceCentreOnScreen(world, local, l.args[3]));
     });
     runner.addCommand("pick", [&world](const ScriptRunner::Line& l) {
         if (l.args.size() != 3 && l.args.size() != 4) throw ScriptError("usage: pick R G B [A]");

@@ -88,6 +88,11 @@ glm::vec3 CameraPan::pivot() const {
 void CameraPan::rotateCharacter() {
     const auto& input = world().get<engine::Input>();
     if (!input.held() || world().get<engine::UI>().hasSelection()) return;
+    // The finger draws a shape: no turn, and no gesture (the shape tool handles its release).
+    if (GlobalValues::isShapeDragging) {
+        isRotating = false;
+        return;
+    }
     if (!isRotating) {
         isRotating = true;
         startTouch = input.pointerPosition();

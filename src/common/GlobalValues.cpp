@@ -14,6 +14,7 @@ glm::vec3 GlobalValues::center{0.0f, 0.0f, 0.0f};
 bool GlobalValues::isopenProject = false;
 bool GlobalValues::isPanelOpen = false;
 bool GlobalValues::isUserUsingGesture = false;
+bool GlobalValues::isShapeDragging = false;
 std::optional<std::string> GlobalValues::values;
 std::string GlobalValues::openProjectName;
 bool GlobalValues::isMusicActive = false;
@@ -29,6 +30,7 @@ void GlobalValues::reset() {
     isopenProject = false;
     isPanelOpen = false;
     isUserUsingGesture = false;
+    isShapeDragging = false;
     values.reset();
     openProjectName.clear();
     isMusicActive = false;

@@ -18,6 +18,9 @@ public:
     static bool isopenProject;  // the editor start-up rebuilds `values` into the model
     static bool isPanelOpen;    // the colouring panel is open: camera and tap handler stay still
     static bool isUserUsingGesture;  // a camera gesture is in progress: the tap handler stays still
+    // A shape tool holds the one finger down (a box, line or extrude drag): the camera does
+    // not turn the view with it. Raised and lowered by the shape tools.
+    static bool isShapeDragging;
     static std::optional<std::string> values;  // record text of the project being opened
     static bool isMusicActive;                 // the music object exists in this run
     static bool adsActive;                     // the ad object exists in this run

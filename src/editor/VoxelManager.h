@@ -36,6 +36,7 @@
 #include "editor/EditPlan.h"
 #include "editor/Modes.h"
 #include "editor/Symmetry.h"
+#include "editor/tools/ShapeEdit.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -192,6 +193,13 @@ public:
     void symmetryCentre();       // the control: between columns <-> through a column
     std::vector<glm::vec3> mirrorCells(glm::vec3 cell) const;
     // ---- end of the mirror block ----
+
+    // ---- Shape tools (VoxelManagerShapes.cpp) ----
+    // One shape gesture as one change: adds at, erases or paints each cell of `edit` (mirror
+    // images already among them, ShapeTools::editCells) in order, as taps there one by one
+    // would, with one undo step and one journal entry; nothing for an empty edit.
+    void applyShapeEdit(const ShapeEdit& edit);
+    // ---- end of the shape block ----
 
     // Helpers that several handlers share.
     engine::Color currentColour() const;

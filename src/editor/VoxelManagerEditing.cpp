@@ -6,6 +6,7 @@
 #include "editor/AlertTexts.h"
 #include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
+#include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
@@ -110,6 +111,9 @@ void VoxelManager::mouseDetection() {
     using Kind = TapAim::Kind;
     auto& input = world().get<engine::Input>();
     if (!input.releasedThisFrame()) return;
+    // A shape or a brush takes the tap (ShapeTools).
+    if (const auto* shapes = gameObject().getComponent<ShapeTools>(); shapes && shapes->takesTaps())
+        return;
     const TapAim aim = aimAt(input.pointerPosition());
     // The record of the last tap, set here once: the steps take their targets explicitly.
     if (aim.block) {

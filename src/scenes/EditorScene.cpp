@@ -11,6 +11,7 @@
 #include "scenes/EditorBackKey.h"
 #include "scenes/EditorCameraRig.h"
 #include "scenes/EditorDeskUi.h"
+#include "scenes/EditorShapesUi.h"
 #include "scenes/EditorPaletteUi.h"
 #include "scenes/EditorToolsUi.h"
 #include "platform/physics/MeshCollider.h"
@@ -150,6 +151,7 @@ void buildEditorScene(World& w) {
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);
     buildEditorDeskUi(w, vm);
+    buildEditorShapesUi(w, vm);
 }
 
 }  // namespace cw

@@ -1,0 +1,80 @@
+#include "editor/tools/ShapePreview.h"
+
+#include "editor/MirrorGuides.h"
+#include "editor/VoxelManager.h"
+#include "editor/tools/ShapeGeometry.h"
+#include "editor/tools/ShapeTools.h"
+#include "platform/core/World.h"
+#include "platform/render/LatticeModel.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace cw {
+
+using engine::GameObject;
+
+namespace {
+
+constexpr float kGhostAlpha = 0.45f;
+constexpr float kFrameThickness = 0.06f;
+const engine::Color kFrameColour{0.1f, 0.12f, 0.18f, 0.9f};
+
+}  // namespace
+
+void ShapePreview::onStart() {
+    ghostMaterial_ = std::make_shared<engine::Material>("ShapePreview", engine::Color{1, 1, 1, 1});
+    frameMaterial_ = std::make_shared<engine::Material>("ShapePreviewFrame", kFrameColour);
+    // The lattice draws its own cells and nothing else under its frame: the frames hang beside.
+    GameObject& ghosts = world().create("shapeGhosts", &gameObject());
+    framesHolder_ = world().create("shapeFrames", &gameObject()).ref();
+    lattice_ = std::make_shared<engine::LatticeModel>(ghosts.ref(), glm::vec3(0.5f, 0.0f, 0.5f));
+    lattice_->setAmbientOcclusion(false);
+    auto* models = world().subsystem<engine::LatticeModels>();
+    if (!models) models = &world().addSubsystem<engine::LatticeModels>();
+    models->add(lattice_);
+}
+
+void ShapePreview::onDestroy() {
+    if (auto* models = world().subsystem<engine::LatticeModels>()) models->remove(lattice_.get());
+}
+
+void ShapePreview::onUpdate() {
+    if (!editor || !tools || !lattice_) return;
+    if (editor->character) followPose(gameObject(), editor->character->transform());
+    if (tools->pendingVersion() == shownVersion_) return;
+    shownVersion_ = tools->pendingVersion();
+    show();
+}
+
+void ShapePreview::show() {
+    const ShapeEdit& edit = tools->pending();
+    const bool adds = edit.action == ShapeEdit::Action::Add;
+    lattice_->clear();
+    ghosts_ = 0;
+    if (adds && !edit.empty()) {
+        engine::Color c = edit.colour ? *edit.colour : editor->currentColour();
+        c.a = kGhostAlpha;
+        ghostMaterial_->setColor(c);
+        const int surface = lattice_->addSurface(ghostMaterial_, false);
+        lattice_->setDrawOrder({surface});
+        for (const glm::vec3& cell : edit.cells) lattice_->addCell(surface, shapes::cellAt(cell));
+        ghosts_ = edit.cells.size();
+    }
+    const std::size_t framed = adds ? 0 : std::min(edit.cells.size(), kMostFrames);
+    const auto mesh = engine::Mesh::cubeFrame(kFrameThickness);
+    while (frames_.size() < framed) {
+        GameObject& frame = world().create("shapeFrame", framesHolder_.get());
+        frame.addComponent<engine::Renderer>(mesh, frameMaterial_);
+        frame.setActive(false);
+        frames_.push_back(frame.ref());
+    }
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const bool on = i < framed;
+        if (on) place(*frames_[i], edit.cells[i], glm::vec3(1.0f));
+        if (frames_[i]->activeSelf() != on) frames_[i]->setActive(on);
+    }
+    framed_ = framed;
+}
+
+}  // namespace cw

@@ -1,0 +1,471 @@
+#include "editor/tools/ShapeTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/GlobalValues.h"
+#include "editor/EditorLayers.h"
+#include "editor/VoxelManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+namespace cw {
+
+using engine::GameObject;
+using shapes::Cell;
+
+namespace {
+
+const char* const kOutsideGrid =
+    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
+const char* const kFillOpen =
+    "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
+const char* const kSameColour =
+    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+
+// Neighbour directions by face, in the cube mesh's triangle order (two triangles a face).
+const Cell kFaceNormals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+
+constexpr float kParallel = 1e-6f;
+
+struct RootRay {
+    glm::vec3 origin, direction;
+};
+
+// Where the ray meets the plane through `point` across `normal`, if ahead of it.
+std::optional<glm::vec3> onPlane(const RootRay& r, glm::vec3 point, glm::vec3 normal) {
+    const float along = glm::dot(r.direction, normal);
+    if (std::abs(along) < kParallel) return std::nullopt;
+    const float t = glm::dot(point - r.origin, normal) / along;
+    if (t < 0.0f) return std::nullopt;
+    return r.origin + t * r.direction;
+}
+
+// How far along the line (point + t * dir, dir a unit vector) the ray passes closest.
+std::optional<float> alongLine(const RootRay& r, glm::vec3 point, glm::vec3 dir) {
+    const glm::vec3 w = point - r.origin;
+    const float b = glm::dot(dir, r.direction), c = glm::dot(r.direction, r.direction);
+    const float d = glm::dot(dir, w), e = glm::dot(r.direction, w);
+    const float denom = c - b * b;
+    if (denom < kParallel) return std::nullopt;  // looking straight along the line
+    return (b * e - c * d) / denom;
+}
+
+}  // namespace
+
+const char* toolShapeName(ToolShape t) {
+    switch (t) {
+        case ToolShape::Single:
+            return "single";
+        case ToolShape::Box:
+            return "box";
+        case ToolShape::Line:
+            return "line";
+        case ToolShape::Fill:
+            return "fill";
+        case ToolShape::Extrude:
+            return "extrude";
+    }
+    return "single";
+}
+
+std::optional<ToolShape> toolShapeNamed(std::string_view name) {
+    for (ToolShape t :
+         {ToolShape::Single, ToolShape::Box, ToolShape::Line, ToolShape::Fill, ToolShape::Extrude})
+        if (name == toolShapeName(t)) return t;
+    return std::nullopt;
+}
+
+const engine::MethodTableBase* ShapeTools::methods() const {
+    static const engine::MethodTable<ShapeTools> table{
+        {"openShapeChooser", &ShapeTools::openShapeChooser},
+        {"closeShapeChooser", &ShapeTools::closeShapeChooser},
+        {"chooseSingle", &ShapeTools::chooseSingle},
+        {"chooseBox", &ShapeTools::chooseBox},
+        {"chooseLine", &ShapeTools::chooseLine},
+        {"chooseFill", &ShapeTools::chooseFill},
+        {"chooseExtrude", &ShapeTools::chooseExtrude},
+        {"brush1", &ShapeTools::brush1},
+        {"brush2", &ShapeTools::brush2},
+        {"brush3", &ShapeTools::brush3},
+        {"brush5", &ShapeTools::brush5},
+        {"nextBrush", &ShapeTools::nextBrush},
+        {"previousBrush", &ShapeTools::previousBrush},
+    };
+    return &table;
+}
+
+void ShapeTools::openShapeChooser() {
+    if (!chooser) return;
+    chooser->setActive(!chooser->activeSelf());
+}
+
+void ShapeTools::closeShapeChooser() {
+    if (chooser && chooser->activeSelf()) chooser->setActive(false);
+}
+
+void ShapeTools::setTool(ToolShape t) {
+    cancel();
+    tool = t;
+    closeShapeChooser();
+    refreshLook();
+}
+
+void ShapeTools::refreshLook() {
+    std::string name = toolShapeName(tool);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');  // "Box"
+    if (chooserButton)
+        if (GameObject* caption = chooserButton->findChild("caption"))
+            if (auto* text = caption->getComponent<engine::Text>()) {
+                const std::string shown = brush > 1 ? name + " " + std::to_string(brush) : name;
+                if (text->text() != shown) text->setText(shown);
+            }
+    if (!chooser) return;
+    const std::string chosen = "choose" + name, sized = "brush" + std::to_string(brush);
+    for (const auto& option : chooser->children())
+        if (auto* outline = option->getComponent<engine::Outline>()) {
+            const bool on = option->name() == chosen || option->name() == sized;
+            if (outline->enabled() != on) outline->setEnabled(on);
+        }
+}
+
+void ShapeTools::setBrush(int size) {
+    if (std::find(std::begin(kBrushSizes), std::end(kBrushSizes), size) == std::end(kBrushSizes))
+        throw std::invalid_argument("ShapeTools::setBrush(): no brush of " + std::to_string(size) +
+                                    " (1, 2, 3 or 5)");
+    brush = size;
+    clearPending();
+    closeShapeChooser();
+    refreshLook();
+}
+
+void ShapeTools::nextBrush() {
+    const auto* it = std::find(std::begin(kBrushSizes), std::end(kBrushSizes), brush);
+    setBrush(it == std::end(kBrushSizes) || it + 1 == std::end(kBrushSizes) ? kBrushSizes[0]
+                                                                            : *(it + 1));
+}
+
+void ShapeTools::previousBrush() {
+    const auto* it = std::find(std::begin(kBrushSizes), std::end(kBrushSizes), brush);
+    setBrush(it == std::begin(kBrushSizes) || it == std::end(kBrushSizes) ? kBrushSizes[3]
+                                                                          : *(it - 1));
+}
+
+bool ShapeTools::takesTaps() const {
+    if (!editor) return false;
+    const VoxelManager& vm = *editor;
+    // The pick-colour tool takes taps whatever the shape; multipleColor does nothing anyway.
+    if (vm.pickToolActive() || vm.currentMode == Modes::multipleColor) return false;
+    return tool != ToolShape::Single || brush > 1;
+}
+
+ShapeEdit::Action ShapeTools::action() const {
+    switch (editor->currentMode) {
+        case Modes::Erase:
+            return ShapeEdit::Action::Erase;
+        case Modes::singleBlockColor:
+            return ShapeEdit::Action::Paint;
+        default:
+            return ShapeEdit::Action::Add;
+    }
+}
+
+Cell ShapeTools::anchorOf(const Aim& a) const {
+    if (a.kind == Aim::Kind::Grid) return a.cell;
+    return action() == ShapeEdit::Action::Add ? a.block + a.normal : a.block;
+}
+
+int ShapeTools::layerAxis(const Aim& a) const { return shapes::axisOf(a.normal); }
+
+ShapeTools::Aim ShapeTools::aimAt(glm::vec2 pixel) {
+    Aim a;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam || !editor) return a;
+    VoxelManager& vm = *editor;
+    auto& physics = world().get<engine::Physics>();
+    const engine::Ray ray = cam->screenPointToRay(pixel);
+    if (auto hit = physics.raycast(ray, layerMask(kBlockLayer))) {
+        if (hit->triangleIndex < 0 || hit->triangleIndex > 11) return a;
+        GameObject& block = hit->collider->gameObject();
+        a.kind = Aim::Kind::Face;
+        a.block = shapes::cellAt(vm.cellOf(block));
+        a.normal = kFaceNormals[hit->triangleIndex / 2];
+        a.blockRef = block.ref();
+        return a;
+    }
+    if (auto hit = physics.raycast(ray, layerMask(kGridLayer))) {
+        const glm::vec3 local = vm.character->transform().inverseTransformPoint(hit->point);
+        a.kind = Aim::Kind::Grid;
+        a.cell = {static_cast<int>(std::floor(local.x)), 0, static_cast<int>(std::floor(local.z))};
+    }
+    return a;
+}
+
+ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 pixel) {
+    Plan p;
+    p.edit.action = action();
+    if (press.kind == Aim::Kind::None || !editor) return p;
+    VoxelManager& vm = *editor;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam) return p;
+    const engine::Ray worldRay = cam->screenPointToRay(pixel);
+    const engine::Transform& root = vm.character->transform();
+    RootRay ray{root.inverseTransformPoint(worldRay.origin), {}};
+    ray.direction = glm::normalize(
+        root.inverseTransformPoint(worldRay.origin + worldRay.direction) - ray.origin);
+    const Cell anchor = anchorOf(press);
+    const int axis = layerAxis(press);
+    const glm::vec3 normal(press.normal);
+    // The surface the press was on: the face's plane, or the grid's half a block down.
+    const glm::vec3 surface = press.kind == Aim::Kind::Face
+                                  ? shapes::positionOf(press.block) + 0.5f * normal
+                                  : glm::vec3(0.0f, -0.5f, 0.0f);
+    auto put = [&](const std::vector<Cell>& cells) {
+        for (const Cell& c : cells) p.edit.cells.push_back(shapes::positionOf(c));
+    };
+    auto endOnSurface = [&]() -> Cell {
+        const auto at = onPlane(ray, surface, normal);
+        Cell end = at ? shapes::cellAt(*at) : anchor;
+        end[axis] = anchor[axis];
+        return end;
+    };
+    auto groupCells = [&](const GameObject& group) {
+        auto cells = std::make_shared<shapes::CellSet>();
+        for (const auto& b : group.children()) cells->insert(shapes::cellAt(vm.cellOf(*b)));
+        return cells;
+    };
+    auto occupied = [&vm](const Cell& c) {
+        return vm.blockAtCell(shapes::positionOf(c)) != nullptr;
+    };
+
+    switch (shape) {
+        case ToolShape::Single:
+            put(shapes::brushCells(anchor, brush, axis));
+            break;
+        case ToolShape::Box:
+            put(shapes::boxOnLayer(anchor, endOnSurface(), axis));
+            break;
+        case ToolShape::Line: {
+            const Aim release = aimAt(pixel);
+            put(shapes::lineCells(anchor, release.kind == Aim::Kind::None ? endOnSurface()
+                                                                          : anchorOf(release)));
+            break;
+        }
+        case ToolShape::Fill: {
+            if (p.edit.action == ShapeEdit::Action::Add) {
+                int ceiling = 0;
+                for (const auto& g : vm.character->children())
+                    for (const auto& b : g->children())
+                        ceiling = std::max(ceiling, shapes::cellAt(vm.cellOf(*b)).y);
+                const shapes::LayerFill fill =
+                    shapes::layerFill(anchor, axis, occupied, footprint, ceiling);
+                if (!fill.closed) {
+                    p.refusal = kFillOpen;
+                    return p;
+                }
+                put(fill.cells);
+                break;
+            }
+            if (press.kind != Aim::Kind::Face || !press.blockRef) return p;
+            GameObject& group = *press.blockRef->parent();
+            if (p.edit.action == ShapeEdit::Action::Paint && &group == vm.currentParent.get() &&
+                !vm.isColorFirstTime) {
+                p.refusal = kSameColour;
+                return p;
+            }
+            const auto same = groupCells(group);
+            put(shapes::connectedBlocks(press.block,
+                                        [&](const Cell& c) { return same->count(c) > 0; }));
+            break;
+        }
+        case ToolShape::Extrude: {
+            if (press.kind != Aim::Kind::Face || !press.blockRef) return p;
+            const auto depth = alongLine(ray, surface, normal);
+            if (!depth) return p;
+            const int cells = static_cast<int>(std::lround(*depth));
+            if (cells == 0) return p;
+            GameObject& group = *press.blockRef->parent();
+            const auto same = groupCells(group);
+            const std::vector<Cell> faces = shapes::extrudeFaces(
+                press.block, press.normal, [&](const Cell& c) { return same->count(c) > 0; },
+                occupied);
+            p.edit.action = cells > 0 ? ShapeEdit::Action::Add : ShapeEdit::Action::Erase;
+            if (cells > 0) {
+                const int i = vm.groupIndex(group);
+                if (i >= 0) p.edit.colour = vm.colorList.at(static_cast<std::size_t>(i));
+            }
+            put(shapes::extrudeCells(faces, press.normal, cells));
+            break;
+        }
+    }
+    return p;
+}
+
+std::vector<glm::vec3> ShapeTools::editCells(const ShapeEdit& edit) {
+    std::vector<glm::vec3> out;
+    if (!editor) return out;
+    VoxelManager& vm = *editor;
+    shapes::CellSet seen;
+    const GameObject* current = vm.isColorFirstTime ? nullptr : vm.currentParent.get();
+    for (const glm::vec3& cell : edit.cells)
+        for (const glm::vec3& image : vm.mirrorCells(cell)) {
+            const Cell c = shapes::cellAt(image);
+            if (!footprint.contains(c) || !seen.insert(c).second) continue;
+            GameObject* block = vm.blockAtCell(image);
+            switch (edit.action) {
+                case ShapeEdit::Action::Add:
+                    if (block) continue;
+                    break;
+                case ShapeEdit::Action::Erase:
+                    if (!block) continue;
+                    break;
+                case ShapeEdit::Action::Paint:
+                    if (!block || block->parent() == current) continue;
+                    break;
+            }
+            out.push_back(shapes::positionOf(c));
+        }
+    return out;
+}
+
+void ShapeTools::setPending(ShapeEdit edit) {
+    edit.cells = editCells(edit);
+    pending_ = std::move(edit);
+    ++pendingVersion_;
+}
+
+void ShapeTools::clearPending() {
+    if (!pending_.empty()) ++pendingVersion_;
+    pending_ = {};
+    hovered_.reset();
+}
+
+void ShapeTools::startDrag(const Aim& press, glm::vec2 pixel) {
+    drag_ = Drag{tool, press, pixel, pixel};
+    GlobalValues::isShapeDragging = true;
+    hovered_.reset();
+    setPending(plan(tool, press, pixel).edit);
+}
+
+void ShapeTools::cancel() {
+    if (drag_) GlobalValues::isShapeDragging = false;
+    drag_.reset();
+    clearPending();
+}
+
+void ShapeTools::onDestroy() { cancel(); }
+
+void ShapeTools::finish(glm::vec2 pixel) {
+    const Drag d = *drag_;
+    cancel();
+    Plan p = plan(d.shape, d.press, pixel);
+    if (!p.refusal.empty()) {
+        editor->showAertMessage(p.refusal);
+        return;
+    }
+    p.edit.cells = editCells(p.edit);
+    editor->applyShapeEdit(p.edit);
+}
+
+void ShapeTools::brushTap(glm::vec2 pixel) {
+    const Aim a = aimAt(pixel);
+    if (a.kind == Aim::Kind::None) {
+        if (action() == ShapeEdit::Action::Add) editor->showAertMessage(kOutsideGrid);
+        return;
+    }
+    // Erasing and painting act on blocks: a tap on the grid alone does nothing, as the tap
+    // handler's does.
+    if (a.kind == Aim::Kind::Grid && action() != ShapeEdit::Action::Add) return;
+    ShapeEdit edit = plan(ToolShape::Single, a, pixel).edit;
+    edit.cells = editCells(edit);
+    if (edit.empty() && edit.action == ShapeEdit::Action::Paint) {
+        editor->showAertMessage(kSameColour);
+        return;
+    }
+    editor->applyShapeEdit(edit);
+}
+
+void ShapeTools::hoverBrush(glm::vec2 pixel) {
+    const Aim a = aimAt(pixel);
+    const bool acts = a.kind == Aim::Kind::Face ||
+                      (a.kind == Aim::Kind::Grid && action() == ShapeEdit::Action::Add);
+    if (!acts) {
+        if (!pending_.empty() || hovered_) clearPending();
+        return;
+    }
+    const std::pair<Cell, Cell> key{anchorOf(a), a.normal};
+    if (hovered_ && *hovered_ == key) return;
+    setPending(plan(ToolShape::Single, a, pixel).edit);
+    hovered_ = key;
+}
+
+void ShapeTools::onUpdate() {
+    if (!editor) return;
+    const auto& input = world().get<engine::Input>();
+    if (GlobalValues::isPanelOpen) {
+        cancel();
+        return;
+    }
+    if (drag_) {
+        // A second finger makes it the camera's gesture.
+        if (input.touchCount() >= 2) {
+            cancel();
+            return;
+        }
+        const glm::vec2 at = input.pointerPosition();
+        if (input.held()) {
+            if (at != drag_->lastPixel) {
+                drag_->lastPixel = at;
+                setPending(plan(drag_->shape, drag_->press, at).edit);
+            }
+            return;
+        }
+        if (input.releasedThisFrame()) {
+            finish(at);
+            return;
+        }
+        cancel();  // the finger went without a release (focus lost)
+        return;
+    }
+    if (!takesTaps()) {
+        if (!pending_.empty() || hovered_) clearPending();
+        return;
+    }
+    const bool gate =
+        !world().get<engine::UI>().hasSelection() && !GlobalValues::isUserUsingGesture;
+    if (tool == ToolShape::Single) {
+        // The brush: taps only; drags stay the camera's.
+        if (gate && input.releasedThisFrame()) {
+            clearPending();
+            brushTap(input.pointerPosition());
+        } else if (input.hovering() && gate &&
+                   !world().get<engine::UI>().pointerOverUI(input.pointerPosition())) {
+            hoverBrush(input.pointerPosition());
+        } else if (!pending_.empty() || hovered_) {
+            clearPending();
+        }
+        return;
+    }
+    if (gate && input.pressedThisFrame() && input.touchCount() == 1) {
+        const Aim a = aimAt(input.pointerPosition());
+        const bool starts = tool == ToolShape::Extrude ? a.kind == Aim::Kind::Face
+                                                       : a.kind != Aim::Kind::None &&
+                                                             (a.kind == Aim::Kind::Face ||
+                                                              action() == ShapeEdit::Action::Add ||
+                                                              tool != ToolShape::Fill);
+        if (starts) startDrag(a, input.pointerPosition());
+    } else if (gate && input.releasedThisFrame() && action() == ShapeEdit::Action::Add &&
+               aimAt(input.pointerPosition()).kind == Aim::Kind::None) {
+        // A tap beside the grid says so, as the tap handler's does.
+        editor->showAertMessage(kOutsideGrid);
+    }
+}
+
+}  // namespace cw

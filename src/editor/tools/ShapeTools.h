@@ -1,0 +1,133 @@
+// The tool shapes beside the editor's modes: the mode (draw, erase, paint) says what a gesture
+// does, the shape how much it covers. Single is the tap handler's own one block (with a brush
+// of 1, 2, 3 or 5 cells a side for taps); box, line and extrude are one-finger drags that start
+// on a block's face or on the grid, and fill is a tap. While a shape other than single is
+// chosen (or a brush above 1), this component takes the editor's taps instead of the tap
+// handler: a press on a face or a grid cell becomes the shape's drag (GlobalValues::
+// isShapeDragging keeps the camera from turning with it), a press elsewhere is the camera's,
+// and a second finger cancels the shape. The release makes one change (VoxelManager::
+// applyShapeEdit): one undo step, mirrored, in the order editCells gives.
+// While a drag runs (and for a brush, while the mouse hovers), pending() holds the cells the
+// release would change; ShapePreview draws them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "editor/Modes.h"
+#include "editor/tools/ShapeEdit.h"
+#include "editor/tools/ShapeGeometry.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace cw {
+
+class VoxelManager;
+
+enum class ToolShape { Single, Box, Line, Fill, Extrude };
+const char* toolShapeName(ToolShape t);  // "single", "box", "line", "fill", "extrude"
+std::optional<ToolShape> toolShapeNamed(std::string_view name);
+
+class ShapeTools : public engine::Cloneable<ShapeTools> {
+public:
+    static constexpr int kBrushSizes[4] = {1, 2, 3, 5};
+
+    engine::Ref<VoxelManager> editor;  // scene
+    shapes::Footprint footprint;       // scene: the grid's cells; shapes leave out the others
+    engine::ObjectRef chooser;         // scene, optional: the panel of shapes and brushes
+    engine::ObjectRef chooserButton;   // scene, optional: the toolbar control that opens it
+    ToolShape tool = ToolShape::Single;
+    int brush = 1;
+
+    void onUpdate() override;
+    bool hasUpdate() const override { return true; }
+    void onDestroy() override;
+    const engine::MethodTableBase* methods() const override;
+
+    // The controls, reached by name. The chooser opens (and shuts) from the toolbar; a choice
+    // shuts it, so any shape or brush is two taps away.
+    void openShapeChooser();
+    void closeShapeChooser();
+    void chooseSingle() { setTool(ToolShape::Single); }
+    void chooseBox() { setTool(ToolShape::Box); }
+    void chooseLine() { setTool(ToolShape::Line); }
+    void chooseFill() { setTool(ToolShape::Fill); }
+    void chooseExtrude() { setTool(ToolShape::Extrude); }
+    void brush1() { setBrush(1); }
+    void brush2() { setBrush(2); }
+    void brush3() { setBrush(3); }
+    void brush5() { setBrush(5); }
+    void nextBrush();      // 1, 2, 3, 5, 1 ...
+    void previousBrush();  // 5, 3, 2, 1, 5 ...
+    void setTool(ToolShape t);
+    void setBrush(int size);  // std::invalid_argument for a size not in kBrushSizes
+
+    // The chooser button's caption and the marks on the chosen shape and brush.
+    void refreshLook();
+
+    // True while taps and drags on the view are this component's, not the tap handler's.
+    bool takesTaps() const;
+    bool dragging() const { return drag_.has_value(); }
+    // The cells the release would change, images and all, in the order they change.
+    const ShapeEdit& pending() const { return pending_; }
+    std::uint64_t pendingVersion() const { return pendingVersion_; }  // changes with pending()
+
+    // What lies under a screen point, for the shapes: a block's face or a grid cell.
+    struct Aim {
+        enum class Kind { None, Face, Grid };
+        Kind kind = Kind::None;
+        shapes::Cell block{0};         // Face: the block's cell
+        shapes::Cell normal{0, 1, 0};  // the face's normal; the grid's is up
+        shapes::Cell cell{0};          // Grid: the cell on the grid (y = 0)
+        engine::ObjectRef blockRef;
+    };
+    Aim aimAt(glm::vec2 pixel);
+
+    // The edit a gesture of `shape` in the editor's mode makes, pressed at `press` and released
+    // (or now held) at `pixel`, before its mirror images; an empty edit, with `refusal` set
+    // to the alert to show when there is one, when it changes nothing.
+    struct Plan {
+        ShapeEdit edit;
+        std::string refusal;
+    };
+    Plan plan(ToolShape shape, const Aim& press, glm::vec2 pixel);
+    // The cells an edit changes in the model as it stands, in order: each of the edit's cells
+    // followed by its mirror images, without repeats, inside the footprint, only those the
+    // action can change (adds into empty cells; erases and paints of blocks, a paint only of
+    // blocks of another colour).
+    std::vector<glm::vec3> editCells(const ShapeEdit& edit);
+
+private:
+    struct Drag {
+        ToolShape shape;
+        Aim press;
+        glm::vec2 startPixel{0.0f};
+        glm::vec2 lastPixel{0.0f};
+    };
+    void startDrag(const Aim& press, glm::vec2 pixel);
+    void cancel();
+    void finish(glm::vec2 pixel);
+    void brushTap(glm::vec2 pixel);
+    void hoverBrush(glm::vec2 pixel);
+    void setPending(ShapeEdit edit);
+    void clearPending();
+    // The cell a gesture starts from: the cell in front of the face for an add, the block
+    // itself for an erase or a paint; on the grid, the grid cell.
+    shapes::Cell anchorOf(const Aim& a) const;
+    int layerAxis(const Aim& a) const;
+    ShapeEdit::Action action() const;
+
+    std::optional<Drag> drag_;
+    ShapeEdit pending_;
+    std::uint64_t pendingVersion_ = 1;
+    // The hover that pending_ was made for, so a still mouse computes nothing.
+    std::optional<std::pair<shapes::Cell, shapes::Cell>> hovered_;
+};
+
+}  // namespace cw
