@@ -124,7 +124,10 @@ void ShapeTools::refreshLook() {
     if (chooserButton)
         if (GameObject* caption = chooserButton->findChild("caption"))
             if (auto* text = caption->getComponent<engine::Text>()) {
-                const std::string shown = brush > 1 ? name + " " + std::to_string(brush) : name;
+                // The brush counts for single taps only.
+                const std::string shown = tool == ToolShape::Single && brush > 1
+                                              ? "Brush " + std::to_string(brush)
+                                              : name;
                 if (text->text() != shown) text->setText(shown);
             }
     if (!chooser) return;

@@ -1,0 +1,281 @@
+// The shape tools through the real editor: gestures from the session script's drags and taps
+// (or hand-made frames), their edits, undo steps, mirror images and the camera beside them.
+#include <string>
+#include <vector>
+
+#include "app/EditorCommands.h"
+#include "editor/tools/ShapePreview.h"
+#include "editor/tools/ShapeTools.h"
+#include "support/EditorFixture.h"
+#include "support/ModelState.h"
+#include "platform/ui/Text.h"
+
+using namespace cw;
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const char* const kFillOpen =
+    "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
+const char* const kSameColour =
+    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+
+class Shapes : public EditorFixture {
+protected:
+    ShapeTools& tools() { return *vm().gameObject().getComponent<ShapeTools>(); }
+    std::string record() {
+        output();
+        run("print record");
+        return output();
+    }
+    int undoSteps() { return vm().history.undoCount(); }
+    glm::vec3 gridEuler() { return grid().transform().eulerAngles(); }
+    // Draw, erase or paint, through the tool button.
+    void mode(Modes m) {
+        while (vm().currentMode != m) run("click modeSelection");
+    }
+    // One finger from the centre of a block's face to the screen point of a model point.
+    void dragFace(glm::vec3 block, const char* face, glm::vec3 to, int frames = 10) {
+        runner().drag(faceCentreOnScreen(world(), block, face), onScreen(to), frames);
+        run("wait 0.3");
+    }
+    glm::vec2 cellPixel(float x, float z) { return gridPointOnScreen(world(), x, z); }
+    int changesPublished = 0;
+    void countChanges() {
+        vm().modelChanges.subscribe(
+            [this](const ModelChange&, Direction, bool) { ++changesPublished; });
+    }
+};
+
+}  // namespace
+
+TEST_F(Shapes, TheChooserIsTwoTapsAndNamesTheShape) {
+    GameObject& chooser = *tools().chooser;
+    EXPECT_FALSE(chooser.activeSelf());
+    run("click openShapeChooser");
+    EXPECT_TRUE(chooser.activeSelf());
+    run("click chooseBox");
+    EXPECT_FALSE(chooser.activeSelf());
+    EXPECT_EQ(tools().tool, ToolShape::Box);
+    EXPECT_EQ(state()["tool"], "box");
+    run("tool single\nbrush 3");
+    EXPECT_EQ(state()["brush"], 3);
+    const auto* caption = tools().chooserButton->findChild("caption")->getComponent<engine::Text>();
+    EXPECT_EQ(caption->text(), "Brush 3");
+    EXPECT_FALSE(tryRun("brush 4"));
+    EXPECT_FALSE(tryRun("tool sphere"));
+}
+
+TEST_F(Shapes, ABoxOnTheGridIsOneUndoStepAndTurnsNothing) {
+    countChanges();
+    run("tool box\ndrag-cell 0.5 0.5 2.5 1.5 12\nwait 0.3");
+    EXPECT_EQ(blocks(), 6);
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_EQ(changesPublished, 1);  // one change: one journal entry
+    expectNear(gridEuler(), glm::vec3(0.0f));
+    EXPECT_FALSE(GlobalValues::isShapeDragging);
+    EXPECT_EQ(record(),
+              "3399FF/0.50,0.00,0.50:1.50,0.00,0.50:2.50,0.00,0.50:0.50,0.00,1.50:1.50,0.00,1.50:"
+              "2.50,0.00,1.50|0\n");
+    run("click undo");
+    EXPECT_EQ(blocks(), 0);
+    EXPECT_EQ(undoSteps(), 0);
+    // An erase over cells without blocks changes nothing and makes no step.
+    mode(Modes::Erase);
+    run("drag-cell -8.5 -8.5 -6.5 -6.5 12");
+    EXPECT_EQ(undoSteps(), 0);
+    mode(Modes::Draw);
+    EXPECT_EQ(blocks(), 0);
+    // Cells beyond the grid's edge are left out.
+    run("drag-cell 8.5 8.5 10.5 8.5 12\nwait 0.3");
+    EXPECT_EQ(blocks(), 2);
+}
+
+TEST_F(Shapes, ABoxEndsAsTapsOneByOneWouldHaveLeftTheModel) {
+    // Mirrored across x, so each cell brings its image in the order taps would. The rows come
+    // towards the camera, so no tap lands on a block already there.
+    run("click symmetry\ntool box\ndrag-cell 0.5 1.5 1.5 0.5 12\nwait 0.3");
+    EXPECT_EQ(blocks(), 8);
+    const std::string boxed = record();
+    const auto boxState = modelState();
+    EditorHarness taps{EditorHarness::Options{}};
+    taps.run("click symmetry");
+    for (const char* cell : {"0.5 1.5", "1.5 1.5", "0.5 0.5", "1.5 0.5"})
+        taps.run(std::string("tap-cell ") + cell);
+    taps.run("wait 0.3");
+    taps.output();
+    taps.run("print record");
+    EXPECT_EQ(taps.output(), boxed);
+    EXPECT_EQ(taps.modelState(), boxState);
+}
+
+TEST_F(Shapes, ErasingAndPaintingBoxesActOnTheBlocksInside) {
+    run("tool box\ndrag-cell -1.5 -1.5 1.5 1.5 12\nwait 0.3");
+    ASSERT_EQ(blocks(), 16);
+    mode(Modes::Erase);
+    dragFace({-0.5f, 0.0f, -0.5f}, "up", {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(blocks(), 12);
+    mode(Modes::singleBlockColor);
+    useColour(kRed);
+    // From a block's up face: the block's own layer.
+    dragFace({-1.5f, 0.0f, -1.5f}, "up", {1.5f, 0.5f, -1.5f});
+    EXPECT_EQ(blocks(), 12);
+    ASSERT_EQ(root().childCount(), 2u);
+    EXPECT_EQ(root().child(1).name(), "4");
+    EXPECT_EQ(root().child(1).child(0).name(), "FF0000");
+    EXPECT_EQ(undoSteps(), 3);
+    run("click undo");
+    EXPECT_EQ(root().childCount(), 1u);
+}
+
+TEST_F(Shapes, ABoxFromAFaceLiesInTheLayerInFrontOfIt) {
+    run("tap-cell 0.5 0.5\nwait 0.3\ntool box");
+    dragFace({0.5f, 0.0f, 0.5f}, "up", {2.5f, 0.5f, 0.5f});
+    EXPECT_EQ(record(), "3399FF/0.50,0.00,0.50:0.50,1.00,0.50:1.50,1.00,0.50:2.50,1.00,0.50|0\n");
+}
+
+TEST_F(Shapes, LinesRunOverTheGridAndBetweenFaces) {
+    run("tool line\ndrag-cell -2.5 0.5 1.5 2.5 12\nwait 0.3");
+    EXPECT_EQ(record(), "3399FF/-2.50,0.00,0.50:-1.50,0.00,1.50:-0.50,0.00,1.50:0.50,0.00,2.50:"
+                        "1.50,0.00,2.50|0\n");
+    run("click undo\ntool single\ntap-cell 0.5 0.5\ntap-cell 4.5 0.5\ntap-block 4.5 0 0.5 up\n"
+        "tap-block 4.5 1 0.5 up\nwait 0.3\ntool line");
+    ASSERT_EQ(blocks(), 4);
+    // From the up face of one block to the up face of the column's top: a line in 3D.
+    dragFace({0.5f, 0.0f, 0.5f}, "up", {4.5f, 2.5f, 0.5f});
+    EXPECT_EQ(blocks(), 9);
+    for (glm::vec3 c :
+         {glm::vec3(0.5f, 1, 0.5f), glm::vec3(1.5f, 2, 0.5f), glm::vec3(2.5f, 2, 0.5f),
+          glm::vec3(3.5f, 3, 0.5f), glm::vec3(4.5f, 3, 0.5f)})
+        EXPECT_TRUE(vm().blockAtCell(c)) << c.x << " " << c.y;
+}
+
+TEST_F(Shapes, BrushesCoverASquareForSingleTaps) {
+    run("brush 3\ntap-cell 0.5 0.5\nwait 0.3");
+    EXPECT_EQ(blocks(), 9);
+    EXPECT_EQ(undoSteps(), 1);
+    run("brush 2\ntap-block 0.5 0 0.5 up\nwait 0.3");
+    EXPECT_EQ(blocks(), 13);  // (0.5, 1, 0.5) and the cells after it in x and z
+    EXPECT_TRUE(vm().blockAtCell({1.5f, 1.0f, 1.5f}));
+    mode(Modes::Erase);
+    run("brush 5\ntap-block -0.5 0 -0.5 up");
+    EXPECT_EQ(blocks(), 4);  // the whole lower layer; the upper one stays
+    // With the single tool a drag still turns the view.
+    run("drag 100 500 300 500 10");
+    EXPECT_NE(gridEuler(), glm::vec3(0.0f));
+    EXPECT_EQ(blocks(), 4);
+}
+
+TEST_F(Shapes, PaintFillRecolorsTheJoinedBlocksOfOneColour) {
+    run("tool box\ndrag-cell 0.5 0.5 3.5 0.5 12\ntap-cell 6.5 0.5\nwait 0.3");
+    useColour(kGreen);
+    run("tool single\ntap-cell 0.5 1.5\nwait 0.3");  // joined to the row, but green
+    useColour(kRed);
+    mode(Modes::singleBlockColor);
+    run("tool fill\ntap-block 1.5 0 0.5 up");
+    ASSERT_EQ(root().childCount(), 3u);
+    EXPECT_EQ(root().child(0).name(), "1");  // the blue block apart from the row
+    EXPECT_EQ(root().child(1).name(), "1");  // green
+    EXPECT_EQ(root().child(2).name(), "4");
+    EXPECT_EQ(root().child(2).child(0).name(), "FF0000");
+    EXPECT_EQ(undoSteps(), 4);
+    run("tap-block 1.5 0 0.5 up");
+    EXPECT_EQ(state()["alert"], kSameColour);
+    EXPECT_EQ(undoSteps(), 4);
+}
+
+TEST_F(Shapes, DrawFillNeedsARegionClosedInsideTheGrid) {
+    // A ring of 4 x 4 with a gap at the far side.
+    run("tool box\ndrag-cell -1.5 -1.5 1.5 1.5 12\nwait 0.3");
+    mode(Modes::Erase);
+    dragFace({-0.5f, 0.0f, -0.5f}, "up", {0.5f, 0.5f, 0.5f});
+    run("tool single\ntap-block 0.5 0 1.5 up");
+    ASSERT_EQ(blocks(), 11);
+    mode(Modes::Draw);
+    const int steps = undoSteps();
+    run("tool fill\ntap-cell 0.5 0.5");
+    EXPECT_EQ(state()["alert"], kFillOpen);
+    EXPECT_EQ(blocks(), 11);
+    EXPECT_EQ(undoSteps(), steps);
+    // Closed again, the fill takes the inside and nothing else.
+    run("tool single\ntap-cell 0.5 1.5\nwait 0.3");
+    useColour(kRed);
+    run("tool fill\ntap-cell 0.5 0.5\nwait 0.3");
+    EXPECT_EQ(blocks(), 16);
+    ASSERT_EQ(root().childCount(), 2u);
+    EXPECT_EQ(root().child(1).name(), "4");
+    EXPECT_EQ(undoSteps(), steps + 2);
+}
+
+TEST_F(Shapes, ExtrudeMovesAPatchOfOneColourOutOrIn) {
+    run("tool box\ndrag-cell 0.5 0.5 1.5 1.5 12\nwait 0.3");
+    useColour(kRed);
+    run("tap-cell 2.5 0.5\nwait 0.3");  // red beside the patch: not part of it
+    ASSERT_EQ(blocks(), 5);
+    run("tool extrude");
+    dragFace({0.5f, 0.0f, 0.5f}, "up", {0.5f, 2.5f, 0.5f});
+    EXPECT_EQ(blocks(), 13);
+    EXPECT_EQ(root().child(0).name(), "12");  // the patch's colour, not the current one
+    EXPECT_EQ(state()["currentColour"], nlohmann::ordered_json::parse("[1.0,0.0,0.0,1.0]"));
+    EXPECT_EQ(undoSteps(), 3);
+    // Back in by one: the top layer of the patch goes.
+    dragFace({0.5f, 2.0f, 0.5f}, "up", {0.5f, 1.5f, 0.5f});
+    EXPECT_EQ(blocks(), 9);
+    EXPECT_FALSE(vm().blockAtCell({1.5f, 2.0f, 1.5f}));
+    EXPECT_TRUE(vm().blockAtCell({1.5f, 1.0f, 1.5f}));
+}
+
+TEST_F(Shapes, ADragShowsWhatItsReleaseChanges) {
+    run("tool box");
+    const glm::vec2 from = cellPixel(0.5f, 0.5f), to = cellPixel(2.5f, 0.5f);
+    frame([&](engine::Input& in) { in.touchDown(1, from); });
+    frame([&](engine::Input& in) { in.touchMove(1, (from + to) * 0.5f); });
+    frame([&](engine::Input& in) { in.touchMove(1, to); });
+    EXPECT_TRUE(tools().dragging());
+    EXPECT_EQ(tools().pending().cells.size(), 3u);
+    run("frames 1");
+    const auto* preview = world().find("shapePreview")->getComponent<ShapePreview>();
+    EXPECT_EQ(preview->ghostCells(), 3u);
+    EXPECT_EQ(blocks(), 0);
+    expectNear(gridEuler(), glm::vec3(0.0f));
+    frame([&](engine::Input& in) { in.touchUp(1, to); });
+    run("frames 2");
+    EXPECT_EQ(blocks(), 3);
+    EXPECT_TRUE(tools().pending().empty());
+    EXPECT_EQ(preview->ghostCells(), 0u);
+}
+
+TEST_F(Shapes, ASecondFingerHandsTheGestureToTheCamera) {
+    run("tool box");
+    const glm::vec2 from = cellPixel(0.5f, 0.5f), to = cellPixel(3.5f, 0.5f);
+    const float fov = camera().fieldOfView;
+    frame([&](engine::Input& in) { in.touchDown(1, from); });
+    frame([&](engine::Input& in) { in.touchMove(1, to); });
+    frame([&](engine::Input& in) { in.touchDown(2, to + glm::vec2(0, 200)); });
+    EXPECT_FALSE(tools().dragging());
+    EXPECT_FALSE(GlobalValues::isShapeDragging);
+    // The fingers pinch apart: a zoom.
+    for (int i = 1; i <= 6; ++i)
+        frame([&](engine::Input& in) {
+            in.touchMove(1, to - glm::vec2(0, 10.0f * i));
+            in.touchMove(2, to + glm::vec2(0, 200 + 10.0f * i));
+        });
+    frame([&](engine::Input& in) {
+        in.touchUp(1, to - glm::vec2(0, 60));
+        in.touchUp(2, to + glm::vec2(0, 260));
+    });
+    run("frames 2");
+    EXPECT_EQ(blocks(), 0);
+    EXPECT_EQ(undoSteps(), 0);
+    EXPECT_LT(camera().fieldOfView, fov);
+}
+
+TEST_F(Shapes, ADragThatStartsOffTheModelTurnsTheView) {
+    run("tool box\ndrag 270 800 400 800 10");
+    EXPECT_NE(gridEuler(), glm::vec3(0.0f));
+    EXPECT_EQ(blocks(), 0);
+}
