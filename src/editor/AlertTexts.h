@@ -10,6 +10,9 @@ inline constexpr const char* kOutsideGrid =
 // A paint, or a picked colour confirmed, that would leave the block's colour as it is.
 inline constexpr const char* kSameColour =
     "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+// A fill tap whose region runs out of the grid (or over the model): nothing to fill.
+inline constexpr const char* kFillOpen =
+    "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
 // The pick-colour tool on nothing.
 inline constexpr const char* kClickAtVoxel =
     "Note :- <size=13> Click at voxel to pick up and change the color.</size>";

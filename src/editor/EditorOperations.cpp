@@ -90,6 +90,19 @@ const std::vector<Operation>& editorOperations() {
         // Mirror drawing.
         {"symmetry", &VM::symmetry, {}, "Mirror: off, X, Z, X and Z"},
         {"symmetryCentre", &VM::symmetryCentre, {}, "Mirror through the middle of a column"},
+        // Shape tools and brushes (F is frameModel's).
+        {"openShapeChooser", &VM::openShapeChooser, {}, "Shape and brush"},
+        {"chooseSingle", &VM::chooseSingle, {"N"}, "Single: one block a tap"},
+        {"chooseBox", &VM::chooseBox, {"B"}, "Box: drag from a cell or a face"},
+        {"chooseLine", &VM::chooseLine, {"L"}, "Line: drag from a cell or a face"},
+        {"chooseFill", &VM::chooseFill, {"K"}, "Fill: tap a block or a face"},
+        {"chooseExtrude", &VM::chooseExtrude, {"U"}, "Extrude: drag a face in or out"},
+        {"brush1", &VM::brush1, {}, "Brush 1 x 1 for single taps"},
+        {"brush2", &VM::brush2, {}, "Brush 2 x 2 for single taps"},
+        {"brush3", &VM::brush3, {}, "Brush 3 x 3 for single taps"},
+        {"brush5", &VM::brush5, {}, "Brush 5 x 5 for single taps"},
+        {"previousBrush", &VM::previousBrush, {"["}, {}, "openShapeChooser"},
+        {"nextBrush", &VM::nextBrush, {"]"}, {}, "openShapeChooser"},
         // Snapshot panel.
         {"takeScreenshot", &VM::takeScreenshot, {}, "Snapshot of the view"},
         {"cancelScreenshotPanel", &VM::cancelScreenshotPanel},

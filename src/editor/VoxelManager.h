@@ -199,6 +199,20 @@ public:
     // images already among them, ShapeTools::editCells) in order, as taps there one by one
     // would, with one undo step and one journal entry; nothing for an empty edit.
     void applyShapeEdit(const ShapeEdit& edit);
+    // The shape chooser's controls and the shape keys, for the ShapeTools on this object: open
+    // or shut the chooser, choose a shape, choose a brush size or step through them.
+    void openShapeChooser();
+    void chooseSingle();
+    void chooseBox();
+    void chooseLine();
+    void chooseFill();
+    void chooseExtrude();
+    void brush1();
+    void brush2();
+    void brush3();
+    void brush5();
+    void nextBrush();
+    void previousBrush();
     // ---- end of the shape block ----
 
     // Helpers that several handlers share.

@@ -1,5 +1,6 @@
 // The shape tools' edits: a whole gesture's cells as one change.
 #include "editor/VoxelManager.h"
+#include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -55,5 +56,24 @@ void VoxelManager::applyShapeEdit(const ShapeEdit& edit) {
         selectGroupOfCurrentColour();
     }
 }
+
+// The controls run on the editor (the operation table's target); the shapes do the work.
+#define CW_SHAPE_CONTROL(name)                                                                     \
+    void VoxelManager::name() {                                                                    \
+        if (auto* tools = gameObject().getComponent<ShapeTools>()) tools->name();                  \
+    }
+CW_SHAPE_CONTROL(openShapeChooser)
+CW_SHAPE_CONTROL(chooseSingle)
+CW_SHAPE_CONTROL(chooseBox)
+CW_SHAPE_CONTROL(chooseLine)
+CW_SHAPE_CONTROL(chooseFill)
+CW_SHAPE_CONTROL(chooseExtrude)
+CW_SHAPE_CONTROL(brush1)
+CW_SHAPE_CONTROL(brush2)
+CW_SHAPE_CONTROL(brush3)
+CW_SHAPE_CONTROL(brush5)
+CW_SHAPE_CONTROL(nextBrush)
+CW_SHAPE_CONTROL(previousBrush)
+#undef CW_SHAPE_CONTROL
 
 }  // namespace cw

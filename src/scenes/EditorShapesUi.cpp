@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "editor/EditorOperations.h"
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
@@ -25,6 +26,13 @@ constexpr int kGridSide = 20;  // the grid's cells a side (EditorScene)
 constexpr float kOption = 92.0f;
 constexpr float kGap = 8.0f;
 
+// The control's row of the operation table gives its tooltip (the desk's tooltips are built
+// before these controls are).
+void tip(GameObject& o) {
+    if (const Operation* op = findOperation(o.name()))
+        o.addComponent<engine::Tooltip>(tooltipText(*op));
+}
+
 void mark(GameObject& o) {
     auto& outline = o.addComponent<engine::Outline>();
     outline.color = ui::kInk;
@@ -32,27 +40,23 @@ void mark(GameObject& o) {
     outline.setEnabled(false);
 }
 
-void buildChooser(World& w, ShapeTools& tools, GameObject& canvas) {
+void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& canvas) {
     // Under the top bar, left-aligned with it; a panel, so presses on it never reach the view.
     GameObject& panel = ui::box(w, canvas, "shapeChooser", ui::at({0, 1}, {8, -132}, {524, 176}),
                                 ui::kPanel, true, 20.0f);
     const struct {
         const char* operation;
         const char* caption;
-        const char* tip;
     } shapes[] = {
-        {"chooseSingle", "Single", "One block a tap (N)"},
-        {"chooseBox", "Box", "Box: drag from a cell or a face (B)"},
-        {"chooseLine", "Line", "Line: drag from a cell or a face (L)"},
-        {"chooseFill", "Fill", "Fill: tap a block or a face (K)"},
-        {"chooseExtrude", "Extrude", "Extrude: drag a face in or out (U)"},
+        {"chooseSingle", "Single"}, {"chooseBox", "Box"},         {"chooseLine", "Line"},
+        {"chooseFill", "Fill"},     {"chooseExtrude", "Extrude"},
     };
     float x = 12.0f;
     for (const auto& s : shapes) {
-        GameObject& b = ui::button(w, panel, ui::at({0, 1}, {x, -12}, {kOption, ui::kTouch}), tools,
+        GameObject& b = ui::button(w, panel, ui::at({0, 1}, {x, -12}, {kOption, ui::kTouch}), vm,
                                    s.operation, s.caption)
                             .gameObject();
-        b.addComponent<engine::Tooltip>(s.tip);
+        tip(b);
         mark(b);
         x += kOption + kGap;
     }
@@ -61,10 +65,10 @@ void buildChooser(World& w, ShapeTools& tools, GameObject& canvas) {
     x = 140.0f;
     for (int size : ShapeTools::kBrushSizes) {
         const std::string n = std::to_string(size);
-        GameObject& b = ui::button(w, panel, ui::at({0, 0}, {x, 12}, {ui::kTouch, ui::kTouch}),
-                                   tools, "brush" + n, n)
+        GameObject& b = ui::button(w, panel, ui::at({0, 0}, {x, 12}, {ui::kTouch, ui::kTouch}), vm,
+                                   "brush" + n, n)
                             .gameObject();
-        b.addComponent<engine::Tooltip>("Brush of " + n + " x " + n + " for single taps ([ and ])");
+        tip(b);
         mark(b);
         x += ui::kTouch + kGap + 20.0f;
     }
@@ -92,11 +96,11 @@ void buildEditorShapesUi(World& w, VoxelManager& vm) {
 
     GameObject& canvas = *vm.canvasOne;
     GameObject& topBar = ui::childNamed(canvas, "topBar", "buildEditorShapesUi");
-    engine::Button& open = ui::button(w, topBar, ui::at({0, 0.5f}, {112, 0}, {96, ui::kTouch}),
-                                      tools, "openShapeChooser", "Single");
-    open.gameObject().addComponent<engine::Tooltip>("Shape and brush");
+    engine::Button& open = ui::button(w, topBar, ui::at({0, 0.5f}, {112, 0}, {96, ui::kTouch}), vm,
+                                      "openShapeChooser", "Single");
+    tip(open.gameObject());
     tools.chooserButton = open.gameObject().ref();
-    buildChooser(w, tools, canvas);
+    buildChooser(w, vm, tools, canvas);
     tools.refreshLook();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/EditorCommands.h"
+#include "editor/AlertTexts.h"
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
 #include "support/EditorFixture.h"
@@ -19,10 +20,8 @@ namespace {
 
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const char* const kFillOpen =
-    "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+using alerts::kFillOpen;
+using alerts::kSameColour;
 
 class Shapes : public EditorFixture {
 protected:
@@ -66,6 +65,13 @@ TEST_F(Shapes, TheChooserIsTwoTapsAndNamesTheShape) {
     EXPECT_EQ(state()["brush"], 3);
     const auto* caption = tools().chooserButton->findChild("caption")->getComponent<engine::Text>();
     EXPECT_EQ(caption->text(), "Brush 3");
+    // At a desk: a key each, and the brush stepped by [ and ].
+    run("key L");
+    EXPECT_EQ(tools().tool, ToolShape::Line);
+    run("key ]\nkey ]");
+    EXPECT_EQ(tools().brush, 1);  // 3, 5, then round to 1
+    run("key [");
+    EXPECT_EQ(tools().brush, 5);
     EXPECT_FALSE(tryRun("brush 4"));
     EXPECT_FALSE(tryRun("tool sphere"));
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/GlobalValues.h"
+#include "editor/AlertTexts.h"
 #include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
@@ -23,12 +24,9 @@ using shapes::Cell;
 
 namespace {
 
-const char* const kOutsideGrid =
-    "Note :- <size=13> Blocks creation outside the Grid are not allowed.</size>";
-const char* const kFillOpen =
-    "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
-const char* const kSameColour =
-    "Note :- <size=13> Block has already same color so select different color from Pallete.</size>";
+using alerts::kFillOpen;
+using alerts::kOutsideGrid;
+using alerts::kSameColour;
 
 // Neighbour directions by face, in the cube mesh's triangle order (two triangles a face).
 const Cell kFaceNormals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
@@ -81,25 +79,6 @@ std::optional<ToolShape> toolShapeNamed(std::string_view name) {
          {ToolShape::Single, ToolShape::Box, ToolShape::Line, ToolShape::Fill, ToolShape::Extrude})
         if (name == toolShapeName(t)) return t;
     return std::nullopt;
-}
-
-const engine::MethodTableBase* ShapeTools::methods() const {
-    static const engine::MethodTable<ShapeTools> table{
-        {"openShapeChooser", &ShapeTools::openShapeChooser},
-        {"closeShapeChooser", &ShapeTools::closeShapeChooser},
-        {"chooseSingle", &ShapeTools::chooseSingle},
-        {"chooseBox", &ShapeTools::chooseBox},
-        {"chooseLine", &ShapeTools::chooseLine},
-        {"chooseFill", &ShapeTools::chooseFill},
-        {"chooseExtrude", &ShapeTools::chooseExtrude},
-        {"brush1", &ShapeTools::brush1},
-        {"brush2", &ShapeTools::brush2},
-        {"brush3", &ShapeTools::brush3},
-        {"brush5", &ShapeTools::brush5},
-        {"nextBrush", &ShapeTools::nextBrush},
-        {"previousBrush", &ShapeTools::previousBrush},
-    };
-    return &table;
 }
 
 void ShapeTools::openShapeChooser() {

@@ -48,10 +48,10 @@ public:
     void onUpdate() override;
     bool hasUpdate() const override { return true; }
     void onDestroy() override;
-    const engine::MethodTableBase* methods() const override;
 
-    // The controls, reached by name. The chooser opens (and shuts) from the toolbar; a choice
-    // shuts it, so any shape or brush is two taps away.
+    // What the chooser's controls do (through VoxelManager's rows of the operation table). The
+    // chooser opens (and shuts) from its button in the top bar; a choice shuts it, so any shape
+    // or brush is two taps away.
     void openShapeChooser();
     void closeShapeChooser();
     void chooseSingle() { setTool(ToolShape::Single); }
