@@ -1,7 +1,9 @@
 // The shape tools' edits: a whole gesture's cells as one change.
+#include "common/ColorNames.h"
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
@@ -21,7 +23,6 @@ constexpr float kGrowSeconds = 0.12f;
 void VoxelManager::applyShapeEdit(const ShapeEdit& edit) {
     if (edit.empty()) return;
     ChangeScope change(*this);
-    const engine::ObjectRef tapped = child, tappedGroup = p_parent;
     // An extrude adds in the colour of its faces: that colour is current while it adds.
     const engine::Color current = currentColour();
     const bool recolour = edit.colour && !(*edit.colour == current);
@@ -29,28 +30,105 @@ void VoxelManager::applyShapeEdit(const ShapeEdit& edit) {
         currentImage->color = *edit.colour;
         selectGroupOfCurrentColour();
     }
-    const bool grows = edit.cells.size() <= kMostGrowing;
-    for (const glm::vec3& cell : edit.cells) {
-        if (edit.action == ShapeEdit::Action::Add) {
-            addAt(cell, kGrowSeconds);
-            if (!grows) {
-                GameObject& block = currentParent->child(currentParent->childCount() - 1);
-                world().get<engine::Tweens>().cancel(block);
-                block.transform().setLocalScale(glm::vec3(1.0f));
+    // The groups whose blocks changed get their centres once, at the end: the centres a tap at
+    // each cell in turn would have left, without a walk over a group per block.
+    std::vector<engine::ObjectRef> touched;
+    auto touch = [&touched](GameObject& group) {
+        for (const engine::ObjectRef& t : touched)
+            if (t.get() == &group) return;
+        touched.push_back(group.ref());
+    };
+    // A block just put last into `group`, as a change step holds it.
+    auto lastOf = [this](GameObject& group, GameObject& block) {
+        cw::BlockState b;
+        b.group = groupIndex(group);
+        b.index = static_cast<int>(group.childCount()) - 1;
+        b.pose = LocalPose::of(block);
+        b.pose.scale = glm::vec3(1.0f);
+        b.name = block.name();
+        b.material = currentMaterial;
+        return b;
+    };
+    if (edit.action == ShapeEdit::Action::Add) {
+        if (isColorFirstTime) createColourGroup(currentColour());
+        GameObject& group = *currentParent;
+        const std::string name = colorName(currentColour());
+        const bool grows = edit.cells.size() <= kMostGrowing;
+        auto& tweens = world().get<engine::Tweens>();
+        for (const glm::vec3& cell : edit.cells) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
+            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+            block.transform().setLocalPosition(cell);
+            block.setName(name);
+            if (recording()) {
+                cw::ModelStep step{cw::ModelStep::Kind::BlockAdded};
+                step.block = lastOf(group, block);
+                record(std::move(step));
             }
-            continue;
+            if (grows) {
+                block.transform().setLocalScale(glm::vec3(0.0f));
+                tweens.scaleTo(block, glm::vec3(1.0f), kGrowSeconds);
+            }
         }
-        GameObject* block = blockAtCell(cell);
-        if (!block) continue;
-        child = block->ref();
-        p_parent = block->parent()->ref();
-        if (edit.action == ShapeEdit::Action::Erase)
-            erase();
-        else
-            paint(false);
+        const int n = static_cast<int>(edit.cells.size());
+        setCounter(group, readCounter(group) + n);
+        setCounter(*character, readCounter(*character) + n);
+        touch(group);
+    } else {
+        // Every block is found before the first one changes, so no probe sees a half-done edit.
+        std::vector<engine::ObjectRef> blocks;
+        blocks.reserve(edit.cells.size());
+        for (const glm::vec3& cell : edit.cells)
+            if (GameObject* b = blockAtCell(cell)) blocks.push_back(b->ref());
+        const bool erasing = edit.action == ShapeEdit::Action::Erase;
+        if (!erasing && isColorFirstTime) createColourGroup(currentColour());
+        const std::string name = colorName(currentColour());
+        for (const engine::ObjectRef& ref : blocks) {
+            if (!ref) continue;
+            GameObject& block = *ref;
+            GameObject& group = *block.parent();
+            if (erasing) {
+                if (recording()) {
+                    cw::ModelStep step{cw::ModelStep::Kind::BlockRemoved};
+                    step.block = blockStateOf(block);
+                    record(std::move(step));
+                }
+                if (group.childCount() == 1) {
+                    // Its group's last block: the group goes, as after a tap.
+                    if (&group == currentParent.get()) isColorFirstTime = true;
+                    removeColourGroup(group);
+                } else {
+                    countDown(group);
+                    world().destroy(block);
+                    touch(group);
+                }
+                countDown(*character);
+                continue;
+            }
+            GameObject& target = *currentParent;
+            if (&group == &target) continue;
+            cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+            if (recording()) step.block = blockStateOf(block);
+            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+            block.setParent(&target, true);
+            block.setName(name);
+            if (recording()) {
+                step.to = lastOf(target, block);
+                step.to.pose = LocalPose::of(block);
+                record(std::move(step));
+            }
+            countDown(group);
+            countUp(target);
+            if (group.childCount() == 0)
+                removeColourGroup(group);
+            else
+                touch(group);
+            touch(target);
+        }
     }
-    child = tapped;
-    p_parent = tappedGroup;
+    for (const engine::ObjectRef& group : touched)
+        if (group && group->childCount()) centerCalculationOfParent(*group);
+    centerCalculation();
     if (recolour) {
         currentImage->color = current;
         selectGroupOfCurrentColour();

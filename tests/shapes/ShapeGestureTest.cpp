@@ -285,3 +285,24 @@ TEST_F(Shapes, ADragThatStartsOffTheModelTurnsTheView) {
     EXPECT_NE(gridEuler(), glm::vec3(0.0f));
     EXPECT_EQ(blocks(), 0);
 }
+
+TEST_F(Shapes, UndoRedoAndRecoveryBringBackAShapeExactly) {
+    // Two colours, and an erase that empties one of them and thins the other.
+    run("tool box\ndrag-cell -2.5 0.5 2.5 0.5 12\nwait 0.3");
+    useColour(kRed);
+    run("drag-cell -2.5 2.5 2.5 2.5 12\ntap-cell 4.5 4.5\nwait 0.3");
+    const auto before = modelState();
+    mode(Modes::Erase);
+    dragFace({-2.5f, 0.0f, 0.5f}, "up", {2.5f, 0.5f, 2.5f});
+    EXPECT_EQ(blocks(), 1);
+    const auto after = modelState();
+    run("click undo");
+    EXPECT_EQ(modelState(), before);
+    run("click redo");
+    EXPECT_EQ(modelState(), after);
+    run("click undo");
+    // The journal holds the same: a restart offers the work, and restoring it brings it back.
+    restart();
+    run("click restoreWork");
+    EXPECT_EQ(modelState(), before);
+}

@@ -1,0 +1,221 @@
+// The shape tools against single taps (the grid is 20 x 20, so the big edits are driven
+// through the editor's step, VoxelManager::applyShapeEdit, not through a gesture):
+//   tap:        one single tap on the grid through the real input path (press, release and the
+//               frame after it, nothing drawn), undone untimed between runs;
+//   box:        one box of 32 x 32 x 32 cells in one step, with its change recorded and
+//               journalled, undone untimed between runs; per block against a tap;
+//   undo_box:   undoing that box, against adding it;
+//   frame after: the first frame drawn after the box against a frame of the same model with
+//               nothing changing;
+//   paint fill: a fill tap's work on 10,000 face-joined blocks of one colour (20 x 25 x 20):
+//               finding them, their cells and the repaint, in ms (a plain line).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppWorld.h"
+#include "app/EditorCommands.h"
+#include "app/ScriptRunner.h"
+#include "common/GlobalValues.h"
+#include "editor/VoxelManager.h"
+#include "editor/tools/ShapeGeometry.h"
+#include "editor/tools/ShapeTools.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "support/BenchStats.h"
+#include "support/Offscreen.h"
+#include "support/TempDir.h"
+
+using namespace cw;
+
+namespace {
+
+constexpr const char* kProgram = "bench_shapes";
+using cw::bench::median;
+
+struct Editor {
+    engine::test::TempDir dir{"cw-bench-shapes-"};
+    std::unique_ptr<engine::World> world;
+    engine::FrameRenderer* renderer = nullptr;
+    std::ostringstream out;
+    std::unique_ptr<ScriptRunner> runner;
+    VoxelManager* vm = nullptr;
+    ShapeTools* tools = nullptr;
+
+    explicit Editor(bool draws) {
+        GlobalValues::reset();
+        AppOptions options;
+        options.dataDir = dir.path();
+        world = makeAppWorld(options);
+        if (draws) renderer = bench::attachOffscreen(*world, kProgram);
+        world->loadSceneNow("Cubewright");
+        runner = std::make_unique<ScriptRunner>(*world, out);
+        addEditorCommands(*runner);
+        runner->runText("frames 2\n", "bench");
+        for (const auto& root : world->roots())
+            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        tools = vm->gameObject().getComponent<ShapeTools>();
+    }
+    ~Editor() {
+        runner.reset();
+        world.reset();
+    }
+    void frame() {
+        world->get<engine::Input>().beginFrame();
+        world->step(1.0 / 60.0);
+        if (renderer) renderer->finish();
+    }
+};
+
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+ShapeEdit box32() {
+    ShapeEdit edit;
+    for (const shapes::Cell& c : shapes::boxBetween({-16, 0, -16}, {15, 31, 15}))
+        edit.cells.push_back(shapes::positionOf(c));
+    return edit;
+}
+
+std::map<std::string, double> results;
+
+void BM_Tap(benchmark::State& state) {
+    Editor e(false);
+    const glm::vec2 pixel = gridPointOnScreen(*e.world, 0.5f, 0.5f);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e.runner->tap(pixel);
+        const double t = seconds(t0);
+        if (e.vm->history.undoCount() != 1) state.SkipWithError("the tap added no block");
+        e.vm->undo();
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["tap"] = median(times);
+}
+
+void BM_Box32k(benchmark::State& state) {
+    Editor e(false);
+    const ShapeEdit edit = box32();
+    std::vector<double> add, undo;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        e.vm->applyShapeEdit(edit);
+        const double t = seconds(t0);
+        if (VoxelManager::readCounter(*e.vm->character) != 32768 || e.vm->history.undoCount() != 1)
+            state.SkipWithError("the box is not one change of 32768 blocks");
+        t0 = std::chrono::steady_clock::now();
+        e.vm->undo();
+        undo.push_back(seconds(t0));
+        if (VoxelManager::readCounter(*e.vm->character) != 0)
+            state.SkipWithError("the undo left blocks");
+        e.frame();
+        add.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["box"] = median(add);
+    results["undo_box"] = median(undo);
+    state.counters["ms"] = results["box"] * 1e3;
+    state.counters["undo_ms"] = results["undo_box"] * 1e3;
+}
+
+void BM_FrameAfterBox(benchmark::State& state) {
+    Editor e(true);
+    if (!e.renderer) {
+        state.SkipWithError("nothing draws here");
+        return;
+    }
+    const ShapeEdit edit = box32();
+    std::vector<double> after, idle;
+    for (auto _ : state) {
+        e.vm->applyShapeEdit(edit);
+        auto t0 = std::chrono::steady_clock::now();
+        e.frame();
+        const double t = seconds(t0);
+        for (int i = 0; i < 3; ++i) {  // the same model, nothing changing
+            t0 = std::chrono::steady_clock::now();
+            e.frame();
+            idle.push_back(seconds(t0));
+        }
+        e.vm->undo();
+        e.frame();
+        after.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["frame_after"] = median(after);
+    results["frame_idle"] = median(idle);
+}
+
+void BM_PaintFill10k(benchmark::State& state) {
+    Editor e(false);
+    // 20 x 25 x 20 blocks of one colour filling the grid's footprint.
+    ShapeEdit box;
+    for (const shapes::Cell& c : shapes::boxBetween({-10, 0, -10}, {9, 24, 9}))
+        box.cells.push_back(shapes::positionOf(c));
+    e.vm->applyShapeEdit(box);
+    e.frame();
+    ShapeTools& tools = *e.tools;
+    ShapeTools::Aim aim;
+    aim.kind = ShapeTools::Aim::Kind::Face;
+    aim.block = {0, 24, 0};
+    aim.normal = {0, 1, 0};
+    aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block))->ref();
+    e.vm->currentMode = Modes::singleBlockColor;
+    e.vm->currentImage->color = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    e.vm->isColorFirstTime = true;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ShapeEdit fill = tools.plan(ToolShape::Fill, aim, {270.0f, 480.0f}).edit;
+        fill.cells = tools.editCells(fill);
+        e.vm->applyShapeEdit(fill);
+        const double t = seconds(t0);
+        if (fill.cells.size() != 10000) state.SkipWithError("the fill did not find 10,000 blocks");
+        e.vm->undo();
+        e.vm->isColorFirstTime = true;
+        aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block))->ref();
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["paint_fill"] = median(times);
+}
+
+BENCHMARK(BM_Tap)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box32k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAfterBox)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFill10k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+double ratio(const char* a, const char* b) {
+    return results[b] > 0 ? results[a] / results[b] : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("sanity tap_ms: %.3f, box_32k_ms: %.1f, undo_box_32k_ms: %.1f\n",
+                results["tap"] * 1e3, results["box"] * 1e3, results["undo_box"] * 1e3);
+    std::printf("sanity frame_ms: after the box %.2f, idle %.2f\n", results["frame_after"] * 1e3,
+                results["frame_idle"] * 1e3);
+    std::printf("paint_fill_10k_ms: %.1f\n", results["paint_fill"] * 1e3);
+    if (results["tap"] > 0 && results["box"] > 0)
+        std::printf("target box_per_block_32k_over_tap: %.4f (goal: <= 0.05)\n",
+                    results["box"] / 32768.0 / results["tap"]);
+    if (results["box"] > 0)
+        std::printf("target undo_box_32k_over_add: %.2f (goal: <= 1.5)\n",
+                    ratio("undo_box", "box"));
+    if (results["frame_idle"] > 0)
+        std::printf("target frame_after_box_32k_over_idle: %.2f (goal: <= 3)\n",
+                    ratio("frame_after", "frame_idle"));
+    return 0;
+}
