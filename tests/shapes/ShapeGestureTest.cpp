@@ -306,3 +306,26 @@ TEST_F(Shapes, UndoRedoAndRecoveryBringBackAShapeExactly) {
     run("click restoreWork");
     EXPECT_EQ(modelState(), before);
 }
+
+TEST_F(Shapes, TheHandleRaisesTheBoxJustDrawn) {
+    run("tool box\ndrag-cell -1.5 0.5 0.5 1.5 12\nwait 0.3");
+    ASSERT_EQ(blocks(), 6);
+    ASSERT_TRUE(tools().handle());
+    const glm::vec3 handle = *tools().handle();
+    expectNear(handle, {-0.5f, 1.0f, 1.0f});
+    run("frames 1");
+    EXPECT_TRUE(world().find("shapePreview")->getComponent<ShapePreview>()->handleShown());
+    // Two layers more, dragged up from the handle.
+    runner().drag(onScreen(handle), onScreen(handle + glm::vec3(0.0f, 1.5f, 0.0f)), 12);
+    run("wait 0.3");
+    EXPECT_EQ(blocks(), 18);
+    EXPECT_EQ(undoSteps(), 2);
+    expectNear(gridEuler(), glm::vec3(0.0f));
+    ASSERT_TRUE(tools().handle());
+    expectNear(*tools().handle(), {-0.5f, 3.0f, 1.0f});
+    // Once it is not the last change, or with another shape, there is no handle.
+    run("click undo");
+    EXPECT_FALSE(tools().handle());
+    run("click redo\ntool line");
+    EXPECT_FALSE(tools().handle());
+}

@@ -19,6 +19,8 @@ namespace {
 constexpr float kGhostAlpha = 0.45f;
 constexpr float kFrameThickness = 0.06f;
 const engine::Color kFrameColour{0.1f, 0.12f, 0.18f, 0.9f};
+const engine::Color kHandleColour{0.2f, 0.5f, 0.9f, 1.0f};
+constexpr float kHandleScale = 0.5f;
 
 }  // namespace
 
@@ -30,6 +32,12 @@ void ShapePreview::onStart() {
     framesHolder_ = world().create("shapeFrames", &gameObject()).ref();
     lattice_ = std::make_shared<engine::LatticeModel>(ghosts.ref(), glm::vec3(0.5f, 0.0f, 0.5f));
     lattice_->setAmbientOcclusion(false);
+    GameObject& handle = world().create("shapeHandle", framesHolder_.get());
+    handle.addComponent<engine::Renderer>(
+        engine::Mesh::cubeFrame(2.0f * kFrameThickness),
+        std::make_shared<engine::Material>("ShapeHandle", kHandleColour));
+    handle.setActive(false);
+    handle_ = handle.ref();
     auto* models = world().subsystem<engine::LatticeModels>();
     if (!models) models = &world().addSubsystem<engine::LatticeModels>();
     models->add(lattice_);
@@ -42,6 +50,9 @@ void ShapePreview::onDestroy() {
 void ShapePreview::onUpdate() {
     if (!editor || !tools || !lattice_) return;
     if (editor->character) followPose(gameObject(), editor->character->transform());
+    const auto at = tools->handle();
+    if (at) place(*handle_, *at, glm::vec3(kHandleScale));
+    if (handle_->activeSelf() != at.has_value()) handle_->setActive(at.has_value());
     if (tools->pendingVersion() == shownVersion_) return;
     shownVersion_ = tools->pendingVersion();
     show();

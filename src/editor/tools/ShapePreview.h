@@ -1,7 +1,8 @@
 // Draws the cells a shape gesture's release would change (ShapeTools::pending): new blocks as
 // see-through cells in the colour they will have, drawn as faces (one surface of a lattice
 // model, so a large box costs what its outline of faces costs), and blocks to erase or paint
-// framed, at most kMostFrames of them. It hangs under the grid object in the model root's
+// framed, at most kMostFrames of them; and the box's height handle (ShapeTools::handle) as a
+// small frame of the accent colour. It hangs under the grid object in the model root's
 // frame and carries no collider.
 #pragma once
 
@@ -38,6 +39,7 @@ public:
 
     std::size_t ghostCells() const { return ghosts_; }
     std::size_t framedBlocks() const { return framed_; }
+    bool handleShown() const { return handle_ && handle_->activeSelf(); }
 
 private:
     void show();
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<engine::Material> ghostMaterial_;
     std::shared_ptr<engine::Material> frameMaterial_;
     engine::ObjectRef framesHolder_;
+    engine::ObjectRef handle_;
     std::vector<engine::ObjectRef> frames_;
     std::uint64_t shownVersion_ = 0;
     std::size_t ghosts_ = 0;

@@ -231,9 +231,12 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
         case ToolShape::Single:
             put(shapes::brushCells(anchor, brush, axis));
             break;
-        case ToolShape::Box:
-            put(shapes::boxOnLayer(anchor, endOnSurface(), axis));
+        case ToolShape::Box: {
+            const Cell end = endOnSurface();
+            put(shapes::boxOnLayer(anchor, end, axis));
+            p.box = {anchor, end};
             break;
+        }
         case ToolShape::Line: {
             const Aim release = aimAt(pixel);
             put(shapes::lineCells(anchor, release.kind == Aim::Kind::None ? endOnSurface()
@@ -347,13 +350,68 @@ void ShapeTools::onDestroy() { cancel(); }
 void ShapeTools::finish(glm::vec2 pixel) {
     const Drag d = *drag_;
     cancel();
-    Plan p = plan(d.shape, d.press, pixel);
+    Plan p = d.raising ? raisePlan(pixel) : plan(d.shape, d.press, pixel);
     if (!p.refusal.empty()) {
         editor->showAertMessage(p.refusal);
         return;
     }
     p.edit.cells = editCells(p.edit);
+    const std::size_t before = editor->history.undoCount();
     editor->applyShapeEdit(p.edit);
+    // A box that was drawn gets (or keeps) its height handle.
+    if (p.box && p.edit.action == ShapeEdit::Action::Add && editor->history.undoCount() > before)
+        lastBox_ =
+            LastBox{p.box->first, p.box->second, d.raising ? lastBox_->normal : d.press.normal,
+                    editor->history.undoCount()};
+}
+
+std::optional<glm::vec3> ShapeTools::handle() const {
+    if (!lastBox_ || !editor || tool != ToolShape::Box || action() != ShapeEdit::Action::Add)
+        return std::nullopt;
+    const cw::EditHistory& h = editor->history;
+    if (h.undoCount() != lastBox_->undo || h.redoCount() != 0) return std::nullopt;
+    const int axis = shapes::axisOf(lastBox_->normal);
+    glm::vec3 at = 0.5f * (shapes::positionOf(lastBox_->a) + shapes::positionOf(lastBox_->b));
+    at[axis] = shapes::positionOf(lastBox_->b + lastBox_->normal)[axis];
+    return at;
+}
+
+bool ShapeTools::onHandle(glm::vec2 pixel) {
+    const auto at = handle();
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!at || !cam) return false;
+    // Within the handle's ball of half a cell on screen: a tap on a cell beside it is the cell's.
+    const glm::vec3 centre = editor->character->transform().transformPoint(*at);
+    const glm::vec3 s = cam->worldToScreenPoint(centre);
+    const glm::vec3 rim = cam->worldToScreenPoint(centre + 0.5f * cam->transform().right());
+    const float reach = std::max(kLeastHandleReach, glm::distance(glm::vec2(s), glm::vec2(rim)));
+    return s.z > 0.0f && glm::distance(glm::vec2(s.x, s.y), pixel) <= reach;
+}
+
+ShapeTools::Plan ShapeTools::raisePlan(glm::vec2 pixel) {
+    Plan p;
+    engine::Camera* cam = engine::Camera::main(world());
+    const auto at = handle();
+    if (!cam || !at) return p;
+    const engine::Ray worldRay = cam->screenPointToRay(pixel);
+    const engine::Transform& root = editor->character->transform();
+    RootRay ray{root.inverseTransformPoint(worldRay.origin), {}};
+    ray.direction = glm::normalize(
+        root.inverseTransformPoint(worldRay.origin + worldRay.direction) - ray.origin);
+    const LastBox& box = *lastBox_;
+    const glm::vec3 n(box.normal);
+    // Measured from the top faces: a whole cell out is one layer more.
+    const auto t = alongLine(ray, *at - 0.5f * n, n);
+    const int layers = t ? static_cast<int>(std::lround(*t)) : 0;
+    if (layers <= 0) return p;
+    const int axis = shapes::axisOf(box.normal);
+    Cell from = box.a, to = box.b;
+    from[axis] = box.b[axis] + box.normal[axis];
+    to[axis] = box.b[axis] + box.normal[axis] * layers;
+    for (const Cell& c : shapes::boxBetween(from, to))
+        p.edit.cells.push_back(shapes::positionOf(c));
+    p.box = {box.a, to};
+    return p;
 }
 
 void ShapeTools::brushTap(glm::vec2 pixel) {
@@ -405,7 +463,8 @@ void ShapeTools::onUpdate() {
         if (input.held()) {
             if (at != drag_->lastPixel) {
                 drag_->lastPixel = at;
-                setPending(plan(drag_->shape, drag_->press, at).edit);
+                setPending(drag_->raising ? raisePlan(at).edit
+                                          : plan(drag_->shape, drag_->press, at).edit);
             }
             return;
         }
@@ -435,7 +494,13 @@ void ShapeTools::onUpdate() {
         }
         return;
     }
-    if (gate && input.pressedThisFrame() && input.touchCount() == 1) {
+    if (gate && input.pressedThisFrame() && input.touchCount() == 1 &&
+        onHandle(input.pointerPosition())) {
+        drag_ = Drag{tool, Aim{}, input.pointerPosition(), input.pointerPosition(), true};
+        GlobalValues::isShapeDragging = true;
+        hovered_.reset();
+        clearPending();
+    } else if (gate && input.pressedThisFrame() && input.touchCount() == 1) {
         const Aim a = aimAt(input.pointerPosition());
         const bool starts = tool == ToolShape::Extrude ? a.kind == Aim::Kind::Face
                                                        : a.kind != Aim::Kind::None &&

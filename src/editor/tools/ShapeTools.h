@@ -95,6 +95,8 @@ public:
     struct Plan {
         ShapeEdit edit;
         std::string refusal;
+        // A box: its corner cells, the first at the press.
+        std::optional<std::pair<shapes::Cell, shapes::Cell>> box;
     };
     Plan plan(ToolShape shape, const Aim& press, glm::vec2 pixel);
     // The cells an edit changes in the model as it stands, in order: each of the edit's cells
@@ -103,13 +105,29 @@ public:
     // blocks of another colour).
     std::vector<glm::vec3> editCells(const ShapeEdit& edit);
 
+    // The height handle of the box just drawn (model root's frame: the cell over the middle of
+    // its top layer), while it is the last change and the box shape is still chosen: a drag
+    // that starts on it raises the box by whole layers, one more change.
+    std::optional<glm::vec3> handle() const;
+    // A press within half a cell of the handle on screen (at least this many pixels) takes it.
+    static constexpr float kLeastHandleReach = 12.0f;
+
 private:
     struct Drag {
         ToolShape shape;
         Aim press;
         glm::vec2 startPixel{0.0f};
         glm::vec2 lastPixel{0.0f};
+        bool raising = false;  // from the height handle
     };
+    // A box drawn in draw mode, for its handle: corners (b in the top layer), the layer's
+    // normal, and the history's length just after it.
+    struct LastBox {
+        shapes::Cell a, b, normal;
+        std::size_t undo = 0;
+    };
+    Plan raisePlan(glm::vec2 pixel);
+    bool onHandle(glm::vec2 pixel);
     void startDrag(const Aim& press, glm::vec2 pixel);
     void cancel();
     void finish(glm::vec2 pixel);
@@ -124,6 +142,7 @@ private:
     ShapeEdit::Action action() const;
 
     std::optional<Drag> drag_;
+    std::optional<LastBox> lastBox_;
     ShapeEdit pending_;
     std::uint64_t pendingVersion_ = 1;
     // The hover that pending_ was made for, so a still mouse computes nothing.
