@@ -329,3 +329,13 @@ TEST_F(Shapes, TheHandleRaisesTheBoxJustDrawn) {
     run("click redo\ntool line");
     EXPECT_FALSE(tools().handle());
 }
+
+TEST_F(Shapes, ABrushShowsItsSquareWhileTheMouseRests) {
+    run("brush 3");
+    const glm::vec2 at = cellPixel(0.5f, 0.5f);
+    run("hover " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 2");
+    EXPECT_EQ(tools().pending().cells.size(), 9u);
+    const auto* preview = world().find("shapePreview")->getComponent<ShapePreview>();
+    EXPECT_EQ(preview->ghostCells(), 9u);
+    EXPECT_EQ(blocks(), 0);
+}

@@ -19,8 +19,8 @@ namespace {
 constexpr float kGhostAlpha = 0.45f;
 constexpr float kFrameThickness = 0.06f;
 const engine::Color kFrameColour{0.1f, 0.12f, 0.18f, 0.9f};
-const engine::Color kHandleColour{0.2f, 0.5f, 0.9f, 1.0f};
-constexpr float kHandleScale = 0.5f;
+const engine::Color kHandleColour{1.0f, 0.55f, 0.1f, 1.0f};
+constexpr float kHandleScale = 0.45f;
 
 }  // namespace
 
@@ -34,8 +34,7 @@ void ShapePreview::onStart() {
     lattice_->setAmbientOcclusion(false);
     GameObject& handle = world().create("shapeHandle", framesHolder_.get());
     handle.addComponent<engine::Renderer>(
-        engine::Mesh::cubeFrame(2.0f * kFrameThickness),
-        std::make_shared<engine::Material>("ShapeHandle", kHandleColour));
+        engine::Mesh::cube(), std::make_shared<engine::Material>("ShapeHandle", kHandleColour));
     handle.setActive(false);
     handle_ = handle.ref();
     auto* models = world().subsystem<engine::LatticeModels>();

@@ -2,7 +2,7 @@
 // see-through cells in the colour they will have, drawn as faces (one surface of a lattice
 // model, so a large box costs what its outline of faces costs), and blocks to erase or paint
 // framed, at most kMostFrames of them; and the box's height handle (ShapeTools::handle) as a
-// small frame of the accent colour. It hangs under the grid object in the model root's
+// small cube in orange, apart from any block. It hangs under the grid object in the model root's
 // frame and carries no collider.
 #pragma once
 

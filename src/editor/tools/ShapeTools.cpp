@@ -380,10 +380,10 @@ bool ShapeTools::onHandle(glm::vec2 pixel) {
     const auto at = handle();
     engine::Camera* cam = engine::Camera::main(world());
     if (!at || !cam) return false;
-    // Within the handle's ball of half a cell on screen: a tap on a cell beside it is the cell's.
+    // Within the handle's ball on screen.
     const glm::vec3 centre = editor->character->transform().transformPoint(*at);
     const glm::vec3 s = cam->worldToScreenPoint(centre);
-    const glm::vec3 rim = cam->worldToScreenPoint(centre + 0.5f * cam->transform().right());
+    const glm::vec3 rim = cam->worldToScreenPoint(centre + 0.75f * cam->transform().right());
     const float reach = std::max(kLeastHandleReach, glm::distance(glm::vec2(s), glm::vec2(rim)));
     return s.z > 0.0f && glm::distance(glm::vec2(s.x, s.y), pixel) <= reach;
 }
@@ -486,8 +486,9 @@ void ShapeTools::onUpdate() {
         if (gate && input.releasedThisFrame()) {
             clearPending();
             brushTap(input.pointerPosition());
-        } else if (input.hovering() && gate &&
+        } else if (input.hovering() && !GlobalValues::isUserUsingGesture &&
                    !world().get<engine::UI>().pointerOverUI(input.pointerPosition())) {
+            // As the placement preview: the last control pressed does not hide it.
             hoverBrush(input.pointerPosition());
         } else if (!pending_.empty() || hovered_) {
             clearPending();

@@ -109,8 +109,9 @@ public:
     // its top layer), while it is the last change and the box shape is still chosen: a drag
     // that starts on it raises the box by whole layers, one more change.
     std::optional<glm::vec3> handle() const;
-    // A press within half a cell of the handle on screen (at least this many pixels) takes it.
-    static constexpr float kLeastHandleReach = 12.0f;
+    // A press within three quarters of a cell of the handle on screen (at least this many
+    // pixels) takes it; a cell beside the box keeps its own taps.
+    static constexpr float kLeastHandleReach = 20.0f;
 
 private:
     struct Drag {
