@@ -195,10 +195,12 @@ public:
     // ---- end of the mirror block ----
 
     // ---- Shape tools (VoxelManagerShapes.cpp) ----
-    // One shape gesture as one change: adds at, erases or paints each cell of `edit` (mirror
-    // images already among them, ShapeTools::editCells) in order, as taps there one by one
-    // would, with one undo step and one journal entry; nothing for an empty edit.
-    void applyShapeEdit(const ShapeEdit& edit);
+    // One shape gesture as one change through the edit steps: its cells (the shape's own, in
+    // order; the mirror adds their images) as an EditRequest, planned and applied; an edit's
+    // colour is current while it adds. Large edits appear without growing in. Returns the
+    // blocks changed.
+    EditRequest shapeRequest(const ShapeEdit& edit) const;
+    std::size_t applyShapeEdit(const ShapeEdit& edit);
     // The shape chooser's controls and the shape keys, for the ShapeTools on this object: open
     // or shut the chooser, choose a shape, choose a brush size or step through them.
     void openShapeChooser();

@@ -105,6 +105,9 @@ void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
     indexBlock(block);
     touch(group, +1);
     touch(*character, +1);
+    // No grow-in at 0 s: a large tool edit appears at once, instead of thousands of blocks
+    // drawn one by one until they settle.
+    if (growSeconds <= 0.0f) return;
     block.transform().setLocalScale(glm::vec3(0.0f));
     world().get<engine::Tweens>().scaleTo(block, glm::vec3(1.0f), growSeconds);
 }

@@ -7,6 +7,7 @@
 #include "common/GlobalValues.h"
 #include "editor/AlertTexts.h"
 #include "editor/EditorLayers.h"
+#include "editor/EditPlan.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -293,30 +294,22 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
     return p;
 }
 
+ShapeEdit ShapeTools::onTheGrid(ShapeEdit edit) const {
+    std::erase_if(edit.cells,
+                  [this](const glm::vec3& c) { return !footprint.contains(shapes::cellAt(c)); });
+    return edit;
+}
+
 std::vector<glm::vec3> ShapeTools::editCells(const ShapeEdit& edit) {
     std::vector<glm::vec3> out;
     if (!editor) return out;
     VoxelManager& vm = *editor;
-    shapes::CellSet seen;
+    const EditPlan plan = vm.planEdit(vm.shapeRequest(onTheGrid(edit)));
+    if (plan.kind != EditKind::Paint) return plan.cells;
+    // A paint leaves the blocks of the current colour as they are.
     const GameObject* current = vm.isColorFirstTime ? nullptr : vm.currentParent.get();
-    for (const glm::vec3& cell : edit.cells)
-        for (const glm::vec3& image : vm.mirrorCells(cell)) {
-            const Cell c = shapes::cellAt(image);
-            if (!footprint.contains(c) || !seen.insert(c).second) continue;
-            GameObject* block = vm.blockAtCell(image);
-            switch (edit.action) {
-                case ShapeEdit::Action::Add:
-                    if (block) continue;
-                    break;
-                case ShapeEdit::Action::Erase:
-                    if (!block) continue;
-                    break;
-                case ShapeEdit::Action::Paint:
-                    if (!block || block->parent() == current) continue;
-                    break;
-            }
-            out.push_back(shapes::positionOf(c));
-        }
+    for (std::size_t i = 0; i < plan.cells.size(); ++i)
+        if (plan.blocks[i] && plan.blocks[i]->parent() != current) out.push_back(plan.cells[i]);
     return out;
 }
 
@@ -355,9 +348,8 @@ void ShapeTools::finish(glm::vec2 pixel) {
         editor->showAertMessage(p.refusal);
         return;
     }
-    p.edit.cells = editCells(p.edit);
     const std::size_t before = editor->history.undoCount();
-    editor->applyShapeEdit(p.edit);
+    editor->applyShapeEdit(onTheGrid(p.edit));
     // A box that was drawn gets (or keeps) its height handle.
     if (p.box && p.edit.action == ShapeEdit::Action::Add && editor->history.undoCount() > before)
         lastBox_ =
@@ -423,13 +415,8 @@ void ShapeTools::brushTap(glm::vec2 pixel) {
     // Erasing and painting act on blocks: a tap on the grid alone does nothing, as the tap
     // handler's does.
     if (a.kind == Aim::Kind::Grid && action() != ShapeEdit::Action::Add) return;
-    ShapeEdit edit = plan(ToolShape::Single, a, pixel).edit;
-    edit.cells = editCells(edit);
-    if (edit.empty() && edit.action == ShapeEdit::Action::Paint) {
-        editor->showAertMessage(kSameColour);
-        return;
-    }
-    editor->applyShapeEdit(edit);
+    // A paint that changes no block says so (the edit's own alert).
+    editor->applyShapeEdit(onTheGrid(plan(ToolShape::Single, a, pixel).edit));
 }
 
 void ShapeTools::hoverBrush(glm::vec2 pixel) {

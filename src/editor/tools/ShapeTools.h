@@ -6,7 +6,8 @@
 // handler: a press on a face or a grid cell becomes the shape's drag (GlobalValues::
 // isShapeDragging keeps the camera from turning with it), a press elsewhere is the camera's,
 // and a second finger cancels the shape. The release makes one change (VoxelManager::
-// applyShapeEdit): one undo step, mirrored, in the order editCells gives.
+// applyShapeEdit, through the editor's edit plan): one undo step, mirrored, in the order
+// editCells gives.
 // While a drag runs (and for a brush, while the mouse hovers), pending() holds the cells the
 // release would change; ShapePreview draws them.
 #pragma once
@@ -99,11 +100,13 @@ public:
         std::optional<std::pair<shapes::Cell, shapes::Cell>> box;
     };
     Plan plan(ToolShape shape, const Aim& press, glm::vec2 pixel);
-    // The cells an edit changes in the model as it stands, in order: each of the edit's cells
-    // followed by its mirror images, without repeats, inside the footprint, only those the
-    // action can change (adds into empty cells; erases and paints of blocks, a paint only of
-    // blocks of another colour).
+    // The cells an edit changes in the model as it stands, in order (the editor's plan of it,
+    // VoxelManager::planEdit): each of its cells in the footprint followed by its mirror
+    // images, without repeats, only those the action can change (adds into free cells, erases
+    // and paints of blocks, a paint only of blocks of another colour).
     std::vector<glm::vec3> editCells(const ShapeEdit& edit);
+    // The edit without its cells outside the footprint.
+    ShapeEdit onTheGrid(ShapeEdit edit) const;
 
     // The height handle of the box just drawn (model root's frame: the cell over the middle of
     // its top layer), while it is the last change and the box shape is still chosen: a drag
