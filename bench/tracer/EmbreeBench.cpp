@@ -1,6 +1,7 @@
 // The lattice walk against Embree's triangle BVH, on the same rays: the primary rays of a
 // 1080 x 1080 view, a diffuse bounce from every hit and a shadow ray toward the sun from
-// every hit, over a 100k-block box and a 400-block model, one core each. Embree traces the
+// every hit, over a 100k-block box, a 400-block model and a field of thin pillars, one core
+// each. Embree traces the
 // faces that no neighbour covers (two triangles a face) and must first build its tree; the
 // walk needs only the box of cells. Plain lines only: it decides a choice, it sets no target.
 #include <chrono>
@@ -31,6 +32,17 @@ std::vector<VoxelVolume::Cell> box(glm::ivec3 lo, glm::ivec3 hi) {
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int z = lo.z; z <= hi.z; ++z) cells.push_back({{x, y, z}, 1});
+    return cells;
+}
+
+// A field of 400 thin pillars of 5 to 24 blocks over a 100 x 100 plot: mostly air.
+std::vector<VoxelVolume::Cell> pillars() {
+    std::vector<VoxelVolume::Cell> cells;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            const int h = 5 + (i * 7 + j * 13) % 20;
+            for (int y = 0; y < h; ++y) cells.push_back({{i * 5 - 50, y, j * 5 - 50}, 1});
+        }
     return cells;
 }
 
@@ -174,5 +186,6 @@ void run(const char* name, const std::vector<VoxelVolume::Cell>& cells, glm::vec
 int main() {
     run("box_100k", box({-25, 0, -25}, {24, 39, 24}), {-20.0f, 80.0f, -110.0f}, {0.0f, 15.0f, 0.0f});
     run("tower_400", tower(), {0.0f, 14.0f, -20.0f}, {0.0f, 4.0f, 0.0f});
+    run("pillars_5.8k", pillars(), {-10.0f, 60.0f, -110.0f}, {0.0f, 5.0f, 0.0f});
     return 0;
 }

@@ -31,6 +31,19 @@ VoxelVolume::VoxelVolume(std::span<const Cell> cells) {
         if (slot && !c.surface) --filled_;
         slot = c.surface;
     }
+    // Which bricks hold any cell, so a walk crosses an empty brick in one step.
+    bricks_ = (size_ + (kBrick - 1)) >> kBrickShift;
+    brickCells_.assign(static_cast<std::size_t>(bricks_.x) * bricks_.y * bricks_.z, 0);
+    std::size_t i = 0;
+    for (int z = 0; z < size_.z; ++z)
+        for (int y = 0; y < size_.y; ++y)
+            for (int x = 0; x < size_.x; ++x, ++i)
+                if (cells_[i])
+                    brickCells_[static_cast<std::size_t>(x >> kBrickShift) +
+                                static_cast<std::size_t>(bricks_.x) *
+                                    (static_cast<std::size_t>(y >> kBrickShift) +
+                                     static_cast<std::size_t>(bricks_.y) *
+                                         static_cast<std::size_t>(z >> kBrickShift))] = 1;
 }
 
 std::uint16_t VoxelVolume::at(glm::ivec3 cell) const {
@@ -96,6 +109,7 @@ bool VoxelVolume::march(glm::vec3 origin, glm::vec3 direction, std::uint16_t med
     }
     std::int64_t index = c.x + sy * c.y + sz * c.z;
     const std::uint16_t* cells = cells_.data();
+    const std::uint8_t* bricks = brickCells_.data();
     float t = t0;
     for (;;) {
         const std::uint16_t s = cells[index];
@@ -105,6 +119,37 @@ bool VoxelVolume::march(glm::vec3 origin, glm::vec3 direction, std::uint16_t med
             out.cell = c + lo_;
             out.surface = s;
             return true;
+        }
+        const glm::ivec3 b = c >> kBrickShift;
+        if (!s && !bricks[b.x + bricks_.x * (b.y + bricks_.y * b.z)]) {
+            // An empty brick: on to the cell where the ray leaves it.
+            int a = -1;
+            float tExit = std::numeric_limits<float>::infinity();
+            int face = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (!step[k]) continue;
+                const int boundary = step[k] > 0 ? (b[k] + 1) << kBrickShift : b[k] << kBrickShift;
+                const float tk = (static_cast<float>(boundary) - p[k]) * inv[k];
+                if (tk < tExit) tExit = tk, a = k, face = boundary;
+            }
+            if (a < 0 || tExit >= t1) return false;
+            t = std::max(t, tExit);
+            for (int k = 0; k < 3; ++k) {
+                if (k == a) {
+                    c[k] = step[k] > 0 ? face : face - 1;
+                } else {
+                    const int first = b[k] << kBrickShift;
+                    const int last = std::min(first + kBrick, size_[k]) - 1;
+                    c[k] = std::clamp(static_cast<int>(std::floor(p[k] + direction[k] * t)), first, last);
+                }
+            }
+            if (c[a] < 0 || c[a] >= size_[a]) return false;
+            for (int k = 0; k < 3; ++k)
+                if (step[k])
+                    tMax[k] = (static_cast<float>(c[k] + (step[k] > 0 ? 1 : 0)) - p[k]) * inv[k];
+            index = c.x + sy * c.y + sz * c.z;
+            axis = a;
+            continue;
         }
         const int a = tMax.x < tMax.y ? (tMax.x < tMax.z ? 0 : 2) : (tMax.y < tMax.z ? 1 : 2);
         t = tMax[a];

@@ -1,5 +1,6 @@
 // The cells of a model as the tracer walks them: a dense box of surface numbers over the
-// model's bounds, so a ray steps from cell to cell (a 3D DDA) with one load a step.
+// model's bounds, so a ray steps from cell to cell (a 3D DDA) with one load a step, and
+// crosses a brick of 4 x 4 x 4 empty cells in one step.
 // Cell c fills [c, c + 1) on each axis of the lattice frame. Surfaces are numbered from 1;
 // 0 is an empty cell. A box larger than kMaxCells is refused (std::length_error).
 #pragma once
@@ -45,10 +46,15 @@ public:
                Crossing& out) const;
 
 private:
+    static constexpr int kBrickShift = 2;
+    static constexpr int kBrick = 1 << kBrickShift;  // cells along a brick's side
+
     glm::ivec3 lo_{0};
     glm::ivec3 size_{0};
     std::vector<std::uint16_t> cells_;  // x fastest, then y, then z
     std::size_t filled_ = 0;
+    glm::ivec3 bricks_{0};              // bricks along each axis
+    std::vector<std::uint8_t> brickCells_;  // 1 where a brick holds any cell
 };
 
 }  // namespace cw::tracer

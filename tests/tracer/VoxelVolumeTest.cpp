@@ -1,5 +1,7 @@
 // The walk over the cells: which cell a ray meets first, through which face, and when it
-// meets none.
+// meets none; across empty bricks as cell by cell.
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "tracer/VoxelVolume.h"
@@ -48,6 +50,43 @@ TEST(VoxelVolume, MarchFindsTheFirstCellThatDiffersFromTheMedium) {
     // A cell beyond the end of the ray is not met.
     VoxelVolume::Crossing x;
     EXPECT_FALSE(v.march({-3.0f, 0.5f, 0.5f}, {1, 0, 0}, 0, 4.5f, x));
+}
+
+// The first filled cell along the ray, found by small steps: slow, and plainly right away
+// from cell corners.
+bool reference(const VoxelVolume& v, glm::vec3 o, glm::vec3 d, glm::ivec3& cell) {
+    for (float t = 0.0f; t < 120.0f; t += 2e-3f) {
+        const glm::ivec3 c(glm::floor(o + d * t));
+        if (v.at(c)) {
+            cell = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(VoxelVolume, TheWalkAcrossEmptyBricksMeetsWhatSmallStepsMeet) {
+    // A sparse volume: few cells in a 40 x 20 x 40 box, so most bricks are empty.
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> x(0, 39), y(0, 19);
+    std::vector<VoxelVolume::Cell> cells{{{0, 0, 0}, 1}, {{39, 19, 39}, 1}};
+    for (int i = 0; i < 60; ++i) cells.push_back({{x(rng), y(rng), x(rng)}, 1});
+    const VoxelVolume v(cells);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 o(20.0f + 30.0f * u(rng), 10.0f + 20.0f * u(rng), 20.0f + 30.0f * u(rng));
+        const glm::vec3 d = glm::normalize(glm::vec3(20.0f, 10.0f, 20.0f) + 12.0f * glm::vec3(u(rng), u(rng), u(rng)) - o);
+        if (v.at(glm::ivec3(glm::floor(o)))) continue;
+        glm::ivec3 expected;
+        const bool met = reference(v, o, d, expected);
+        VoxelVolume::Crossing c;
+        ASSERT_EQ(v.march(o, d, 0, 1e6f, c), met) << i;
+        if (!met) continue;
+        ++hits;
+        EXPECT_EQ(c.cell, expected) << i;
+    }
+    EXPECT_GT(hits, 20);
 }
 
 TEST(VoxelVolume, AnEmptyVolumeMeetsNothing) {
