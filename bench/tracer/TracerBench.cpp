@@ -133,12 +133,15 @@ int main(int argc, char** argv) {
     }
     {
         auto scene = tower400();
+        const double cpu0 = processSeconds();
         const auto t0 = Clock::now();
         TurntableRender t(scene, lookAt({0, 14, -20}, {0, 4, 0}, 540, 960), 36, 540, 1);
         t.wait();
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::printf("turntable_540x540_36_frames_400_blocks_one_core: %.2f s, %.2f MB (goal: under 10 s)\n",
-                    wall, static_cast<double>(t.gif().size()) / (1 << 20));
+        // The processor time too: on a busy machine one core's wall time counts others' work.
+        std::printf("turntable_540x540_36_frames_400_blocks_one_core: %.2f s (processor %.2f s), "
+                    "%.2f MB (goal: under 10 s)\n",
+                    wall, processSeconds() - cpu0, static_cast<double>(t.gif().size()) / (1 << 20));
     }
     return 0;
 }
