@@ -232,10 +232,14 @@ void ModelRender::onUpdate() {
     std::erase_if(retiringTurns_, [](const auto& j) { return j->finished(); });
     VoxelManager& vm = *manager;
     if (state_ == State::Done && kind_ == Kind::Turntable) {
-        if (showsAnimation()) playAnimation();
+        if (showsAnimation()) {
+            playAnimation();
+            world().keepDrawing();  // the turntable plays for as long as it shows
+        }
         return;
     }
     if (state_ != State::Working) return;
+    world().keepDrawing();  // the picture fills in while the workers sample
     // A new snapshot taken meanwhile wins: the picture of the old view would cover it.
     if (vm.texture && vm.texture->revision() != snapshotRevision_) return cancelRender();
     if (job_) {

@@ -3,9 +3,11 @@
 // a control presses it and edits nothing.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "common/GlobalValues.h"
@@ -93,4 +95,44 @@ TEST_F(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) 
     EXPECT_EQ(vm->character->name(), "1") << "the click on a control edited the model";
 }
 
+// Counts the frames drawn and when its timed call ran.
+struct FrameCounter : engine::Cloneable<FrameCounter> {
+    int frames = 0;
+    double calledAt = -1.0;
+    void onUpdate() override { ++frames; }
+    bool hasUpdate() const override { return true; }
+    void due() { calledAt = world().time(); }
+    const engine::MethodTableBase* methods() const override {
+        static const engine::MethodTable<FrameCounter> table{{"due", &FrameCounter::due}};
+        return &table;
+    }
+};
+
+TEST_F(WindowLoop, WithNothingPendingNoFrameIsDrawnYetATimedCallRunsOnTime) {
+    engine::World& w = world();
+    FrameCounter& counter = w.create("counter").addComponent<FrameCounter>();
+    const double due = w.time() + 0.6;
+    counter.invoke("due", 0.6);
+    // Work that ends on another thread wakes the sleeping loop; then the window closes.
+    std::thread user([&w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        w.keepDrawing();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    engine::runWindowLoop(w, *window_);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    user.join();
+    EXPECT_GE(counter.calledAt, due - 1e-9);
+    EXPECT_LT(counter.calledAt, due + 0.05) << "the call waited for something else";
+    // At 60 a second that would be 90 frames; settling after start-up, the call, the worker's
+    // wake and the quit take a few each.
+    EXPECT_LT(counter.frames, 40) << "in " << seconds << " s";
+}
+
 }  // namespace
+

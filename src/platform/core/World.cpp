@@ -316,7 +316,37 @@ void World::runTimedCalls() {
     }
 }
 
+void World::keepDrawing() {
+    keepDrawing_ = true;
+    std::lock_guard lock(wakerMutex_);
+    if (waker_) waker_();
+}
+
+void World::wakeAt(double time) { wakeAt_ = std::min(wakeAt_, time); }
+
+void World::setWaker(std::function<void()> waker) {
+    std::lock_guard lock(wakerMutex_);
+    waker_ = std::move(waker);
+}
+
+double World::nextFrameDue() const {
+    if (keepDrawing_ || !pendingScene_.empty()) return time_;
+    double due = wakeAt_;
+    for (const TimedCall& t : timed_)
+        if (t.target) due = std::min(due, t.due);
+    for (const RunningRoutine& r : routines_) {
+        if (!r.handle || !r.owner) continue;
+        const WaitKind w = r.handle.promise().wait;
+        due = std::min(due, w == WaitKind::Seconds ? r.due : time_);
+    }
+    for (const auto& s : subsystems_) due = std::min(due, s->nextDue(time_));
+    return due;
+}
+
 void World::step(double dt) {
+    // What asks for frames asks again in each frame it runs.
+    keepDrawing_ = false;
+    wakeAt_ = Subsystem::kNeverDue;
     dt_ = dt;
     time_ += dt;
     ++frame_;

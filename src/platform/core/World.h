@@ -8,10 +8,13 @@
 // EndOfFrame phase -> a requested scene load.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,6 +40,11 @@ public:
     virtual void onObjectDestroyed(GameObject&) {}
     // Called when a scene has been unloaded and before the next one is built.
     virtual void onSceneUnloaded() {}
+    // The world time by which this subsystem needs the next frame (World::nextFrameDue):
+    // `now` or earlier while it has work running, +infinity while it has none.
+    virtual double nextDue(double /*now*/) const { return kNeverDue; }
+
+    static constexpr double kNeverDue = std::numeric_limits<double>::infinity();
 };
 
 struct ScreenSize {
@@ -121,6 +129,21 @@ public:
 
     // Frame loop. Scripts and tests step exactly 1/60 s.
     void step(double dt = 1.0 / 60.0);
+
+    // Drawing only when something changes: the window's loop sleeps, drawing no frame, while
+    // nothing is pending (scripts and tests step regardless). Timed calls, routines, tweens,
+    // held input and the subsystems' own work (Subsystem::nextDue) count by themselves.
+    // Anything else whose work in progress shows (a progress bar, a render, an animation of
+    // its own) calls keepDrawing() in each frame it runs; from another thread it also wakes a
+    // sleeping loop, so a worker calls it once its result is ready. wakeAt(t) asks for a frame
+    // at world time t (for this frame's step only, like keepDrawing).
+    void keepDrawing();
+    void wakeAt(double time);
+    // Called with the loop's waker (thread-safe: it must end a wait for events); empty: none.
+    void setWaker(std::function<void()> waker);
+    // After a step: the world time by which the next frame is due, time() when one is needed
+    // at once, +infinity when nothing is pending.
+    double nextFrameDue() const;
     double time() const { return time_; }
     double deltaTime() const { return dt_; }
     std::uint64_t frameCount() const { return frame_; }
@@ -205,6 +228,10 @@ private:
     double time_ = 0.0;
     double dt_ = 0.0;
     std::uint64_t frame_ = 0;
+    std::atomic<bool> keepDrawing_{false};
+    double wakeAt_ = Subsystem::kNeverDue;
+    std::function<void()> waker_;
+    mutable std::mutex wakerMutex_;
     bool quitRequested_ = false;
     Log log_;
     Random random_;

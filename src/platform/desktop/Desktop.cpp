@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "platform/desktop/AppLifecycle.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/FramePacer.h"
+#include "platform/desktop/IdleGate.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/desktop/SdlClipboard.h"
 #include "platform/desktop/SdlInput.h"
@@ -101,24 +104,63 @@ void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int
     auto& input = world.get<Input>();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [tick] { return static_cast<double>(SDL_GetPerformanceCounter()) * tick; };
+    // Work that ends on another thread (World::keepDrawing) ends a sleep with an event of ours.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    std::atomic<bool> sleeping{false};
+    world.setWaker([wakeEvent, &sleeping] {
+        if (!sleeping || wakeEvent == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    });
     FramePacer pacer(now());
+    IdleGate gate;
+    // A caller that drives the frames (a test's hook) gets every frame drawn.
+    const bool mayIdle = !beforeFrame;
     double dt = FramePacer::kMinFrame;
     for (int frame = 0; !translate.quitRequested() && !world.quitRequested(); ++frame) {
         if (beforeFrame && !beforeFrame(frame)) break;
+        SDL_Event first;
+        bool haveFirst = false;
+        if (mayIdle && gate.idle()) {
+            // Nothing pending: no frame is drawn until an event comes or the world is due.
+            sleeping = true;
+            const double wait = gate.waitSeconds(world.time());
+            if (world.nextFrameDue() > world.time()) {  // a worker may have asked meanwhile
+                const double start = now();
+                if (wait == std::numeric_limits<double>::infinity()) {
+                    haveFirst = SDL_WaitEvent(&first) == 1;
+                } else {
+                    const double ms = std::ceil(std::min(wait, 3600.0) * 1000.0);
+                    haveFirst = SDL_WaitEventTimeout(&first, static_cast<int>(ms)) == 1;
+                }
+                dt = gate.stepAfterSleep(dt + (now() - start), world.time(), FramePacer::kMaxStep);
+                pacer.startFrame(now());
+            }
+            sleeping = false;
+        }
         setPixels(world.screen(), window.drawableSize());
         translate.setWindow(window.windowSize(), world.screen());
         input.beginFrame();
+        bool events = haveFirst;
+        if (haveFirst) {
+            if (first.type == SDL_RENDER_DEVICE_RESET) contextRestored(world, window);
+            translate.handle(first);
+        }
         for (SDL_Event e; SDL_PollEvent(&e);) {
+            events = true;
             if (e.type == SDL_RENDER_DEVICE_RESET) contextRestored(world, window);
             translate.handle(e);
         }
         translate.endEvents();
         world.step(dt);
+        gate.frameDone(events, world.nextFrameDue(), world.time());
         // With vsync the swap has already waited for the display; otherwise sleep, never spin.
         if (const double rest = pacer.restOfFrame(now()); rest > 0.0)
             SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000.0)));
         dt = pacer.startFrame(now());
     }
+    world.setWaker({});
 }
 
 }  // namespace engine

@@ -163,7 +163,7 @@ void UiDrawer::drawInput(ImDrawList& list, const DrawItem& item, ImVec2 min, ImV
     const std::vector<TextRun> runs{{empty ? input.placeholder : input.text(), input.fontSize}};
     if (!runs[0].text.empty()) text_->draw(list, runs, inner, innerMax, style);
     // The caret blinks after the text while the field is the selected control.
-    if (selected_ == item.object && std::fmod(time, 1.0) < 0.6) {
+    if (selected_ == item.object && std::fmod(time, 1.0) < UI::kCaretOn) {
         const float px = std::max(input.fontSize * item.scale, item.leastTextPixels);
         const float x = inner.x + (empty ? 0.0f : text_->lineWidth(input.text(), px)) + 1.0f;
         const float mid = (min.y + max.y) * 0.5f;

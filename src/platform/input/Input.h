@@ -58,6 +58,8 @@ public:
 
     glm::vec2 pointerPosition() const { return pointer_; }
     bool held() const { return held_; }
+    // A finger or button held down: the frames go on while it is (a hold is a gesture too).
+    double nextDue(double now) const override { return held_ ? now : kNeverDue; }
     bool pressedThisFrame() const { return pressed_; }
     bool releasedThisFrame() const { return released_; }
     float wheelDelta() const { return wheel_; }

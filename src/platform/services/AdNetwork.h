@@ -5,6 +5,8 @@
 // ScriptedAdNetwork (tests). Everything here is called on the main thread unless it says else.
 #pragma once
 
+#include <limits>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,10 @@ public:
     // The frame loop's hooks: `time` is the frame's time in seconds.
     virtual void frameStarted(double /*time*/) {}
     virtual void frameEnded(double /*time*/) {}
+    // The frame time of the next event a network that delivers in frame time holds back
+    // (+infinity: none). A network whose events come on their own thread wakes the world
+    // with World::keepDrawing from its callbacks instead.
+    virtual double nextEventDue() const { return std::numeric_limits<double>::infinity(); }
 
 protected:
     friend class BannerView;

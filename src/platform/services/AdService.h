@@ -25,6 +25,7 @@ public:
     AdLayer& layer() { return layer_; }
 
     void onPhase(Phase phase) override;
+    double nextDue(double /*now*/) const override { return network_->nextEventDue(); }
 
 private:
     World& world_;

@@ -1,5 +1,7 @@
 #include "platform/services/SimulatedAdNetwork.h"
 
+#include <limits>
+
 #include <algorithm>
 
 namespace engine {
@@ -36,6 +38,12 @@ void SimulatedAdNetwork::setReward(Reward reward) { settings_.reward = std::move
 std::size_t SimulatedAdNetwork::pendingEvents() const {
     std::lock_guard lock(mutex_);
     return queue_.size() + (delivering_ ? 1 : 0);
+}
+
+double SimulatedAdNetwork::nextEventDue() const {
+    std::lock_guard lock(mutex_);
+    if (delivering_) return -std::numeric_limits<double>::infinity();
+    return queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.top().due;
 }
 
 void SimulatedAdNetwork::startLoad(AdObject& ad, std::uint64_t serial) {

@@ -46,6 +46,7 @@ public:
 
     void frameStarted(double time) override;
     void frameEnded(double time) override;
+    double nextEventDue() const override;
 
     // Events waiting for their time (any thread).
     std::size_t pendingEvents() const;

@@ -21,6 +21,8 @@ namespace engine {
 
 class Tweens final : public Subsystem {
 public:
+    // Every running tween moves something on screen.
+    double nextDue(double now) const override { return size() > 0 ? now : kNeverDue; }
     // Durations in seconds: 0 (or negative) ends on the next step. Every object passed must
     // belong to this subsystem's world; one from another world throws std::invalid_argument.
     TweenRef scaleTo(GameObject& obj, glm::vec3 target, double seconds);  // local scale

@@ -71,7 +71,10 @@ void TooltipLayer::onUpdate() {
     }
     const Tooltip* tip = under ? under->getComponent<Tooltip>() : nullptr;
     if (!tip || !tip->enabled() || (suppressed_ && suppressed_.get() == under)) return hide();
-    if (world().time() - since_ + 1e-9 < static_cast<double>(delay)) return;
+    if (world().time() - since_ + 1e-9 < static_cast<double>(delay)) {
+        world().wakeAt(since_ + static_cast<double>(delay));  // the tip shows then, hovering still
+        return;
+    }
     show(tip->currentText());
 }
 

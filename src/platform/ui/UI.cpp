@@ -244,6 +244,16 @@ void UI::clearSelection() {
     hasSelection_ = false;
 }
 
+double UI::nextDue(double now) const {
+    if (pressing_) return now;
+    const GameObject* selected = selected_.get();
+    if (!selected || !enabledComponent<TextInput>(*selected) || !selected->activeInHierarchy())
+        return kNeverDue;
+    // The next change of the caret: on at each whole second, off kCaretOn after it.
+    const double second = std::floor(now);
+    return now < second + kCaretOn ? second + kCaretOn : second + 1.0;
+}
+
 void UI::onSceneUnloaded() {
     clearSelection();
     pressing_ = false;

@@ -36,6 +36,11 @@ public:
 
     void onPhase(Phase phase) override;
     void onSceneUnloaded() override;
+    // A press in progress, and the caret of a selected text field, which blinks.
+    double nextDue(double now) const override;
+
+    // The caret's blink: shown in the first kCaretOn of every second of world time.
+    static constexpr double kCaretOn = 0.6;
 
     bool hasSelection() const { return hasSelection_; }
     ObjectRef selected() const { return selected_; }
