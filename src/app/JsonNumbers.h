@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FloatText.h"
 #include "platform/render/Color.h"
 
 namespace cw {
@@ -16,7 +17,7 @@ inline nlohmann::ordered_json jsonNumber(float v) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0.0;
-    std::from_chars(buf, res.ptr, d);
+    engine::floatFromChars(buf, res.ptr, d);
     return d;
 }
 

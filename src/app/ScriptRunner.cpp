@@ -15,6 +15,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/VerticalList.h"
+#include "platform/core/FloatText.h"
 
 namespace cw {
 
@@ -40,7 +41,7 @@ void need(const ScriptRunner::Line& line, std::size_t count, const char* usage) 
 
 float ScriptRunner::number(const std::string& text) {
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::floatFromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
         throw ScriptError("not a number: '" + text + "'");
     return v;
@@ -48,7 +49,7 @@ float ScriptRunner::number(const std::string& text) {
 
 double ScriptRunner::decimal(const std::string& text) {
     double v = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::floatFromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
         throw ScriptError("not a number: '" + text + "'");
     return v;

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
+#include <type_traits>
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "platform/store/PrefStore.h"
+#include "platform/core/FloatText.h"
 
 namespace cw {
 
@@ -93,7 +95,11 @@ public:
     T num() {
         std::string_view w = word();
         T v{};
-        auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        std::from_chars_result r;
+        if constexpr (std::is_floating_point_v<T>)
+            r = engine::floatFromChars(w.data(), w.data() + w.size(), v);
+        else
+            r = std::from_chars(w.data(), w.data() + w.size(), v);
         if (r.ec != std::errc() || r.ptr != w.data() + w.size()) ok_ = false;
         return v;
     }

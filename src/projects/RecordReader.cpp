@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/ColorNames.h"
+#include "platform/core/FloatText.h"
 
 namespace cw {
 
@@ -32,7 +33,7 @@ bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 bool readNumber(std::string_view text, float& out) {
     const char* end = text.data() + text.size();
     // fixed: no exponent; from_chars takes no "+" and no blanks, but does take "inf" and "nan".
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
+    auto [ptr, ec] = engine::floatFromChars(text.data(), end, out, std::chars_format::fixed);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) &&
            std::fabs(out) <= kMaxRecordCoordinate;
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/RichText.h"
+#include "platform/core/FloatText.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,7 @@ std::size_t openTag(std::string_view s, float& size) {
     const std::string_view number = s.substr(kOpen.size(), end - kOpen.size());
     if (number.empty()) return 0;
     float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [ptr, ec] = floatFromChars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || ptr != number.data() + number.size()) return 0;
     if (!std::isfinite(value) || value <= 0.0f) return 0;
     size = value;
