@@ -234,7 +234,8 @@ void ModelRender::onUpdate() {
     if (state_ == State::Done && kind_ == Kind::Turntable) {
         if (showsAnimation()) {
             playAnimation();
-            world().keepDrawing();  // the turntable plays for as long as it shows
+            // The turntable plays for as long as its panel shows.
+            if (vm.screenshotPanel && vm.screenshotPanel->activeInHierarchy()) world().keepDrawing();
         }
         return;
     }
