@@ -106,9 +106,11 @@ void VoxelManager::journalFailed(const char* operation) {
 void VoxelManager::catchUpJournal() {
     cw::EditJournal& j = journal();
     if (!j.behind() || recoveryShown()) return;
-    // Tried about four times a second: each try waits a frame's worth at most.
-    if (world().time() < nextJournalTry_) return;
+    // Tried about four times a second: each try waits a frame's worth at most. The window
+    // draws no frame while nothing changes, so the next try asks for its frame.
+    if (world().time() < nextJournalTry_) return world().wakeAt(nextJournalTry_);
     nextJournalTry_ = world().time() + 0.25;
+    world().wakeAt(nextJournalTry_);
     if (!journalStore()) return;
     if (j.catchUp(snapshot()))
         world().get<engine::Storage>().setWriteProblem("");

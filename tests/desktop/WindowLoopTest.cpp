@@ -13,6 +13,7 @@
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/FramePacer.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -128,7 +129,9 @@ TEST_F(WindowLoop, WithNothingPendingNoFrameIsDrawnYetATimedCallRunsOnTime) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     user.join();
     EXPECT_GE(counter.calledAt, due - 1e-9);
-    EXPECT_LT(counter.calledAt, due + 0.05) << "the call waited for something else";
+    // World time: the step after the sleep reaches the due time, however late the wake was.
+    EXPECT_LT(counter.calledAt, due + engine::FramePacer::kMaxStep)
+        << "the call waited for something else";
     // At 60 a second that would be 90 frames; settling after start-up, the call, the worker's
     // wake and the quit take a few each.
     EXPECT_LT(counter.frames, 40) << "in " << seconds << " s";
