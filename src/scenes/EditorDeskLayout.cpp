@@ -138,6 +138,9 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     for (const auto& p : panels)
         if (p.panel && p.panel->getComponent<engine::RectLayout>())
             layouts.add(*p.panel, p.landscape);
+    // The shape chooser opens beside the left column, at its top.
+    if (GameObject* chooser = canvas.findChild("shapeChooser"))
+        layouts.add(*chooser, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {524, 176}));
     // The snapshot's frame takes the screen's shape, and a snapshot shown while the window
     // turns is fitted into the new frame.
     if (vm.eye && vm.eye->gameObject().parent()) {

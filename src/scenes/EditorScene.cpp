@@ -150,8 +150,8 @@ void buildEditorScene(World& w) {
     buildEditorHistoryUi(w, vm);
     addEditorCameraRig(w);
     addEditorBackKey(w, vm);
-    buildEditorDeskUi(w, vm);
     buildEditorShapesUi(w, vm);
+    buildEditorDeskUi(w, vm);
 }
 
 }  // namespace cw

@@ -3,16 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "editor/EditorOperations.h"
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/LandscapeLayouts.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Tooltip.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -25,13 +22,6 @@ namespace {
 constexpr int kGridSide = 20;  // the grid's cells a side (EditorScene)
 constexpr float kOption = 92.0f;
 constexpr float kGap = 8.0f;
-
-// The control's row of the operation table gives its tooltip (the desk's tooltips are built
-// before these controls are).
-void tip(GameObject& o) {
-    if (const Operation* op = findOperation(o.name()))
-        o.addComponent<engine::Tooltip>(tooltipText(*op));
-}
 
 void mark(GameObject& o) {
     auto& outline = o.addComponent<engine::Outline>();
@@ -56,7 +46,6 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
         GameObject& b = ui::button(w, panel, ui::at({0, 1}, {x, -12}, {kOption, ui::kTouch}), vm,
                                    s.operation, s.caption)
                             .gameObject();
-        tip(b);
         mark(b);
         x += kOption + kGap;
     }
@@ -68,17 +57,11 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
         GameObject& b = ui::button(w, panel, ui::at({0, 0}, {x, 12}, {ui::kTouch, ui::kTouch}), vm,
                                    "brush" + n, n)
                             .gameObject();
-        tip(b);
         mark(b);
         x += ui::kTouch + kGap + 20.0f;
     }
     panel.setActive(false);
     tools.chooser = panel.ref();
-    if (auto* layouts = canvas.getComponent<engine::LandscapeLayouts>()) {
-        // Beside the left column, at its top.
-        layouts->add(panel, {{0, 1}, {0, 1}, {0, 1}, {120, -8}, {524, 176}});
-        layouts->apply();
-    }
 }
 
 }  // namespace
@@ -98,7 +81,6 @@ void buildEditorShapesUi(World& w, VoxelManager& vm) {
     GameObject& topBar = ui::childNamed(canvas, "topBar", "buildEditorShapesUi");
     engine::Button& open = ui::button(w, topBar, ui::at({0, 0.5f}, {112, 0}, {96, ui::kTouch}), vm,
                                       "openShapeChooser", "Single");
-    tip(open.gameObject());
     tools.chooserButton = open.gameObject().ref();
     buildChooser(w, vm, tools, canvas);
     tools.refreshLook();

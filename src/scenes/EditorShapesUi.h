@@ -10,7 +10,8 @@ namespace cw {
 
 class VoxelManager;
 
-// After the desk layout and its tooltips (buildEditorDeskUi).
+// Before the desk's tooltips and landscape layout (buildEditorDeskUi), which take these
+// controls and the chooser in.
 void buildEditorShapesUi(engine::World& w, VoxelManager& vm);
 
 }  // namespace cw

@@ -10,6 +10,7 @@
 #include "support/EditorFixture.h"
 #include "support/ModelState.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 
 using namespace cw;
 
@@ -338,4 +339,29 @@ TEST_F(Shapes, ABrushShowsItsSquareWhileTheMouseRests) {
     const auto* preview = world().find("shapePreview")->getComponent<ShapePreview>();
     EXPECT_EQ(preview->ghostCells(), 9u);
     EXPECT_EQ(blocks(), 0);
+}
+
+namespace {
+
+class ShapesAtADesk : public Shapes {
+protected:
+    Options options() override {
+        Options o;
+        o.screen = {1280, 720};
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShapesAtADesk, TheChooserOpensBesideTheLeftColumn) {
+    run("click openShapeChooser\nframes 1");
+    const auto& ui = world().get<engine::UI>();
+    const engine::Rect chooser = ui.screenRect(*tools().chooser);
+    const engine::Rect column = ui.screenRect(*world().find("topBar"));
+    EXPECT_GE(chooser.min.x, column.max.x);
+    EXPECT_LE(chooser.max.y, 720.0f);
+    // Its choices work there as on a phone.
+    run("click chooseExtrude");
+    EXPECT_EQ(tools().tool, ToolShape::Extrude);
 }
