@@ -46,7 +46,9 @@ const std::vector<std::pair<const char*, const char*>> kSteps{
                        "60\nclick openExportChooser\nframes 30"},
     {"instructions", "click closeExportChooser\nframes 30\nclick openInstructionPanel\nframes 60"},
     {"snapshot panel", "click closeInstructionPanel\nframes 60\nclick takeScreenshot\nframes 60"},
-    {"shape chooser", "click cancelScreenshotPanel\nframes 30\nclick openShapeChooser\nframes 2"},
+    {"snapshot panel while it renders", "render 100000\nframes 2"},
+    {"shape chooser", "click cancelRender\nframes 2\nclick cancelScreenshotPanel\nframes 30\nclick "
+                      "openShapeChooser\nframes 2"},
 };
 
 // The panel a control shows on: its nearest ancestor that catches presses as a background
