@@ -107,7 +107,10 @@ engine::Routine Sharing::delayedShare(std::string screenShotPath) {
     openSheet(screenShotPath, kSubject, shareText(url));
 }
 
-void Sharing::Screenshot() { startRoutine(GetScreenshot()); }
+void Sharing::Screenshot() {
+    world().get<engine::ScreenCaptureService>().markReadBack();
+    startRoutine(GetScreenshot());
+}
 
 engine::Routine Sharing::GetScreenshot() {
     co_await engine::endOfFrame();

@@ -5,6 +5,7 @@
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/CaptureService.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -21,18 +22,31 @@ constexpr std::size_t kMostCells = 4;  // a cell and its three images
 constexpr float kGhostAlpha = 0.45f;
 constexpr float kFrameThickness = 0.06f;
 const engine::Color kOutlineColour{0.1f, 0.12f, 0.18f, 0.9f};
+const engine::Color kLightEdge{1.0f, 1.0f, 1.0f, 0.95f};
+
+// The edge drawn around a translucent block: dark on a light colour, white on a dark one, so
+// the block shows also on a block of its own colour (red on red).
+engine::Color edgeFor(const engine::Color& c) {
+    const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    return luminance > 0.5f ? kOutlineColour : kLightEdge;
+}
 
 }  // namespace
 
 void PlacementPreview::onStart() {
     ghostMaterial_ = std::make_shared<engine::Material>("PreviewBlock", engine::Color{1, 1, 1, 1});
     auto outlineMaterial = std::make_shared<engine::Material>("PreviewOutline", kOutlineColour);
+    edgeMaterial_ = std::make_shared<engine::Material>("PreviewEdge", kLightEdge);
     const auto frame = engine::Mesh::cubeFrame(kFrameThickness);
     for (std::size_t i = 0; i < kMostCells; ++i) {
         GameObject& ghost = world().create("previewBlock", &gameObject());
         ghost.addComponent<engine::Renderer>(engine::Mesh::cube(), ghostMaterial_);
         ghost.setActive(false);
         ghosts_.push_back(ghost.ref());
+        GameObject& edge = world().create("previewEdge", &gameObject());
+        edge.addComponent<engine::Renderer>(frame, edgeMaterial_);
+        edge.setActive(false);
+        edges_.push_back(edge.ref());
         GameObject& outline = world().create("previewOutline", &gameObject());
         outline.addComponent<engine::Renderer>(frame, outlineMaterial);
         outline.setActive(false);
@@ -43,6 +57,7 @@ void PlacementPreview::onStart() {
 void PlacementPreview::hide() {
     shown_.reset();
     show(ghosts_, {});
+    show(edges_, {});
     show(outlines_, {});
 }
 
@@ -60,9 +75,11 @@ void PlacementPreview::onUpdate() {
     VoxelManager& vm = *editor;
     const auto& input = world().get<engine::Input>();
     const auto& ui = world().get<engine::UI>();
-    // Only where a click would reach the model: over the view, with nothing holding taps back.
+    // Only where a click would reach the model: over the view, with nothing holding taps back;
+    // never in a frame that is read back (a snapshot hides the controls the pointer rests on).
     if (!input.hovering() || GlobalValues::isPanelOpen || GlobalValues::isUserUsingGesture ||
-        ui.pointerOverUI(input.pointerPosition())) {
+        ui.pointerOverUI(input.pointerPosition()) ||
+        world().get<engine::ScreenCaptureService>().readBackPending()) {
         hide();
         return;
     }
@@ -83,7 +100,9 @@ void PlacementPreview::onUpdate() {
     engine::Color c = vm.currentColour();
     c.a = kGhostAlpha;
     ghostMaterial_->setColor(c);
+    edgeMaterial_->setColor(edgeFor(vm.currentColour()));
     show(ghosts_, ghostCells);
+    show(edges_, ghostCells);
     show(outlines_, outlineCells);
 }
 

@@ -1,10 +1,12 @@
 // The placement preview for a mouse: while the pointer hovers over the 3D view with no button
 // down, it shows what a click there would do, from VoxelManager::aimAt, the step the tap
 // itself takes: in draw mode a translucent block in the current colour where the block would
-// go (and one at each mirror image that would get a block), in erase and paint mode (and for
+// go (and one at each mirror image that would get a block), edged in a colour that stands out
+// from it (dark on light colours, white on dark ones), in erase and paint mode (and for
 // the pick tool) an outline around each block the click would act on. Touch input shows
 // nothing. It changes nothing of the model; its objects hang under the grid object in the
-// model root's frame and carry no collider.
+// model root's frame and carry no collider. It shows only over the 3D view (never under a
+// control or a panel) and never in a frame that is read back (a snapshot).
 #pragma once
 
 #include <memory>
@@ -41,8 +43,10 @@ private:
     void show(std::vector<engine::ObjectRef>& pool, const std::vector<glm::vec3>& cells);
 
     std::vector<engine::ObjectRef> ghosts_;    // translucent blocks
+    std::vector<engine::ObjectRef> edges_;     // the frame around each translucent block
     std::vector<engine::ObjectRef> outlines_;  // frames around blocks
     std::shared_ptr<engine::Material> ghostMaterial_;
+    std::shared_ptr<engine::Material> edgeMaterial_;
     std::optional<glm::vec3> shown_;
 };
 

@@ -45,8 +45,10 @@ void fitToFrame(engine::Image& eye, const engine::Texture& shot) {
 }  // namespace
 
 void VoxelManager::takeScreenshot() {
-    // Hidden before this frame is drawn, so the frame the routine reads shows only the view.
+    // Hidden before this frame is drawn, so the frame the routine reads shows only the view;
+    // the ad layer and the placement preview stay out of it too.
     canvasOne->setActive(false);
+    world().get<engine::ScreenCaptureService>().markReadBack();
     startRoutine(saveCustomizeScreenshot());
 }
 

@@ -108,6 +108,7 @@ void MostUsedMethod::shareMethod(const std::string&, const std::string&, bool) {
 }
 
 void MostUsedMethod::TakeScreenShotandSave() {
+    world().get<engine::ScreenCaptureService>().markReadBack();
     startRoutine(captureAfterFrame(world(), screenShotName));
 }
 

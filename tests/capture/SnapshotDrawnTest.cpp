@@ -96,3 +96,44 @@ TEST_F(SnapshotDrawn, AResizeBetweenTwoSnapshotsRemakesTheTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entered from the home screen, so the ad object runs and its banner shows over the editor.
+class SnapshotWithAds : public SnapshotDrawn {
+protected:
+    Options options() override {
+        Options o = SnapshotDrawn::options();
+        o.scene = "Home";
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(SnapshotWithAds, HoldsNoAdPlaceholderButKeepsTheToasts) {
+    run("frames 2\nwait 1.2\nclick start\nclick closeAd\nwait 0.5");
+    engine::GameObject* banner = world().find("adLayer");
+    ASSERT_TRUE(banner);
+    const engine::GameObject* top = nullptr;
+    for (const auto& c : banner->children())
+        if (c->activeSelf() && c->name().rfind("adBanner", 0) == 0) top = c.get();
+    ASSERT_TRUE(top) << "no banner shows over the editor";
+    const glm::vec2 onBanner = world().get<engine::UI>().screenRect(*top).center();
+    ToastOne::current->Show("a toast", 5.0f);
+    run("frames 1");
+    const Color bannerFace = at(*screenshot(), onBanner);
+    EXPECT_TRUE(near(bannerFace, Color{1.0f, 0.93f, 0.6f, 1})) << "the banner is not drawn here";
+
+    run("click takeScreenshot");
+    EXPECT_FALSE(near(at(*vm().texture, onBanner), bannerFace)) << "the banner is in the snapshot";
+    // The toast is outside the editor's UI layer: it stays, as on a phone.
+    EXPECT_EQ(state()["toasts"], nlohmann::ordered_json::array({"a toast"}));
+    // The frame after the snapshot shows the banner again, and so does a share of the snapshot.
+    run("frames 1");
+    EXPECT_TRUE(near(at(*screenshot(), onBanner), bannerFace));
+    run("click sharing");
+    auto shared = engine::Texture::loadPng(dataDir() / "screenshot.png");
+    ASSERT_TRUE(shared);
+    EXPECT_FALSE(near(at(*shared, onBanner), bannerFace));
+}

@@ -1,6 +1,8 @@
 // The placement preview: where the next tap adds, the blocks it would erase or paint.
 #include "DeskFixture.h"
+#include "editor/PlacementPreview.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 
 using namespace cw;
 using engine::GameObject;
@@ -57,4 +59,48 @@ TEST_F(Desk, PreviewOutlinesTheBlocksToEraseOrPaint) {
     run("key Escape\nhover " + at + "\ntap " + at);
     // The erase it showed: the block and its image.
     EXPECT_EQ(root().childCount(), 0u);
+}
+
+TEST_F(Desk, PreviewBlockIsEdgedToStandOutFromABlockOfItsOwnColour) {
+    // Light and dark colours, each over a block of the same colour.
+    const std::pair<const char*, bool> colours[] = {
+        {"1 0 0", false}, {"1 1 1", true}, {"0 0 0", false}, {"1 1 0", true}, {"0 0 1", false}};
+    for (const auto& [rgb, darkEdge] : colours) {
+        SCOPED_TRACE(rgb);
+        run(std::string("click openColoringPanel\npick ") + rgb + "\nclick ok\ntap-cell 0.5 0.5");
+        const glm::vec3 top =
+            root().child(0).child(0).transform().position() + glm::vec3(0, 0.5f, 0);
+        const glm::vec3 s = engine::Camera::main(world())->worldToScreenPoint(top);
+        run("hover " + std::to_string(s.x) + " " + std::to_string(s.y));
+        ASSERT_EQ(state()["preview"], nlohmann::json::array({0.5, 1.0, 0.5}));
+        const GameObject* edge = nullptr;
+        for (const auto& r : world().roots())
+            if (auto* p = r->getComponentInChildren<PlacementPreview>(true))
+                for (const auto& c : p->gameObject().children())
+                    if (c->name() == "previewEdge" && c->activeSelf()) edge = c.get();
+        ASSERT_TRUE(edge);
+        EXPECT_EQ(edge->transform().localPosition(), glm::vec3(0.5f, 1.0f, 0.5f));
+        const engine::Color e = edge->getComponent<engine::Renderer>()->material()->color();
+        const engine::Color c = vm().currentColour();
+        // Far from the block's colour on every lit channel: a dark edge on light, light on dark.
+        const float luminance = 0.2126f * e.r + 0.7152f * e.g + 0.0722f * e.b;
+        EXPECT_EQ(luminance < 0.5f, darkEdge);
+        EXPECT_GT(std::abs(e.r - c.r) + std::abs(e.g - c.g) + std::abs(e.b - c.b), 0.9f);
+        run("click modeSelection\ntap-block 0.5 0 0.5 up\nclick modeSelection\nclick modeSelection");
+        ASSERT_EQ(root().childCount(), 0u);
+    }
+}
+
+TEST_F(Desk, NoPreviewUnderAPanel) {
+    const glm::vec2 middle{270, 480};
+    const std::string hover = "hover " + std::to_string(middle.x) + " " + std::to_string(middle.y);
+    run(hover);
+    ASSERT_FALSE(state()["preview"].is_null());
+    for (const char* open : {"key Ctrl+S", "click openandCloseMenu\nwait 0.3"}) {
+        SCOPED_TRACE(open);
+        run(std::string(open) + "\n" + hover);
+        EXPECT_TRUE(state()["preview"].is_null());
+        run("key Escape\nwait 0.3\n" + hover);
+        EXPECT_FALSE(state()["preview"].is_null());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/CaptureService.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/BackAction.h"
 #include "platform/ui/Builders.h"
@@ -102,6 +103,12 @@ void AdLayer::sync() {
         }
     }
     GameObject& r = root();
+    // On a phone the ad views lie outside the GL frame, so a read-back never holds them: here
+    // the layer stays out of a frame that is read back. The edges it holds stay reserved, so
+    // the layout under it does not move for that frame.
+    const auto* capture = world_.subsystem<ScreenCaptureService>();
+    const bool readBack = capture && capture->readBackPending();
+    if (r.activeSelf() == readBack) r.setActive(!readBack);
     const float scale = r.getComponent<Canvas>()->scaleFor(world_.screen());
     const float bannerPixels = static_cast<float>(kStandardBanner.height) * scale;
     screen.reservedTop = 0.0f;

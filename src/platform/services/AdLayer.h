@@ -3,7 +3,9 @@
 // reference, scaled with the UI, at the top or bottom edge) and, while a full-screen ad shows,
 // a placeholder over the whole screen that catches every press, with the close control
 // "closeAd". sync() mirrors the network on the main thread once a frame, and reserves the
-// screen edges that shown banners hold, so the other canvases lay out in the rest.
+// screen edges that shown banners hold, so the other canvases lay out in the rest. A frame that
+// is read back (ScreenCaptureService::markReadBack) is drawn without the layer, as a phone's
+// separate ad views never show in a read-back of its GL frame.
 #pragma once
 
 #include "platform/core/World.h"

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+void FrameFileCapture::request(const std::filesystem::path& file) {
+    pending_.push_back(file);
+    if (auto* service = world_.subsystem<ScreenCaptureService>()) service->markReadBack();
+}
+
 void FrameFileCapture::frameDrawn() {
     if (pending_.empty()) return;
     const std::vector<std::filesystem::path> files = std::exchange(pending_, {});

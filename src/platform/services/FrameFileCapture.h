@@ -13,7 +13,7 @@ namespace engine {
 class FrameFileCapture : public FileCapture {
 public:
     explicit FrameFileCapture(World& world) : world_(world) {}
-    void request(const std::filesystem::path& file) override { pending_.push_back(file); }
+    void request(const std::filesystem::path& file) override;
     void frameDrawn() override;
 
 private:
