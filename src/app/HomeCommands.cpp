@@ -16,6 +16,7 @@
 #include "platform/ui/Gradient.h"
 #include "shell/BackGroundEffect.h"
 #include "shell/Home.h"
+#include "shell/HomeToast.h"
 #include "shell/MusicManager.h"
 
 using Json = nlohmann::ordered_json;
@@ -74,6 +75,10 @@ bool addHomeState(engine::World& world, Json& s) {
     if (const engine::GameObject* sheet = world.find(engine::InAppShareSheet::kPanelName))
         panels.push_back(sheet->name());
     s["panels"] = panels;
+    Json toasts = Json::array();
+    if (const HomeToast* t = HomeToast::current.get(); t && t->shown() && t->toast_Text)
+        toasts.push_back(t->toast_Text->text());
+    s["toasts"] = toasts;
     return true;
 }
 
@@ -92,6 +97,14 @@ void addHomeCommands(ScriptRunner& runner) {
         if (auto* rec = dynamic_cast<engine::RecordingJava*>(runtime)) runtime = &rec->inner();
         recording<engine::DesktopJava>(*runtime, "the Java bridge")
             .setInstalledPackages(std::move(names));
+    });
+    // The recording link opener answers as a system without an app for the links would.
+    runner.addCommand("set link-opener", [&world](const ScriptRunner::Line& l) {
+        if (l.args.size() != 1 || (l.args[0] != "fails" && l.args[0] != "opens"))
+            throw ScriptError("usage: set link-opener fails|opens");
+        recording<engine::RecordingLinks>(world.get<engine::LinkOpener>().handler(),
+                                          "the link opener")
+            .setFailing(l.args[0] == "fails");
     });
     runner.addCommand("print opened", [&runner, &world](const ScriptRunner::Line&) {
         auto& links = recording<engine::RecordingLinks>(world.get<engine::LinkOpener>().handler(),

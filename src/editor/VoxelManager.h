@@ -106,6 +106,10 @@ public:
     engine::ObjectRef currentModeObject;     // scene (unused)
     engine::ObjectRef selectedModeObject;    // scene: child 0 icon, child 1 caption
     engine::Ref<engine::Text> alertMessage;  // scene
+    // The alert line's colours (scene): a warning or a failure, and a plain note (where an
+    // export was written), which must not read as an error.
+    engine::Color alertColour{0.75f, 0.1f, 0.1f, 1.0f};
+    engine::Color noteColour{0.13f, 0.15f, 0.2f, 1.0f};
     engine::ObjectRef menuPanel;             // scene
     Modes currentMode = Modes::Draw;
     std::vector<engine::Color> colorList;
@@ -151,6 +155,8 @@ public:
     void mouseDetection();
     glm::vec3 calculateVoxelPosition(engine::GameObject& clickedVoxel, int index) const;
     void showAertMessage(const std::string& message);
+    // showAertMessage in the note colour: news that is no warning.
+    void showNote(const std::string& message);
     void hideAlertMessage();
 
     // The tap's placement step: the ray casts of mouseDetection and what they would do, for a

@@ -148,9 +148,15 @@ glm::vec3 VoxelManager::calculateVoxelPosition(GameObject& clickedVoxel, int ind
 }
 
 void VoxelManager::showAertMessage(const std::string& message) {
+    alertMessage->color = alertColour;
     alertMessage->setText(message);
     cancelInvoke("hideAlertMessage");
     invoke("hideAlertMessage", 1.2);
+}
+
+void VoxelManager::showNote(const std::string& message) {
+    showAertMessage(message);
+    alertMessage->color = noteColour;
 }
 
 void VoxelManager::hideAlertMessage() { alertMessage->setText(""); }

@@ -38,7 +38,7 @@ void VoxelManager::exportModel() {
         showAertMessage(alerts::kExportFailed);
         return;
     }
-    showAertMessage("<size=12> Save at " + path + ".</size>");
+    showNote("<size=12> Save at " + path + ".</size>");
 }
 
 }  // namespace cw

@@ -69,7 +69,7 @@ void VoxelManager::exportGltf() {
         showAertMessage(alerts::kExportFailed);
         return;
     }
-    showAertMessage("<size=12> Save at " + path + ".</size>");
+    showNote("<size=12> Save at " + path + ".</size>");
 }
 
 void VoxelManager::exportVox() {
@@ -89,7 +89,7 @@ void VoxelManager::exportVox() {
         showAertMessage(alerts::kExportFailed);
         return;
     }
-    showAertMessage("<size=12> Save at " + path + ".</size>");
+    showNote("<size=12> Save at " + path + ".</size>");
 }
 
 bool VoxelManager::importModelFile(const std::string& path) {
@@ -139,7 +139,7 @@ bool VoxelManager::importModelFile(const std::string& path) {
     history.clear();
     if (!recoveryShown()) journal().start(snapshot(), true, "");
     modelChanges.publish({}, Direction::Forward, true);
-    showAertMessage("<size=12> Imported " + std::filesystem::path(path).filename().string() +
+    showNote("<size=12> Imported " + std::filesystem::path(path).filename().string() +
                     ".</size>");
     return true;
 }

@@ -88,6 +88,8 @@ void buildCanvas(World& w, VoxelManager& vm) {
                                     ui::stretch({0, 0}, {1, 0}, {0, 130}, {-24, 56}), "", 18.0f);
     alert.color = engine::Color{0.75f, 0.1f, 0.1f, 1.0f};
     vm.alertMessage = alert;
+    vm.alertColour = alert.color;
+    vm.noteColour = ui::kInk;
 
     // The toolbar along the bottom: the palette button shows the current colour.
     GameObject& bar = ui::box(w, canvas, "toolbar", ui::stretch({0, 0}, {1, 0}, {0, 48}, {-16, 84}),

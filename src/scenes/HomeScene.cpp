@@ -19,6 +19,7 @@
 #include "scenes/UiKit.h"
 #include "shell/BackGroundEffect.h"
 #include "shell/Home.h"
+#include "shell/HomeToast.h"
 #include "shell/IconRotater.h"
 #include "shell/MusicManager.h"
 
@@ -147,6 +148,16 @@ void buildHomeScene(World& w) {
                                    "remooveAds", "Remove ads", engine::Color{1, 1, 1, 0.25f})
                             .gameObject();
     noAds.getComponent<engine::Image>()->cornerRadius = 30.0f;
+
+    // What a control could not do, over the screen (the like and rate links).
+    GameObject& toasts = w.create("homeToastCanvas");
+    toasts.addComponent<engine::Canvas>().sortOrder = 10;
+    GameObject& toast = ui::element(w, toasts, "HomeToast", ui::at({0.5f, 0}, {0, 200}, {440, 56}));
+    GameObject& shown = ui::box(w, toast, "toast", ui::stretch({0, 0}, {1, 1}),
+                                engine::Color{0.13f, 0.15f, 0.2f, 0.92f}, false, 28.0f);
+    ui::label(w, shown, "toast_Text", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-24, 0}), "", 20.0f)
+        .color = kWhite;
+    toast.addComponent<HomeToast>();  // last, so it finds the text when it is created
 
     // Escape closes the share sheet here too, as it does over the editor.
     w.create("homeKeys").addComponent<engine::EscapeKey>();

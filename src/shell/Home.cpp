@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/Storage.h"
+#include "shell/HomeToast.h"
 #include "shell/MostUsedMethod.h"
 #include "shell/MusicManager.h"
 
@@ -24,6 +25,8 @@ void openLink(engine::World& world, const std::string& link) {
 }  // namespace
 
 void Home::onStart() {
+    if (const auto* opener = world().subsystem<engine::LinkOpener>())
+        linkFailures_ = opener->failures();  // failures before this screen are not its news
     if (!GlobalValues::isMusicActive) {
         engine::GameObject& music = world().instantiate(*musicTemplate, nullptr);
         music.setName("Music");
@@ -33,6 +36,13 @@ void Home::onStart() {
         return;
     }
     if (MusicManager::musicManager->isMusicOn) musicImage->sprite = musicSprite.at(1);
+}
+
+void Home::onUpdate() {
+    const auto* opener = world().subsystem<engine::LinkOpener>();
+    if (!opener || opener->failures() == linkFailures_) return;
+    linkFailures_ = opener->failures();
+    if (HomeToast* toast = HomeToast::current.get()) toast->Show("No app could open the link", 2.0f);
 }
 
 void Home::start() {

@@ -88,10 +88,14 @@ TEST_F(ExportControl, EmptyModelStillExportsAndAFailureSaysSo) {
     const std::string path = exportModel();
     EXPECT_EQ(slurp(path),
               "# Export of Cubewright\nmtllib " + fs::path(path).stem().string() + ".mtl\n");
+    // Where the file went is news, not a warning: the note colour, not the alert's red.
+    EXPECT_TRUE(vm().alertMessage->color == vm().noteColour);
+    EXPECT_FALSE(vm().noteColour == vm().alertColour);
     // Without the folder nothing can be written: the alert must not point at a file.
     fs::remove_all(dataDir() / "Models");
     run("wait 2\nclick openExportChooser\nclick exportModel");
     EXPECT_EQ(vm().alertMessage->text(), alerts::kExportFailed);
+    EXPECT_TRUE(vm().alertMessage->color == vm().alertColour);
     EXPECT_FALSE(fs::exists(dataDir() / "Models"));
 }
 

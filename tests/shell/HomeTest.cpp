@@ -216,5 +216,40 @@ TEST_F(Home_, ShareSendsTheAppIconThroughTheScenesShareService) {
     EXPECT_EQ(world().activeSceneName(), "Home");
 }
 
+// A link handler whose program fails only after it was started (xdg-open that finds no app).
+class LateFailingLinks : public engine::LinkHandler {
+public:
+    bool open(const std::string&, std::string&) override {
+        ++started;
+        return true;
+    }
+    std::vector<std::string> takeLateFailures() override {
+        return std::exchange(failures, {});
+    }
+    int started = 0;
+    std::vector<std::string> failures;
+};
+
+TEST_F(Home_, ALinkNoAppCouldOpenSaysSoOnTheScreen) {
+    auto toasts = [&] { return state()["toasts"]; };
+    run("frames 1\nclick likeUs");
+    EXPECT_EQ(toasts(), nlohmann::ordered_json::array()) << "an opened link says nothing";
+    // At once: nothing takes the link.
+    run("set link-opener fails\nclick rateUS");
+    EXPECT_EQ(toasts(), nlohmann::ordered_json::array({"No app could open the link"}));
+    run("wait 2.5\nset link-opener opens");
+    EXPECT_EQ(toasts(), nlohmann::ordered_json::array());
+    // Later: the opener's program ends without having opened it.
+    auto late = std::make_unique<LateFailingLinks>();
+    LateFailingLinks& handler = *late;
+    world().get<engine::LinkOpener>().setHandler(std::move(late));
+    run("click likeUs\nframes 3");
+    EXPECT_EQ(handler.started, 1);
+    EXPECT_EQ(toasts(), nlohmann::ordered_json::array());
+    handler.failures.push_back("xdg-open exited with status 3");
+    run("frames 2");
+    EXPECT_EQ(toasts(), nlohmann::ordered_json::array({"No app could open the link"}));
+}
+
 }  // namespace
 }  // namespace cw

@@ -48,11 +48,13 @@ bool LinkOpener::open(const std::string& link) {
         world_.log().write("LinkOpener.open: refused '" + shown +
                            "' (not an absolute link the "
                            "app opens)");
+        ++failures_;
         return false;
     }
     std::string error;
     if (!handler_->open(link, error)) {
         world_.log().write("LinkOpener.open: could not open '" + link + "': " + error);
+        ++failures_;
         return false;
     }
     return true;
@@ -60,8 +62,10 @@ bool LinkOpener::open(const std::string& link) {
 
 void LinkOpener::onPhase(Phase phase) {
     if (phase != Phase::EndOfFrame) return;
-    for (std::string& line : handler_->takeLateFailures())
+    for (std::string& line : handler_->takeLateFailures()) {
         world_.log().write("LinkOpener.open: " + line);
+        ++failures_;
+    }
 }
 
 }  // namespace engine

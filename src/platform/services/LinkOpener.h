@@ -2,7 +2,8 @@
 // absolute links of the schemes it was given are handed on; anything else (a relative path,
 // "file:", "javascript:", a scheme the app never builds) is refused and logged, so no link
 // can make the system run or read something the app did not mean. Failures are logged and
-// change nothing else. Reached with world.get<LinkOpener>().
+// counted (failures()), so a screen can tell the user; they change nothing else. Reached
+// with world.get<LinkOpener>().
 #pragma once
 
 #include <memory>
@@ -27,6 +28,10 @@ public:
     // The rest may hold any bytes: the handler passes the link on as one argument.
     bool accepts(std::string_view link) const;
 
+    // Links that could not be opened so far: refused, not handed on, or failed later (counted
+    // at the end of the frame their failure became known).
+    std::size_t failures() const { return failures_; }
+
     LinkHandler& handler() { return *handler_; }
     void setHandler(std::unique_ptr<LinkHandler> handler) { handler_ = std::move(handler); }
     void onPhase(Phase phase) override;
@@ -35,6 +40,7 @@ private:
     World& world_;
     std::unique_ptr<LinkHandler> handler_;
     std::vector<std::string> schemes_;
+    std::size_t failures_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // The link handler of scripts and tests: starts nothing and keeps every link it is handed.
+// Told to fail, it keeps them too but answers as a system with no app for them would.
 #pragma once
 
 #include "platform/services/LinkHandler.h"
@@ -7,10 +8,12 @@ namespace engine {
 
 class RecordingLinks : public LinkHandler {
 public:
-    bool open(const std::string& link, std::string&) override {
+    bool open(const std::string& link, std::string& error) override {
         links_.push_back(link);
-        return true;
+        if (failing_) error = "no app handles it";
+        return !failing_;
     }
+    void setFailing(bool failing) { failing_ = failing; }
     const std::vector<std::string>& links() const { return links_; }
     // The links handed on since the previous take().
     std::vector<std::string> take() {
@@ -23,6 +26,7 @@ public:
 private:
     std::vector<std::string> links_;
     std::size_t taken_ = 0;
+    bool failing_ = false;
 };
 
 }  // namespace engine
