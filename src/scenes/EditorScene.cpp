@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
@@ -99,6 +100,17 @@ void buildCanvas(World& w, VoxelManager& vm) {
     GameObject& paletteColour = ui::box(w, palette, "colorPalleteColor",
                                         ui::stretch({0, 0}, {1, 1}), kStartColour, false, 32.0f);
     vm.colorPalleteColor = *paletteColour.getComponent<engine::Image>();
+    // Two rings, dark outside and white inside, so the button's edge shows whatever the colour
+    // (white on the white bar, black, grey): one of them always stands out from it.
+    auto& edge = paletteColour.addComponent<engine::Outline>();
+    edge.color = ui::kInk;
+    edge.width = 2.5f;
+    GameObject& ring = ui::box(w, paletteColour, "paletteRing",
+                               ui::stretch({0, 0}, {1, 1}, {0, 0}, {-5, -5}),
+                               engine::Color{1, 1, 1, 0}, false, 29.5f);
+    auto& inner = ring.addComponent<engine::Outline>();
+    inner.color = engine::Color{1, 1, 1, 1};
+    inner.width = 2.0f;
 
     // The colouring panel holds the colour picker, the swatches (one per colour group, two rows
     // in view) and its buttons (EditorPaletteUi); hidden at start.

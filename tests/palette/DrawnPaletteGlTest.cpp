@@ -40,6 +40,10 @@ protected:
         const glm::vec2 min{r.min.x + (size.x - used) * 0.5f, r.min.y + (size.y - side) * 0.5f};
         return {min, min + glm::vec2(side)};
     }
+    // A screenshot's pixel at a screen point (origin bottom-left).
+    static Color at(const engine::Texture& t, glm::vec2 p) {
+        return t.getPixel(static_cast<int>(p.x), t.height() - 1 - static_cast<int>(p.y));
+    }
     glm::vec2 inSquare(float saturation, float value) {
         const engine::Rect sq = pickerSquare();
         return sq.min + sq.size() * glm::vec2(saturation, value);
@@ -120,5 +124,28 @@ TEST_F(DrawnPalette, TextureSwitchChangesTheBlocksPixelsAndWrapsAfterEight) {
                 << "eight presses did not bring back the first look";
         }
         previous = shot;
+    }
+}
+
+TEST_F(DrawnPalette, PaletteButtonsEdgeShowsOnEveryColour) {
+    auto& ui = world().get<engine::UI>();
+    const engine::Rect button = ui.screenRect(vm().colorPalleteColor->gameObject());
+    const float y = button.center().y;
+    for (const char* rgb : {"1 1 1", "0 0 0", "0.5 0.5 0.5", "1 0 0", "0.9 0.9 0.9"}) {
+        SCOPED_TRACE(rgb);
+        run(std::string("click openColoringPanel\npick ") + rgb + "\nclick ok\nwait 0.6");
+        const auto shot = screenshot();
+        ASSERT_TRUE(shot);
+        const Color fill = at(*shot, button.center());
+        // Along a line from just outside the button to its middle, something stands out from
+        // both the colour and the bar around it.
+        float most = 0.0f;
+        for (float x = button.min.x - 2.0f; x < button.center().x; x += 1.0f) {
+            const Color c = at(*shot, {x, y});
+            const float apart = std::abs(c.r - fill.r) + std::abs(c.g - fill.g) +
+                                std::abs(c.b - fill.b);
+            most = std::max(most, apart);
+        }
+        EXPECT_GT(most, 1.2f) << "the edge does not stand out from the colour";
     }
 }
