@@ -137,6 +137,9 @@ Json stateOf(engine::World& world) {
     for (const Toast* t : {static_cast<Toast*>(ToastOne::current.get()),
                            static_cast<Toast*>(ToastTwo::current.get())})
         if (t && t->shown() && t->toast_Text) toasts.push_back(t->toast_Text->text());
+    if (vm.deletedToast && vm.deletedToast->activeSelf())
+        if (const auto* text = vm.deletedToast->getComponentInChildren<engine::Text>())
+            toasts.push_back(text->text());
     s["toasts"] = toasts;
     Json panels = Json::array();
     for (const engine::ObjectRef& p :

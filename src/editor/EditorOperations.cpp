@@ -77,6 +77,8 @@ const std::vector<Operation>& editorOperations() {
         {"saveName", &VM::saveName},
         {"openProject", &VM::openProject},
         {"delete", &VM::delete_},
+        {"undoDelete", &VM::undoDelete},
+        {"hideDeletedToast", &VM::hideDeletedToast},
         {"openNewProjectPanel", &VM::openNewProjectPanel},
         {"startNewProjectOk", &VM::startNewProjectOk},
         {"startNewProjectCancel", &VM::startNewProjectCancel},

@@ -375,6 +375,11 @@ public:
     void saveName();
     void openProject();
     void delete_();
+    // A delete can be taken back for a few seconds: the record and its place in the list come
+    // back as they were (a name taken meanwhile is refused). hideDeletedToast ends that time.
+    void undoDelete();
+    void hideDeletedToast();
+    engine::ObjectRef deletedToast;  // scene: "Project deleted" and its undoDelete control
     void openNewProjectPanel();
     void startNewProjectOk();
     void startNewProjectCancel();
@@ -392,6 +397,12 @@ private:
     void showProjectToast(const std::string& message);
     engine::GameObject& pressedControl() const;  // throws when the selection is gone
     engine::GameObject& addProjectEntry(const std::string& name);
+    struct DeletedProject {
+        std::string name;
+        std::string record;
+        std::size_t place = 0;  // index in the stored list, oldest first
+    };
+    std::optional<DeletedProject> deleted_;  // what undoDelete would bring back
     // projectNames read again from the store, and the list entries rebuilt if they differ.
     void refreshProjectList();
     // true (and logged) when the store on disk cannot be used, so a save or delete must not

@@ -27,6 +27,7 @@ using engine::GameObject;
 namespace {
 
 constexpr float kToastSeconds = 1.5f;
+constexpr double kUndoDeleteSeconds = 5.0;  // how long a delete can be taken back
 
 // How a save or a delete ended, as the store has it.
 enum class Outcome { Done, Refused, Failed };
@@ -254,12 +255,17 @@ void VoxelManager::delete_() {
     if (storeRefuses("delete")) return showProjectToast("Project could not be deleted");
 
     // The list as stored, not this editor's copy: projects another instance saved meanwhile
-    // stay listed. Every entry of the name goes, since they all name the one record.
+    // stay listed. Every entry of the name goes, since they all name the one record. What goes
+    // is kept, so the delete can be taken back.
+    DeletedProject gone{name, {}, 0};
     const Outcome outcome = inTransaction(
         gameObject(), "delete",
         [&] {
             ProjectLibrary lib = library();
             std::vector<std::string> names = lib.names();
+            gone.place = static_cast<std::size_t>(
+                std::find(names.begin(), names.end(), name) - names.begin());
+            gone.record = lib.record(name);
             std::erase(names, name);
             lib.eraseRecord(name);
             lib.writeNames(names);
@@ -273,6 +279,54 @@ void VoxelManager::delete_() {
         });
     refreshProjectList();
     if (outcome != Outcome::Done) return showProjectToast("Project could not be deleted");
+    deleted_ = std::move(gone);
+    if (deletedToast) {
+        deletedToast->setActive(true);
+        cancelInvoke("hideDeletedToast");
+        invoke("hideDeletedToast", kUndoDeleteSeconds);
+    }
+}
+
+void VoxelManager::hideDeletedToast() {
+    cancelInvoke("hideDeletedToast");
+    if (deletedToast) deletedToast->setActive(false);
+    deleted_.reset();
+}
+
+void VoxelManager::undoDelete() {
+    if (!deleted_) return;
+    const DeletedProject back = *deleted_;
+    hideDeletedToast();
+    if (storeRefuses("undoDelete")) return showProjectToast("Project could not be restored");
+    bool taken = false;
+    const Outcome outcome = inTransaction(
+        gameObject(), "undoDelete",
+        [&] {
+            ProjectLibrary lib = library();
+            std::vector<std::string> names = lib.names();
+            // Another instance may have saved under the name meanwhile: that one stays.
+            if (std::find(names.begin(), names.end(), back.name) != names.end() ||
+                lib.hasRecord(back.name)) {
+                taken = true;
+                return false;
+            }
+            names.insert(names.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(back.place, names.size())),
+                         back.name);
+            lib.writeRecord(back.name, back.record);
+            lib.writeNames(names);
+            return true;
+        },
+        [&] {
+            ProjectLibrary lib = library();
+            const std::vector<std::string> names = lib.names();
+            return std::find(names.begin(), names.end(), back.name) != names.end() &&
+                   lib.record(back.name) == back.record;
+        });
+    refreshProjectList();
+    if (taken) return showProjectToast("Already name exist");
+    if (outcome != Outcome::Done) return showProjectToast("Project could not be restored");
+    showProjectToast("Project restored");
 }
 
 void VoxelManager::openNewProjectPanel() {

@@ -136,6 +136,19 @@ void buildEditorProjectsUi(World& w, VoxelManager& vm) {
     toasts.addComponent<engine::Canvas>().sortOrder = 10;
     buildToast<ToastTwo>(w, toasts, "ToastTwo", 200);
     buildToast<ToastOne>(w, toasts, "ToastOne", 266);
+
+    // After a delete, for a few seconds: the news and the control that takes it back.
+    GameObject& deleted = ui::box(w, toasts, "deletedToast", ui::at({0.5f, 0}, {0, 120}, {440, 72}),
+                                  kToast, false, 28.0f);
+    engine::Text& text = ui::label(w, deleted, "toast_Text",
+                                   ui::stretch({0, 0}, {1, 1}, {-70, 0}, {-164, 0}),
+                                   "Project deleted", 20.0f);
+    text.color = engine::Color{1, 1, 1, 1};
+    text.alignment = engine::TextAlign::Left;
+    ui::button(w, deleted, ui::at({1, 0.5f}, {-8, 0}, {120, ui::kTouch - 8}), vm, "undoDelete",
+               "Undo");
+    deleted.setActive(false);
+    vm.deletedToast = deleted.ref();
 }
 
 }  // namespace cw

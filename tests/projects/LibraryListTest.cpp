@@ -48,6 +48,63 @@ TEST_F(Library, DeletingTheMiddleProjectAndThenTheRest) {
     EXPECT_EQ(listShown(), Names{});
 }
 
+TEST_F(Library, ADeleteCanBeTakenBackForAFewSecondsExactly) {
+    for (int k = 0; k < 3; ++k) {
+        addBlock(k);
+        save(std::string(1, static_cast<char>('a' + k)));
+    }
+    const std::string b = record("b");
+    auto shown = [&] {
+        run("print state");
+        return nlohmann::json::parse(output())["toasts"].dump();
+    };
+    // Each place in the list comes back as it was: the middle, the newest, the oldest.
+    for (int k : {1, 0, 2}) {
+        SCOPED_TRACE(k);
+        const Names before = listShown();
+        const std::string name = before[static_cast<std::size_t>(k)];
+        const std::string kept = record(name);
+        run("wait 1.6");
+        pressEntry("delete", k);
+        ASSERT_FALSE(hasRecord(name));
+        EXPECT_EQ(shown(), R"(["Project deleted"])");
+        run("wait 2\nclick undoDelete");
+        EXPECT_EQ(listShown(), before);
+        EXPECT_EQ(record(name), kept);
+        EXPECT_EQ(prefs().getString("projectNames"), "a,b,c");
+        EXPECT_EQ(toast(), "Project restored");
+        run("wait 1.6");
+        EXPECT_EQ(shown(), "[]");
+    }
+    EXPECT_EQ(record("b"), b);
+    restart();
+    EXPECT_EQ(listShown(), (Names{"c", "b", "a"}));
+
+    // A few seconds later the control is gone and the delete stays.
+    pressEntry("delete", 1);
+    run("wait 5.1");
+    EXPECT_EQ(shown(), "[]");
+    EXPECT_FALSE(tryRun("click undoDelete"));
+    EXPECT_EQ(listShown(), (Names{"c", "a"}));
+    // Only the last delete is taken back; a name saved again meanwhile is not written over.
+    pressEntry("delete", 0);
+    pressEntry("delete", 0);
+    run("click undoDelete");
+    ASSERT_EQ(listShown(), Names{"a"});
+    run("click closeMenu\nwait 0.3");
+    addBlock(5);
+    save("c");
+    ASSERT_EQ(listShown(), (Names{"c", "a"}));
+    const std::string newC = record("c");
+    pressEntry("delete", 1);  // a
+    save("a");
+    closePanels();
+    run("wait 1.6\nclick undoDelete");
+    EXPECT_EQ(toast(), "Already name exist");
+    EXPECT_EQ(record("c"), newC);
+    EXPECT_EQ(listShown(), (Names{"a", "c"}));
+}
+
 TEST_F(Library, AFailedDeleteKeepsTheEntry) {
     addBlock(0);
     save("a");
