@@ -3,6 +3,8 @@
 // and the operation name "Show_Interstitial_Ads", so screens run with or without ads.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
 
 namespace cw {
@@ -10,8 +12,15 @@ namespace cw {
 class AdsCalling : public engine::Component {
 public:
     // Does nothing when the stored "removeAds" is not 0 or no object "Ads" exists; never
-    // fails its caller.
+    // fails its caller. While `questionFirst` answers true (a question the user must answer
+    // comes up with the screen this trigger leads to), the trigger is kept in
+    // GlobalValues::interstitialHeld instead, and releaseHeldInterstitial() sends it.
     void googleInterstitialAds();
+    // The held trigger, if any, goes out now (the question was answered).
+    void releaseHeldInterstitial();
+
+    // Set once by the scenes, which know what each screen asks first; empty: never.
+    static std::function<bool(engine::World&)> questionFirst;
 };
 
 }  // namespace cw

@@ -17,6 +17,7 @@ bool GlobalValues::isUserUsingGesture = false;
 bool GlobalValues::isShapeDragging = false;
 std::optional<std::string> GlobalValues::values;
 std::string GlobalValues::openProjectName;
+bool GlobalValues::interstitialHeld = false;
 bool GlobalValues::isMusicActive = false;
 bool GlobalValues::adsActive = false;
 int GlobalValues::removeAds = 0;
@@ -33,6 +34,7 @@ void GlobalValues::reset() {
     isShapeDragging = false;
     values.reset();
     openProjectName.clear();
+    interstitialHeld = false;
     isMusicActive = false;
     adsActive = false;
     removeAds = 0;

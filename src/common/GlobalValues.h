@@ -32,6 +32,9 @@ public:
     // The name of the project the editor's model came from ("" for none): opened from the list
     // or saved; replaceProject writes over it.
     static std::string openProjectName;
+    // An interstitial asked for while a question the user must answer first comes up (the
+    // offer to restore unsaved work): kept here, shown once the question is answered.
+    static bool interstitialHeld;
 
     // Back to the initial values (tests only; nothing in the app calls it).
     static void reset();

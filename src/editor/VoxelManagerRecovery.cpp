@@ -86,6 +86,7 @@ void VoxelManager::startJournal() {
             return;
         }
     }
+    releaseHeldInterstitial();  // nothing to ask (answered elsewhere meanwhile): it goes now
     if (!j.start(snapshot(), false, GlobalValues::openProjectName))
         journalFailed("startJournal");
 }
@@ -155,6 +156,7 @@ void VoxelManager::restoreWork() {
     auto contents = j.read(&damaged);
     const std::string project = j.projectName();
     recoveryPanel->setActive(false);
+    releaseHeldInterstitial();  // the answer came: the interstitial that waited for it shows
     if (!contents) {
         world().log().write("restoreWork on '" + gameObject().name() +
                             "': the journal's base does not read");
@@ -186,6 +188,7 @@ void VoxelManager::restoreWork() {
 void VoxelManager::discardWork() {
     if (!recoveryShown()) return;
     recoveryPanel->setActive(false);
+    releaseHeldInterstitial();
     if (!journal().start(snapshot(), false, ""))
         world().log().write("discardWork: " + world().get<engine::Storage>().prefs().lastError());
 }

@@ -181,3 +181,37 @@ TEST_F(Recovery, ReplaceProjectRefusesAnEmptyModel) {
     EXPECT_EQ(toast(), "Model is empty ");
     EXPECT_EQ(record("a"), stored);
 }
+
+TEST_F(Recovery, TheOfferComesBeforeTheInterstitialWhichWaitsForTheAnswer) {
+    // A window closed on unsaved work: the next run opens on the home screen.
+    addBlock(0);
+    addBlock(1);
+    const Json before = model();
+    for (const char* answer : {"restoreWork", "discardWork"}) {
+        SCOPED_TRACE(answer);
+        restart();
+        run("scene Home\nframes 2");
+        // The home scene's own ad object stands aside for one that records.
+        if (engine::GameObject* real = world().find("Ads")) world().destroy(*real);
+        engine::GameObject& ads = world().create("Ads");
+        world().makePersistent(ads);
+        FakeAds& fake = ads.addComponent<FakeAds>();
+        run("click start\nframes 2");
+        ASSERT_TRUE(offered());
+        EXPECT_TRUE(fake.loadPending.empty()) << "an interstitial covered the offer";
+        // Back to the home screen (the Back key: the offer covers the controls) and in
+        // again, unanswered: still one ad waiting, not two.
+        run("back\nframes 2\nclick start\nframes 2");
+        ASSERT_TRUE(offered());
+        EXPECT_TRUE(fake.loadPending.empty());
+        run(std::string("click ") + answer);
+        EXPECT_EQ(fake.loadPending.size(), 1u) << "the interstitial was dropped";
+        EXPECT_FALSE(offered());
+        EXPECT_EQ(model()["groups"], std::string(answer) == "restoreWork" ? before["groups"]
+                                                                        : Json::array());
+    }
+    // Nothing waits any more after the discard: the next start shows its interstitial at once.
+    run("click back\nframes 2\nclick start\nframes 2");
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(world().find("Ads")->getComponent<FakeAds>()->loadPending.size(), 2u);
+}
