@@ -35,17 +35,6 @@ const char* modeName(Modes m) {
 // Its operations are rows of the editor's operation table.
 const engine::MethodTableBase* VoxelManager::methods() const { return &editorMethodTable(); }
 
-int VoxelManager::readCounter(const GameObject& obj) {
-    const std::string& s = obj.name();
-    int v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        throw std::runtime_error("name counter '" + s + "' is not a decimal integer");
-    return v;
-}
-
-void VoxelManager::writeCounter(GameObject& obj, int value) { obj.setName(std::to_string(value)); }
-
 engine::Color VoxelManager::currentColour() const { return currentImage->color; }
 
 int VoxelManager::groupIndex(const GameObject& group) const { return group.siblingIndex(); }
@@ -80,68 +69,38 @@ void VoxelManager::addSwatch(const engine::Color& c) {
     if (auto* image = swatch.getComponent<engine::Image>()) image->color = c;
 }
 
-void VoxelManager::createColourGroup(const engine::Color& c) {
-    colorList.push_back(c);
-    centerofParent.emplace_back(0.0f);  // the next centre computation overwrites it
-    currentMaterial = newGroupMaterial(c);
-    GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
-    writeCounter(group, static_cast<int>(group.childCount()));
-    currentParent = group.ref();
-    addSwatch(c);
-    isColorFirstTime = false;
-    if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::GroupAdded};
-        step.groupState = groupStateOf(group);
-        step.groupState.material = currentMaterial;
-        record(std::move(step));
-    }
+ColourGroups VoxelManager::colourGroups() {
+    GroupModel m;
+    m.world = &world();
+    m.root = character.get();
+    m.groupTemplate = parent.get();
+    m.materialTemplate = colorMaterial.get();
+    m.colours = &colorList;
+    m.centres = &centerofParent;
+    m.modelCentre = &weightedAverage;
+    m.swatches.insert = [this](const engine::Color& c, std::size_t i) {
+        addSwatch(c);
+        gridLayoutParent->child(gridLayoutParent->childCount() - 1)
+            .setSiblingIndex(static_cast<int>(i));
+    };
+    m.swatches.remove = [this](std::size_t i) { world().destroy(gridLayoutParent->child(i)); };
+    m.swatches.recolour = [this](std::size_t i, const engine::Color& c) {
+        gridLayoutParent->child(i).getComponent<engine::Image>()->color = c;
+    };
+    return ColourGroups(std::move(m), groupBook_, recording() ? &recorded_ : nullptr);
 }
 
-void VoxelManager::removeColourGroup(GameObject& g) {
-    if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::GroupRemoved};
-        step.groupState = groupStateOf(g);
-        record(std::move(step));
-    }
-    const auto i = static_cast<std::size_t>(groupIndex(g));
-    colorList.erase(colorList.begin() + static_cast<std::ptrdiff_t>(i));
-    centerofParent.erase(centerofParent.begin() + static_cast<std::ptrdiff_t>(i));
-    world().destroy(gridLayoutParent->child(i));
-    world().destroy(g);
+void VoxelManager::createColourGroup(const engine::Color& c) {
+    ColourGroups::Created made = colourGroups().create(c);
+    currentMaterial = std::move(made.material);
+    currentParent = made.group.ref();
+    isColorFirstTime = false;
 }
 
 void VoxelManager::centerCalculationOfParent(GameObject& father) {
-    glm::vec3 s(0.0f);
-    for (const auto& block : father.children()) s += block->transform().position();
-    s /= static_cast<float>(father.childCount());
-    glm::vec3& stored = centerofParent.at(static_cast<std::size_t>(groupIndex(father)));
-    if (recording()) {
-        cw::ModelStep step{cw::ModelStep::Kind::CentreSet};
-        step.counterOf = groupIndex(father);
-        step.oldValue = stored;
-        step.newValue = s;
-        record(std::move(step));
-    }
-    stored = s;
+    colourGroups().groupCentre(father);
 }
 
-void VoxelManager::centerCalculation() {
-    const int n = readCounter(*character);
-    cw::ModelStep step{cw::ModelStep::Kind::ModelCentre};
-    step.oldValue = weightedAverage;
-    step.oldCenter = GlobalValues::center;
-    weightedAverage = glm::vec3(0.0f);
-    const auto& groups = character->children();
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const float w = static_cast<float>(readCounter(*groups[i])) / static_cast<float>(n);
-        weightedAverage = weightedAverage + centerofParent.at(i) * w;
-    }
-    GlobalValues::center = weightedAverage;
-    if (recording()) {
-        step.newValue = weightedAverage;
-        step.newCenter = GlobalValues::center;
-        record(std::move(step));
-    }
-}
+void VoxelManager::centerCalculation() { colourGroups().modelCentre(); }
 
 }  // namespace cw

@@ -23,13 +23,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "ads/AdsCalling.h"
 #include "editor/CellIndex.h"
+#include "editor/ColourGroups.h"
 #include "editor/EditHistory.h"
 #include "editor/EditJournal.h"
 #include "editor/ModelChange.h"
@@ -226,17 +226,25 @@ public:
     // Helpers that several handlers share.
     engine::Color currentColour() const;
     int groupIndex(const engine::GameObject& group) const;  // index among the model root's children
-    static int readCounter(const engine::GameObject& obj);  // throws when the name is not a number
-    static void writeCounter(engine::GameObject& obj, int value);
+    // Name counters (ColourGroups): reading throws when the name is not a number.
+    static int readCounter(const engine::GameObject& obj) {
+        return ColourGroups::readCounter(obj);
+    }
+    static void writeCounter(engine::GameObject& obj, int value) {
+        ColourGroups::writeCounter(obj, value);
+    }
     // Counter changes of an edit, recorded for undo while a change is open.
-    void setCounter(engine::GameObject& obj, int value);
+    void setCounter(engine::GameObject& obj, int value) { colourGroups().setCounter(obj, value); }
     void countUp(engine::GameObject& obj) { setCounter(obj, readCounter(obj) + 1); }
     void countDown(engine::GameObject& obj) { setCounter(obj, readCounter(obj) - 1); }
 
     // Model operations: add a group of colour c (with its list entries and swatch) at the end
     // and make it current; take group g with its list entries and swatch out.
     void createColourGroup(const engine::Color& c);
-    void removeColourGroup(engine::GameObject& g);
+    void removeColourGroup(engine::GameObject& g) { colourGroups().remove(g); }
+    // The colour groups of this model as their own unit (ColourGroups.h), over the members
+    // above, recording while a change is open.
+    ColourGroups colourGroups();
 
     // Colour palette and picker.
     // Handlers of the colouring panel, the swatches and the pick-colour tool. A scene field
@@ -275,8 +283,9 @@ public:
     // A copy of colorMaterial in colour c, named "Group_" + a serial that no other material
     // of this editor has had: a group keeps its name when recoloured, a new group never
     // shares one, so every group has its own MTL entry.
-    std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c);
-    int groupMaterialSerial = 0;
+    std::shared_ptr<engine::Material> newGroupMaterial(const engine::Color& c) {
+        return colourGroups().newMaterial(c);
+    }
     // Other model formats.
     // The export chooser (OBJ + MTL, glTF, .vox) in the menu; each of its choices calls the
     // export and then closeExportChooser, so the exports never touch it.
@@ -327,21 +336,11 @@ private:
     // a counter that does not read stops the handler there, as counting one by one would.
     template <class Steps>
     void inPass(Steps&& steps);
-    struct TouchedGroups {
-        std::vector<engine::ObjectRef> groups;  // in the order first touched
-        std::vector<int> counts;                // counter change of each
-        std::unordered_map<const engine::GameObject*, std::size_t> slot;
-        int root = 0;  // counter change of the model root
-        bool any = false;
-    };
     // The steps themselves, inside a pass.
     void addStep(glm::vec3 cell, float growSeconds);
     void eraseStep(engine::GameObject& block);
     bool paintStep(engine::GameObject& block);
-    void touch(engine::GameObject& group, int count);
-    void finishPass();
     int passDepth_ = 0;
-    TouchedGroups touched_;
     // The cell index, entered lazily from the scene and kept in step by the steps and by
     // playing changes; a whole model built anew clears it.
     CellIndex& cells();
@@ -449,15 +448,18 @@ public:
 private:
     void record(cw::ModelStep step);
     void finishChange();
-    cw::GroupState groupStateOf(engine::GameObject& group);
+    cw::GroupState groupStateOf(engine::GameObject& group) { return colourGroups().stateOf(group); }
     cw::BlockState blockStateOf(engine::GameObject& block);
     void applyStep(const cw::ModelStep& step);
-    std::shared_ptr<engine::Material> groupMaterial(engine::GameObject& group, int index);
+    std::shared_ptr<engine::Material> groupMaterial(engine::GameObject& group, int index) {
+        return colourGroups().materialOf(group, index);
+    }
     void selectGroupOfCurrentColour();
     int changeDepth_ = 0;
     cw::ModelChange recorded_;
-    // Materials of groups made by a replayed step before their first block arrives.
-    std::vector<std::pair<engine::ObjectRef, std::shared_ptr<engine::Material>>> pendingMaterials_;
+    // What the colour groups keep between uses: the material serial, pending materials, the
+    // tally of an edit pass.
+    cw::GroupBook groupBook_;
 
     // ---- Journal and recovery (VoxelManagerRecovery.cpp) ----
     // Each completed change is appended to the journal in the preference store; an editor

@@ -12,13 +12,6 @@
 
 namespace cw {
 
-std::shared_ptr<engine::Material> VoxelManager::newGroupMaterial(const engine::Color& c) {
-    std::shared_ptr<engine::Material> m = colorMaterial->copy();
-    m->setColor(c);
-    m->setName("Group_" + std::to_string(++groupMaterialSerial));
-    return m;
-}
-
 std::string VoxelManager::exportStem() {
     // The capture files' clock, which a script can set, so scripted exports repeat.
     return "Model_" + capture_time::galleryStamp();

@@ -19,17 +19,7 @@ using engine::GameObject;
 
 namespace {
 
-std::size_t at(int index) {
-    if (index < 0) throw std::out_of_range("a change names index " + std::to_string(index));
-    return static_cast<std::size_t>(index);
-}
-
-template <class V>
-auto position(V& v, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) > v.size())
-        throw std::out_of_range("a change names list entry " + std::to_string(index));
-    return v.begin() + index;
-}
+std::size_t at(int index) { return changeIndex(index); }
 
 }  // namespace
 
@@ -58,30 +48,6 @@ void VoxelManager::finishChange() {
     journalChange(change, cw::Direction::Forward);
     modelChanges.publish(change, cw::Direction::Forward);
     history.push(std::move(change));
-}
-
-void VoxelManager::setCounter(GameObject& obj, int value) {
-    if (recording()) {
-        ModelStep s{ModelStep::Kind::CounterSet};
-        s.counterOf = &obj == character.get() ? -1 : groupIndex(obj);
-        s.oldText = obj.name();
-        s.newText = std::to_string(value);
-        record(std::move(s));
-    }
-    writeCounter(obj, value);
-}
-
-cw::GroupState VoxelManager::groupStateOf(GameObject& group) {
-    cw::GroupState g;
-    g.group = groupIndex(group);
-    const auto i = static_cast<std::size_t>(g.group);
-    g.colour = colorList.at(i);
-    g.centre = centerofParent.at(i);
-    g.name = group.name();
-    g.pose = LocalPose::of(group);
-    if (group.childCount())
-        g.material = need<engine::Renderer>(group.child(0), "renderer").material();
-    return g;
 }
 
 cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
@@ -121,14 +87,14 @@ void VoxelManager::redo() {
 }
 
 void VoxelManager::playChange(const cw::ModelChange& change, cw::Direction direction) {
-    pendingMaterials_.clear();
+    groupBook_.pendingMaterials.clear();
     if (direction == cw::Direction::Forward) {
         for (const ModelStep& s : change.steps) applyStep(s);
     } else {
         for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
             applyStep(it->inverted());
     }
-    pendingMaterials_.clear();
+    groupBook_.pendingMaterials.clear();
     selectGroupOfCurrentColour();
 }
 
@@ -144,44 +110,14 @@ void VoxelManager::selectGroupOfCurrentColour() {
     isColorFirstTime = false;
 }
 
-std::shared_ptr<engine::Material> VoxelManager::groupMaterial(GameObject& group, int index) {
-    if (group.childCount()) return need<engine::Renderer>(group.child(0), "renderer").material();
-    for (const auto& [ref, material] : pendingMaterials_)
-        if (ref.get() == &group) return material;
-    // A group is never left empty by a change, so this is a group made earlier in this pass.
-    auto material = newGroupMaterial(colorList.at(at(index)));
-    pendingMaterials_.emplace_back(group.ref(), material);
-    return material;
-}
-
 void VoxelManager::applyStep(const ModelStep& s) {
     using K = ModelStep::Kind;
+    if (s.kind == K::GroupRemoved && s.groupState.group >= 0 &&
+        static_cast<std::size_t>(s.groupState.group) < character->childCount())
+        for (const auto& block : character->child(at(s.groupState.group)).children())
+            unindexBlock(*block);
+    if (colourGroups().apply(s)) return;  // the groups' own steps
     switch (s.kind) {
-        case K::GroupAdded: {
-            const cw::GroupState& g = s.groupState;
-            colorList.insert(position(colorList, g.group), g.colour);
-            centerofParent.insert(position(centerofParent, g.group), g.centre);
-            GameObject& group =
-                world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
-            g.pose.applyTo(group);
-            group.setName(g.name);
-            group.setSiblingIndex(g.group);
-            addSwatch(g.colour);
-            gridLayoutParent->child(gridLayoutParent->childCount() - 1).setSiblingIndex(g.group);
-            pendingMaterials_.emplace_back(group.ref(),
-                                           g.material ? g.material : newGroupMaterial(g.colour));
-            return;
-        }
-        case K::GroupRemoved: {
-            const int i = s.groupState.group;
-            GameObject& group = character->child(at(i));
-            for (const auto& block : group.children()) unindexBlock(*block);
-            colorList.erase(position(colorList, i));
-            centerofParent.erase(position(centerofParent, i));
-            world().destroy(gridLayoutParent->child(at(i)));
-            world().destroy(group);
-            return;
-        }
         case K::BlockAdded: {
             const cw::BlockState& b = s.block;
             GameObject& group = character->child(at(b.group));
@@ -213,29 +149,6 @@ void VoxelManager::applyStep(const ModelStep& s) {
             need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             return;
         }
-        case K::GroupRecoloured: {
-            const cw::GroupState& g = s.groupState;
-            GameObject& group = character->child(at(g.group));
-            // The group's blocks share one material: its colour is the group's.
-            groupMaterial(group, g.group)->setColor(g.colour);
-            colorList.at(at(g.group)) = g.colour;
-            gridLayoutParent->child(at(g.group)).getComponent<engine::Image>()->color = g.colour;
-            const auto& blocks = group.children();
-            for (std::size_t j = 0; j < blocks.size(); ++j)
-                blocks[j]->setName(s.backwards && j < s.oldNames.size() ? s.oldNames[j]
-                                                                        : s.newText);
-            return;
-        }
-        case K::CounterSet:
-            (s.counterOf < 0 ? *character : character->child(at(s.counterOf))).setName(s.newText);
-            return;
-        case K::CentreSet:
-            centerofParent.at(at(s.counterOf)) = s.newValue;
-            return;
-        case K::ModelCentre:
-            weightedAverage = s.newValue;
-            GlobalValues::center = s.newCenter;
-            return;
         case K::TextureSet: {
             textureIdentifier = s.newTexture;
             const auto& groups = character->children();
@@ -249,6 +162,8 @@ void VoxelManager::applyStep(const ModelStep& s) {
                                                 : loadBlockTexture(s.newTexture));
             return;
         }
+        default:
+            return;  // played by the groups above
     }
 }
 

@@ -153,22 +153,8 @@ void VoxelManager::changeColorofMultipleBlocks() {
     if (isColorFirstTime) {
         // No group has c: recolour g in place. Its blocks share one material.
         currentMaterial = child->getComponent<engine::Renderer>()->material();
-        currentMaterial->setColor(c);
         currentParent = g.ref();
-        const auto i = static_cast<std::size_t>(groupIndex(g));
-        const std::string name = colorName(c);
-        if (recording()) {
-            cw::ModelStep step{cw::ModelStep::Kind::GroupRecoloured};
-            step.groupState.group = static_cast<int>(i);
-            step.groupState.colour = c;
-            step.oldColour = colorList.at(i);
-            step.newText = name;
-            for (const auto& block : g.children()) step.oldNames.push_back(block->name());
-            record(std::move(step));
-        }
-        colorList.at(i) = c;
-        for (const auto& block : g.children()) block->setName(name);
-        gridLayoutParent->child(i).getComponent<engine::Image>()->color = c;
+        colourGroups().recolour(g, c);
         isColorFirstTime = false;
         return;
     }
@@ -182,7 +168,8 @@ void VoxelManager::changeColorofMultipleBlocks() {
     const std::string name = colorName(c);
     for (std::size_t j = k; j-- > 0;) {
         GameObject& block = g.child(j);
-        cw::ModelStep step{cw::ModelStep::Kind::BlockMoved};
+        cw::ModelStep step{};
+        step.kind = cw::ModelStep::Kind::BlockMoved;
         if (recording()) step.block = blockStateOf(block);
         block.setParent(&target, true);
         block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);

@@ -23,51 +23,13 @@ void VoxelManager::inPass(Steps&& steps) {
         // What the steps did before the error stays, with counters and centres that agree.
         if (--passDepth_ == 0) {
             try {
-                finishPass();
+                colourGroups().finishTally();
             } catch (const std::exception&) {  // the error already on its way says enough
             }
         }
         throw;
     }
-    if (--passDepth_ == 0) finishPass();
-}
-
-void VoxelManager::touch(GameObject& group, int count) {
-    TouchedGroups& t = touched_;
-    t.any = true;
-    if (&group == character.get()) {
-        t.root += count;
-        return;
-    }
-    auto [it, fresh] = t.slot.try_emplace(&group, t.groups.size());
-    // A slot left by a destroyed group whose memory a new group took is not that group's.
-    if (!fresh && t.groups[it->second].get() != &group) {
-        it->second = t.groups.size();
-        fresh = true;
-    }
-    if (fresh) {
-        t.groups.emplace_back(&group);
-        t.counts.push_back(0);
-    }
-    t.counts[it->second] += count;
-}
-
-void VoxelManager::finishPass() {
-    TouchedGroups t = std::move(touched_);
-    touched_ = {};
-    if (!t.any) return;
-    // The order one add has always written them in: the group, the root, the centres.
-    auto live = [this](const engine::ObjectRef& r) {
-        GameObject* g = r.get();
-        return g && g->parent() == character.get() ? g : nullptr;
-    };
-    for (std::size_t i = 0; i < t.groups.size(); ++i)
-        if (GameObject* g = live(t.groups[i]); g && t.counts[i] != 0)
-            setCounter(*g, readCounter(*g) + t.counts[i]);
-    if (t.root != 0) setCounter(*character, readCounter(*character) + t.root);
-    for (const engine::ObjectRef& r : t.groups)
-        if (GameObject* g = live(r); g && g->childCount() > 0) centerCalculationOfParent(*g);
-    centerCalculation();
+    if (--passDepth_ == 0) colourGroups().finishTally();
 }
 
 void VoxelManager::addBlock(glm::vec3 cell, float growSeconds) {
@@ -103,8 +65,8 @@ void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
         record(std::move(step));
     }
     indexBlock(block);
-    touch(group, +1);
-    touch(*character, +1);
+    colourGroups().touch(group, +1);
+    colourGroups().touch(*character, +1);
     // No grow-in at 0 s: a large tool edit appears at once, instead of thousands of blocks
     // drawn one by one until they settle.
     if (growSeconds <= 0.0f) return;
@@ -126,10 +88,10 @@ void VoxelManager::eraseStep(GameObject& block) {
         if (&group == currentParent.get()) isColorFirstTime = true;
         removeColourGroup(group);
     } else {
-        touch(group, -1);
+        colourGroups().touch(group, -1);
         world().destroy(block);
     }
-    touch(*character, -1);
+    colourGroups().touch(*character, -1);
 }
 
 bool VoxelManager::paintStep(GameObject& block) {
@@ -146,8 +108,8 @@ bool VoxelManager::paintStep(GameObject& block) {
         step.to = blockStateOf(block);
         record(std::move(step));
     }
-    touch(oldGroup, -1);
-    touch(*currentParent, +1);
+    colourGroups().touch(oldGroup, -1);
+    colourGroups().touch(*currentParent, +1);
     if (oldGroup.childCount() == 0) removeColourGroup(oldGroup);
     return true;
 }
