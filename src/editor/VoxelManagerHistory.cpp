@@ -57,7 +57,10 @@ cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
     b.pose = LocalPose::of(block);
     // A block caught growing in is kept at the size it grows to, so that playing the change
     // back never leaves a shrunken block without its animation.
-    if (world().get<engine::Tweens>().isTweening(block)) b.pose.scale = glm::vec3(1.0f);
+    // (Only a block below its size is looked for among the tweens, which are many after a
+    // large edit.)
+    if (b.pose.scale != glm::vec3(1.0f) && world().get<engine::Tweens>().isTweening(block))
+        b.pose.scale = glm::vec3(1.0f);
     b.name = block.name();
     b.material = need<engine::Renderer>(block, "renderer").material();
     return b;

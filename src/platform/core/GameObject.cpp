@@ -86,6 +86,9 @@ GameObject& GameObject::child(std::size_t i) const {
 int GameObject::siblingIndex() const {
     const auto& list =
         parent_ ? parent_->children() : (template_ ? world_->templates_ : world_->roots_);
+    // The last child first: objects are mostly appended, and large groups must not make the
+    // newest one cost a walk.
+    if (!list.empty() && list.back().get() == this) return static_cast<int>(list.size()) - 1;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
@@ -121,8 +124,10 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     }
 
     auto& from = parent_ ? parent_->childList() : (template_ ? world_->templates_ : world_->roots_);
-    auto it =
-        std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    auto it = !from.empty() && from.back().get() == this
+                  ? from.end() - 1
+                  : std::find_if(from.begin(), from.end(),
+                                 [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     auto& to = parent ? parent->childList() : (template_ ? world_->templates_ : world_->roots_);

@@ -128,12 +128,13 @@ void World::destroyNow(GameObject& obj) {
     }
     endTree(obj);
     auto& list = obj.parent_ ? obj.parent_->childList() : roots_;
-    // From the back: undoing many adds takes the last child each time, which is then found at
-    // once instead of after a walk over its siblings.
-    auto found =
-        std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &obj; });
-    if (found == list.rend()) return;
-    auto it = std::next(found).base();
+    // The last child first (undoing many adds takes it each time), then from the front (a
+    // batch of erases takes the oldest first): neither walks a large group.
+    auto it = !list.empty() && list.back().get() == &obj
+                  ? list.end() - 1
+                  : std::find_if(list.begin(), list.end(),
+                                 [&](const auto& p) { return p.get() == &obj; });
+    if (it == list.end()) return;
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
     doomed.reset();  // handles to the tree go dead here
