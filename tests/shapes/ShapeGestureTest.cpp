@@ -159,6 +159,13 @@ TEST_F(Shapes, LinesRunOverTheGridAndBetweenFaces) {
          {glm::vec3(0.5f, 1, 0.5f), glm::vec3(1.5f, 2, 0.5f), glm::vec3(2.5f, 2, 0.5f),
           glm::vec3(3.5f, 3, 0.5f), glm::vec3(4.5f, 3, 0.5f)})
         EXPECT_TRUE(vm().blockAtCell(c)) << c.x << " " << c.y;
+    // Erasing along a line takes the blocks on it: the column, from its bottom block's face up
+    // to the top one's.
+    mode(Modes::Erase);
+    dragFace({4.5f, 0.0f, 0.5f}, "back", {4.5f, 3.0f, 0.0f});
+    EXPECT_EQ(blocks(), 5);
+    EXPECT_FALSE(vm().blockAtCell({4.5f, 1.0f, 0.5f}));
+    EXPECT_TRUE(vm().blockAtCell({3.5f, 3.0f, 0.5f}));
 }
 
 TEST_F(Shapes, BrushesCoverASquareForSingleTaps) {
@@ -193,6 +200,12 @@ TEST_F(Shapes, PaintFillRecolorsTheJoinedBlocksOfOneColour) {
     run("tap-block 1.5 0 0.5 up");
     EXPECT_EQ(state()["alert"], kSameColour);
     EXPECT_EQ(undoSteps(), 4);
+    // In erase mode the same tap takes the joined blocks away, and only them.
+    mode(Modes::Erase);
+    run("tap-block 1.5 0 0.5 up");
+    EXPECT_EQ(blocks(), 2);
+    ASSERT_EQ(root().childCount(), 2u);
+    EXPECT_EQ(undoSteps(), 5);
 }
 
 TEST_F(Shapes, DrawFillNeedsARegionClosedInsideTheGrid) {

@@ -448,7 +448,8 @@ void ShapeTools::onUpdate() {
         }
         const glm::vec2 at = input.pointerPosition();
         if (input.held()) {
-            if (at != drag_->lastPixel) {
+            // A fill acts where it was pressed: its preview stays as it was made.
+            if (at != drag_->lastPixel && drag_->shape != ToolShape::Fill) {
                 drag_->lastPixel = at;
                 setPending(drag_->raising ? raisePlan(at).edit
                                           : plan(drag_->shape, drag_->press, at).edit);
