@@ -9,6 +9,7 @@
 #include "editor/tools/ShapeTools.h"
 #include "support/EditorFixture.h"
 #include "support/ModelState.h"
+#include "platform/render/CaptureService.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -377,4 +378,15 @@ TEST_F(ShapesAtADesk, TheChooserOpensBesideTheLeftColumn) {
     // Its choices work there as on a phone.
     run("click chooseExtrude");
     EXPECT_EQ(tools().tool, ToolShape::Extrude);
+}
+
+TEST_F(Shapes, AFrameReadBackLeavesThePreviewOut) {
+    run("tool box\ndrag-cell -1.5 0.5 0.5 1.5 12\nwait 0.3\nframes 1");
+    const auto* preview = world().find("shapePreview")->getComponent<ShapePreview>();
+    ASSERT_TRUE(preview->handleShown());
+    world().get<engine::ScreenCaptureService>().markReadBack();  // as a snapshot does
+    frame([](engine::Input&) {});
+    EXPECT_FALSE(preview->handleShown());
+    run("frames 1");
+    EXPECT_TRUE(preview->handleShown());
 }

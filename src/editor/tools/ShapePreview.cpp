@@ -5,6 +5,7 @@
 #include "editor/tools/ShapeGeometry.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
+#include "platform/render/CaptureService.h"
 #include "platform/render/LatticeModel.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -49,6 +50,14 @@ void ShapePreview::onDestroy() {
 void ShapePreview::onUpdate() {
     if (!editor || !tools || !lattice_) return;
     if (editor->character) followPose(gameObject(), editor->character->transform());
+    // Never in a frame that is read back: a snapshot shows the model, not what points at it.
+    const bool capturing = world().get<engine::ScreenCaptureService>().readBackPending();
+    if (framesHolder_->activeSelf() == capturing) framesHolder_->setActive(!capturing);
+    if (capturing) {
+        if (lattice_->blockCount() > 0) lattice_->clear();
+        shownVersion_ = 0;  // shown again in the next frame
+        return;
+    }
     const auto at = tools->handle();
     if (at) place(*handle_, *at, glm::vec3(kHandleScale));
     if (handle_->activeSelf() != at.has_value()) handle_->setActive(at.has_value());

@@ -3,7 +3,7 @@
 // model, so a large box costs what its outline of faces costs), and blocks to erase or paint
 // framed, at most kMostFrames of them; and the box's height handle (ShapeTools::handle) as a
 // small cube in orange, apart from any block. It hangs under the grid object in the model root's
-// frame and carries no collider.
+// frame and carries no collider, and stays out of frames that are read back (snapshots).
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,7 @@ public:
 
     std::size_t ghostCells() const { return ghosts_; }
     std::size_t framedBlocks() const { return framed_; }
-    bool handleShown() const { return handle_ && handle_->activeSelf(); }
+    bool handleShown() const { return handle_ && handle_->activeInHierarchy(); }
 
 private:
     void show();
