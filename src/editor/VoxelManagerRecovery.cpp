@@ -154,7 +154,7 @@ void VoxelManager::restoreWork() {
     cw::EditJournal& j = journal();
     bool damaged = false;
     auto contents = j.read(&damaged);
-    const std::string project = j.projectName();
+    const std::string journalProject = j.projectName();
     recoveryPanel->setActive(false);
     releaseHeldInterstitial();  // the answer came: the interstitial that waited for it shows
     if (!contents) {
@@ -178,9 +178,9 @@ void VoxelManager::restoreWork() {
     }
     if (damaged) world().log().write("restoreWork: the journal ends early; restored what reads");
     history.clear();
-    GlobalValues::openProjectName = project;
+    GlobalValues::openProjectName = journalProject;
     // The restored model becomes the journal's new base; it is still work no save covers.
-    if (!j.start(snapshot(), true, project))
+    if (!j.start(snapshot(), true, journalProject))
         world().log().write("restoreWork: " + world().get<engine::Storage>().prefs().lastError());
     modelChanges.publish({}, cw::Direction::Forward, true);
 }

@@ -183,13 +183,13 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
                                       : 0.0f;
     if (item.gradient) drawGradient(list, *item.gradient, min, max);
     const bool turned = item.angle != 0.0f;
-    if (const Image* image = item.image; image && turned) {
+    if (const Image* turnedImage = item.image; turnedImage && turned) {
         // A turned image: its corners turn with it (rounding is left out).
         ImVec2 q[4];
         turnedCorners(min, max, item.angle, q);
-        const ImU32 col = toImGui(image->color);
-        if (image->sprite && image->sprite->readable())
-            list.AddImageQuad(textureId(textures_.get(image->sprite)), q[0], q[1], q[2], q[3],
+        const ImU32 col = toImGui(turnedImage->color);
+        if (turnedImage->sprite && turnedImage->sprite->readable())
+            list.AddImageQuad(textureId(textures_.get(turnedImage->sprite)), q[0], q[1], q[2], q[3],
                               ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0), col);
         else
             list.AddQuadFilled(q[0], q[1], q[2], q[3], col);

@@ -21,9 +21,10 @@ namespace {
 
 // Sizes in pixels; a text is drawn from the next size up, so it only ever shrinks a little.
 constexpr float kSizes[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f, 80.0f};
-constexpr const char* kFamily = "DejaVu Sans";
 
 #if !defined(__ANDROID__)
+constexpr const char* kFamily = "DejaVu Sans";
+
 // The file of the system's DejaVu Sans (regular), asked once per process; empty when
 // fontconfig has no such family (it would offer another font in its place).
 std::filesystem::path systemFontFile() {

@@ -11,7 +11,7 @@ namespace engine {
 GallerySaveResult FolderGallery::saveImageToGallery(const Texture& texture,
                                                     const std::string& album,
                                                     const std::string& fileName) {
-    GallerySaveResult result{permission_, false, {}};
+    GallerySaveResult result{permission_, false, {}, {}};
     if (!allowed(album, fileName, result)) return result;
     const std::vector<std::uint8_t> png = texture.encodePng();
     if (png.empty()) {
@@ -25,7 +25,7 @@ GallerySaveResult FolderGallery::saveImageToGallery(const Texture& texture,
 GallerySaveResult FolderGallery::saveFileToGallery(std::span<const std::uint8_t> bytes,
                                                    const std::string& album,
                                                    const std::string& fileName) {
-    GallerySaveResult result{permission_, false, {}};
+    GallerySaveResult result{permission_, false, {}, {}};
     if (allowed(album, fileName, result)) write(bytes, album, fileName, result);
     return result;
 }
