@@ -26,7 +26,16 @@
 #include "platform/store/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
+#include "ads/Ads_Script.h"
+#include "capture/Sharing.h"
+#include "capture/ToastOne.h"
+#include "capture/ToastTwo.h"
+#include "common/GlobalValues.h"
 #include "scenes/SceneRegistry.h"
+#include "shell/MusicManager.h"
+#if defined(__ANDROID__)
+#include "platform/desktop/SdlAssets.h"
+#endif
 #include "scenes/StoreNoticeUi.h"
 
 namespace cw {
@@ -52,6 +61,15 @@ void addPlatformServices(engine::World& world, const AppOptions& options) {
 
 }  // namespace
 
+void resetAppStatics() {
+    GlobalValues::reset();
+    Ads_Script::reset();
+    MusicManager::musicManager = nullptr;
+    ToastOne::current = nullptr;
+    ToastTwo::current = nullptr;
+    Sharing::sharing = nullptr;
+}
+
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     auto world = std::make_unique<engine::World>();
     engine::ScreenSize& screen = world->screen();
@@ -67,6 +85,12 @@ std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options) {
     world->addSubsystem<engine::LatticeModels>();
     auto& resources = world->addSubsystem<engine::Resources>();
     if (!options.assetsRoot.empty()) resources.setAssetsRoot(options.assetsRoot);
+#if defined(__ANDROID__)
+    // The assets are inside the APK, where SDL reads them by name; sounds are then asset
+    // names too (the clips' root is empty).
+    else
+        resources.setReader(std::make_shared<engine::SdlAssets>(""));
+#endif
     auto& storage = options.appIdentifier.empty()
                         ? world->addSubsystem<engine::Storage>(options.dataDir)
                         : world->addSubsystem<engine::Storage>(options.dataDir, options.appIdentifier);

@@ -24,4 +24,9 @@ struct AppOptions {
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);
 
+// The app's static state (GlobalValues, the ad flags, the components that register
+// themselves) back at its start values. Each start of the app calls it first: on Android a
+// relaunch after Back often finds the process alive with the last run's values.
+void resetAppStatics();
+
 }  // namespace cw

@@ -18,6 +18,11 @@
 #include "platform/services/FolderGallery.h"
 #include "scenes/SceneRegistry.h"
 
+// The build gives the version (the app_version target); a build that does not still prints one.
+#ifndef CW_VERSION
+#define CW_VERSION "unknown"
+#endif
+
 namespace cw {
 namespace {
 
@@ -87,6 +92,7 @@ bool parseInsets(const std::string& text, engine::ScreenSize& size) {
 using namespace cw;
 
 int main(int argc, char** argv) {
+    resetAppStatics();
     std::string script;
     std::string dataDir;
     std::string importFile;

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AppCommands.h"
 #include "app/AppWorld.h"
+#include "common/GlobalValues.h"
 #include "app/ScriptRunner.h"
 #include "platform/input/Input.h"
 #include "platform/store/Storage.h"
@@ -210,4 +212,28 @@ TEST_F(ScriptRunnerTest, OnlySmallRegularFilesRun) {
         EXPECT_EQ(runner.error(), c.error);
     }
     EXPECT_EQ(counter().clicks, 0);
+}
+
+// A second start in a living process (Android after Back on the home screen) begins from the
+// same static state as the first: the runs of a script before and after print the same.
+TEST(AppStatics, ASecondRunInTheSameProcessStartsLikeTheFirst) {
+    auto run = [] {
+        resetAppStatics();
+        engine::test::TempDir dir("app_statics");
+        AppOptions options;
+        options.dataDir = dir.path();
+        auto world = makeAppWorld(options);
+        std::ostringstream out;
+        ScriptRunner runner(*world, out);
+        addAppCommands(runner);
+        EXPECT_TRUE(runner.runText("scene Home\nframes 10\nprint state\nclick start\nframes "
+                                   "10\ntap-cell 0.5 0.5\nprint state",
+                                   "run"))
+            << runner.error();
+        return out.str();
+    };
+    const std::string first = run();
+    // The first run leaves its marks: the music object made, once per run.
+    EXPECT_TRUE(GlobalValues::isMusicActive);
+    EXPECT_EQ(run(), first);
 }

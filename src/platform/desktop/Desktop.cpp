@@ -12,7 +12,9 @@
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/IdleGate.h"
 #include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/SafeInsets.h"
 #include "platform/desktop/SdlClipboard.h"
+#include "platform/desktop/SdlLinks.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlSoftKeyboard.h"
@@ -81,8 +83,13 @@ void attachDesktopServices(World& world) {
         else
             world.log().write("Audio: no sound device (" + error + "); the app stays silent");
     }
-    if (LinkOpener* links = world.subsystem<LinkOpener>())
+    if (LinkOpener* links = world.subsystem<LinkOpener>()) {
+#if defined(__ANDROID__)
+        links->setHandler(std::make_unique<SdlLinks>());
+#else
         links->setHandler(std::make_unique<XdgOpenLinks>());
+#endif
+    }
     if (Processes* processes = world.subsystem<Processes>())
         processes->install(std::make_unique<SpawnLauncher>());
     if (Shares* shares = world.subsystem<Shares>())
@@ -140,6 +147,10 @@ void runWindowLoop(World& world, SdlWindow& window, const std::function<bool(int
             sleeping = false;
         }
         setPixels(world.screen(), window.drawableSize());
+        if (float top, bottom; SafeInsets::last(top, bottom)) {
+            world.screen().insetTop = top;
+            world.screen().insetBottom = bottom;
+        }
         translate.setWindow(window.windowSize(), world.screen());
         input.beginFrame();
         bool events = haveFirst;

@@ -13,6 +13,9 @@ bool initVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Android's Back button comes as the key SDLK_AC_BACK instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The UI is laid out for portrait: without the hint SDL asks Android for every
+    // orientation the sensor gives.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
 #if !defined(__ANDROID__)
     // Only drivers that show a window; SDL would otherwise fall back to its offscreen one
     // when the display does not answer, and the reason would be lost. SDL_VIDEODRIVER wins.

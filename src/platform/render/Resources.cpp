@@ -18,12 +18,13 @@ std::filesystem::path Resources::defaultAssetsRoot() {
 }
 
 void Resources::setAssetsRoot(std::filesystem::path root) {
-    root_ = root;
-    setReader(std::make_shared<FolderAssets>(std::move(root)));
+    setReader(std::make_shared<FolderAssets>(root));
+    root_ = std::move(root);
 }
 
 void Resources::setReader(std::shared_ptr<const AssetReader> reader) {
     reader_ = std::move(reader);
+    root_.clear();  // no folder: the reader's names are all there is
     textures_.clear();
 }
 
