@@ -349,30 +349,75 @@ bool EditJournal::pending() const { return store_.getInt(k("pending"), 0) != 0; 
 
 std::string EditJournal::projectName() const { return store_.getString(k("project")); }
 
+namespace {
+
+// An entry's text: a first line "U" or "R" for an undo or a redo, then the change (a new
+// change has no such line, as journals of older builds).
+std::string entryText(EditJournal::Kind kind, const std::string& change) {
+    switch (kind) {
+        case EditJournal::Kind::Undo:
+            return "U\n" + change;
+        case EditJournal::Kind::Redo:
+            return "R\n" + change;
+        default:
+            return change;
+    }
+}
+
+std::optional<EditJournal::Entry> readEntry(std::string_view text) {
+    if (text.empty()) return std::nullopt;  // a missing key: every entry has a step
+    EditJournal::Entry e;
+    if (text.starts_with("U\n") || text.starts_with("R\n")) {
+        e.kind = text[0] == 'U' ? EditJournal::Kind::Undo : EditJournal::Kind::Redo;
+        text.remove_prefix(2);
+    }
+    auto change = readChange(text);
+    if (!change) return std::nullopt;
+    e.change = std::move(*change);
+    return e;
+}
+
+}  // namespace
+
 std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
     if (damaged) *damaged = false;
     auto base = readSnapshot(store_.getString(k("base")));
     if (!base) return std::nullopt;
-    Contents c{std::move(*base), {}};
+    Contents c{std::move(*base), {}, {}, {}};
     const int first = store_.getInt(k("first"), 1);
     const int next = store_.getInt(k("next"), 1);
+    const int kept = std::min(store_.getInt(k("history"), first), first);
+    for (int seq = kept; seq < first; ++seq) {
+        auto entry = readEntry(store_.getString(key(seq)));
+        if (!entry) {
+            // Steps the history cannot trust: it starts after them.
+            c.history.clear();
+            continue;
+        }
+        c.history.push_back(std::move(*entry));
+    }
     for (int seq = first; seq < next; ++seq) {
-        auto change = readChange(store_.getString(key(seq)));
-        if (!change) {
+        auto entry = readEntry(store_.getString(key(seq)));
+        if (!entry) {
             if (damaged) *damaged = true;
             break;
         }
-        c.changes.push_back(std::move(*change));
+        c.changes.push_back(std::move(entry->change));
+        c.kinds.push_back(entry->kind);
     }
     return c;
 }
 
-bool EditJournal::writeBase(const std::string& base) {
+bool EditJournal::writeBase(const std::string& base, bool keepHistory) {
     // The old changes go with the old base: a base is only ever followed by its own changes.
+    // Kept for the edit history, they stay as entries before it (the newest historyEntries),
+    // only read to rebuild the undo and redo steps.
     const int oldFirst = store_.getInt(k("first"), 1);
     const int oldNext = store_.getInt(k("next"), 1);
+    const int oldKept = std::min(store_.getInt(k("history"), oldFirst), oldFirst);
+    const int keepFrom = keepHistory ? std::max(oldKept, oldNext - historyEntries) : oldNext;
     bool ok = true;
-    for (int seq = oldFirst; seq < oldNext; ++seq) ok = ok && store_.deleteKey(key(seq));
+    for (int seq = oldKept; seq < keepFrom; ++seq) ok = ok && store_.deleteKey(key(seq));
     // Sequence numbers keep rising across bases, so a stale key can never pass for a new one.
     const int start = std::max(oldNext, next_);
     // Each base is this instance's: another instance on the same folder that starts a journal
@@ -381,7 +426,8 @@ bool EditJournal::writeBase(const std::string& base) {
         std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(++bases_) +
         ":" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     ok = ok && store_.setString(k("base"), base) && store_.setInt(k("first"), start) &&
-         store_.setInt(k("next"), start) && store_.setString(k("owner"), token);
+         store_.setInt(k("next"), start) && store_.setString(k("owner"), token) &&
+         store_.setInt(k("history"), keepHistory && start == oldNext ? keepFrom : start);
     if (!ok) return false;
     token_ = token;
     first_ = next_ = start;
@@ -390,18 +436,23 @@ bool EditJournal::writeBase(const std::string& base) {
     return true;
 }
 
-bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName) {
+bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName,
+                        bool keepHistory) {
     {
         engine::PrefStore::Transaction tx = store_.begin();
-        // Not written: the next write stores the whole model (and says it is pending, which
-        // is the safe side of the two).
-        behind_ = true;
+        // Not written, it waits with the changes after it for the next write (see
+        // writeQueued), so no change and no step of the history is lost.
+        queued_.clear();
+        queuedBytes_ = 0;
+        lostTrack_ = false;
+        pendingStart_ = PendingStart{writeSnapshot(base), pending, projectName, keepHistory};
         if (!tx.active()) return false;
-        const bool ok = writeBase(writeSnapshot(base)) &&
-                        store_.setInt(k("pending"), pending ? 1 : 0) &&
-                        store_.setString(k("project"), projectName);
-        if (!ok || !tx.commit()) return false;
-        behind_ = false;
+        if (!writePendingStart() || !tx.commit()) {
+            first_ = store_.getInt(k("first"), 1);
+            next_ = store_.getInt(k("next"), 1);
+            return false;
+        }
+        pendingStart_.reset();
     }
     settleLargeBase();
     return true;
@@ -419,58 +470,93 @@ void EditJournal::settleLargeBase() {
         store_.setInt(k("first"), first_);
 }
 
-bool EditJournal::catchUp(const ModelSnapshot& model) {
-    if (!behind_) return true;
+bool EditJournal::writeBaseNow(const std::function<ModelSnapshot()>& snapshot) {
     engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
     // Without the lock nothing is tried: each write on its own would wait the store's full
     // timeout.
     if (!tx.active()) return false;
-    const bool ok = writeBase(writeSnapshot(model)) && store_.setInt(k("pending"), 1);
+    // Entries are missing: the history they would rebuild is not the one the editor holds, so
+    // it starts over at the new base.
+    const bool ok = writeBase(writeSnapshot(snapshot()), false) && store_.setInt(k("pending"), 1);
     if (!ok || !tx.commit()) {
         first_ = store_.getInt(k("first"), 1);
         next_ = store_.getInt(k("next"), 1);
         return false;
     }
-    behind_ = false;
+    lostTrack_ = false;
+    queued_.clear();
+    queuedBytes_ = 0;
+    pendingStart_.reset();
     settleLargeBase();
     return true;
 }
 
-bool EditJournal::append(const ModelChange& change,
-                         const std::function<ModelSnapshot()>& snapshot) {
-    // A change missed before: the model as it now is covers it and this one.
-    if (behind_) return catchUp(snapshot());
-    const std::string text = writeChange(change);
+bool EditJournal::writePendingStart() {
+    if (!pendingStart_) return true;
+    const PendingStart& p = *pendingStart_;
+    return writeBase(p.base, p.keepHistory) && store_.setInt(k("pending"), p.pending ? 1 : 0) &&
+           store_.setString(k("project"), p.projectName);
+}
+
+bool EditJournal::writeQueued(const std::function<ModelSnapshot()>& snapshot) {
     engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
-    if (!tx.active()) {
-        behind_ = true;
-        return false;
+    if (!tx.active()) return false;
+    // A start that could not be written comes first: the changes follow its base.
+    bool ok = writePendingStart();
+    const int n = static_cast<int>(queued_.size());
+    const bool ours = store_.getString(k("owner")) == token_;
+    const bool fold = entryCount() + n >= foldEntries ||
+                      entryBytes_ + queuedBytes_ > std::max(baseBytes_, foldBytes) || !ours;
+    if (ours) {
+        for (int i = 0; i < n && ok; ++i) ok = store_.setString(key(next_ + i), queued_[i]);
+        ok = ok && store_.setInt(k("next"), next_ + n);
     }
-    bool ok = true;
-    const bool fold = entryCount() + 1 >= foldEntries ||
-                      entryBytes_ + text.size() > std::max(baseBytes_, foldBytes) ||
-                      store_.getString(k("owner")) != token_;
-    if (fold) {
-        ok = writeBase(writeSnapshot(snapshot()));
-    } else {
-        ok = store_.setString(key(next_), text) && store_.setInt(k("next"), next_ + 1);
-    }
+    // Folding, the changes are written as entries too (ours only), then the new base follows
+    // them: the entries before the base stay for the edit history. Another instance's entries
+    // are not this editor's history: it starts over at the base.
+    if (fold) ok = ok && writeBase(writeSnapshot(snapshot()), ours);
     ok = ok && store_.setInt(k("pending"), 1);
     if (!ok || !tx.commit()) {
-        // The store is as it was; read our place in it again. The change is kept by falling
-        // behind: the next write stores the whole model.
+        // The store is as it was; read our place in it again. The changes stay queued.
         first_ = store_.getInt(k("first"), 1);
         next_ = store_.getInt(k("next"), 1);
-        behind_ = true;
         return false;
     }
     if (!fold) {
-        ++next_;
-        entryBytes_ += text.size();
+        next_ += n;
+        entryBytes_ += queuedBytes_;
     } else {
         settleLargeBase();
     }
+    queued_.clear();
+    queuedBytes_ = 0;
+    pendingStart_.reset();
     return true;
+}
+
+bool EditJournal::catchUp(const std::function<ModelSnapshot()>& snapshot) {
+    if (lostTrack_) return writeBaseNow(snapshot);
+    return !behind() || writeQueued(snapshot);
+}
+
+bool EditJournal::append(const ModelChange& change,
+                         const std::function<ModelSnapshot()>& snapshot, Kind kind) {
+    // Entries were lost: the model as it now is covers them and this change.
+    if (lostTrack_) return writeBaseNow(snapshot);
+    // Queued behind the ones that could not be written yet, and written with them in order.
+    queued_.push_back(entryText(kind, writeChange(change)));
+    queuedBytes_ += queued_.back().size();
+    if (writeQueued(snapshot)) return true;
+    // Held in memory up to a bound; past it the next write is the whole model instead.
+    if (queuedBytes_ > maxQueuedBytes) fallBehind();
+    return false;
+}
+
+void EditJournal::fallBehind() {
+    lostTrack_ = true;
+    queued_.clear();
+    queuedBytes_ = 0;
+    pendingStart_.reset();  // the whole model covers it
 }
 
 bool EditJournal::markSaved(const std::string& name) {

@@ -63,6 +63,8 @@ public:
     static constexpr std::size_t foldBytes = 64 * 1024;
     // A base of at least this size is checkpointed into the store's file once written.
     static constexpr std::size_t settleBytes = std::size_t{1} << 20;
+    // Entries kept before the base for the edit history, at most (the oldest go first).
+    static constexpr int historyEntries = 4000;
 
     explicit EditJournal(engine::PrefStore& store) : store_(store) {}
 
@@ -70,28 +72,44 @@ public:
     // The open project the journal's model came from ("" when none).
     std::string projectName() const;
 
-    // The base and the changes after it, in order; nullopt when the base does not read. A
-    // change that does not read ends the list there (with *damaged set).
+    // What a change was to the edit history: a new change, an undo (stored as played, the
+    // inverse), a redo.
+    enum class Kind { New, Undo, Redo };
+    struct Entry {
+        Kind kind = Kind::New;
+        ModelChange change;
+    };
+    // The base and the changes after it, in order, with the entries before the base that the
+    // edit history still holds (not played again: they rebuild the undo and redo steps);
+    // nullopt when the base does not read. A change that does not read ends its list there
+    // (with *damaged set).
     struct Contents {
         ModelSnapshot base;
         std::vector<ModelChange> changes;
+        std::vector<Kind> kinds;      // one per change
+        std::vector<Entry> history;   // before the base, oldest first
     };
     std::optional<Contents> read(bool* damaged = nullptr) const;
 
-    // Starts over from `base` (no changes after it), in one transaction.
-    bool start(const ModelSnapshot& base, bool pending, const std::string& projectName);
+    // Starts over from `base` (no changes after it), in one transaction. With keepHistory the
+    // entries so far stay as history before the new base (a restore that goes on with them).
+    bool start(const ModelSnapshot& base, bool pending, const std::string& projectName,
+               bool keepHistory = false);
     // Appends one change played forwards, in one transaction; `snapshot` gives the model as it
     // now is, called only when the journal folds. Waits at most lockWaitMs for another
-    // program's lock. A change that cannot be written is not lost: the journal is then
-    // behind(), and its next write (append or catchUp) stores the whole model as a new base.
-    bool append(const ModelChange& change, const std::function<ModelSnapshot()>& snapshot);
-    // While behind(): writes `model` (the model as it now is) as the new base; true once the
+    // program's lock. A change that cannot be written is not lost: it waits in memory
+    // (behind()) and goes with the next write (append or catchUp), in order; past
+    // maxQueuedBytes, or once entries were lost, the next write stores the whole model.
+    bool append(const ModelChange& change, const std::function<ModelSnapshot()>& snapshot,
+                Kind kind = Kind::New);
+    // While behind(): writes what waits (or the whole model from `snapshot`); true once the
     // journal holds everything again (also when it was not behind).
-    bool catchUp(const ModelSnapshot& model);
-    bool behind() const { return behind_; }
-    // Changes are being made that this journal cannot store (its file is gone): it stays
-    // behind until a write succeeds.
-    void fallBehind() { behind_ = true; }
+    bool catchUp(const std::function<ModelSnapshot()>& snapshot);
+    bool behind() const { return lostTrack_ || pendingStart_ || !queued_.empty(); }
+    // What the journal wrote is gone (its file went away): the next write is the whole model.
+    void fallBehind();
+    // Changes waiting in memory for the store, at most.
+    static constexpr std::size_t maxQueuedBytes = 16u << 20;
     // The longest a journal write waits for another connection's lock: about a frame, so a
     // held lock never holds a tap up.
     static constexpr int lockWaitMs = 10;
@@ -102,7 +120,7 @@ public:
     int entryCount() const { return next_ - first_; }
 
 private:
-    bool writeBase(const std::string& base);
+    bool writeBase(const std::string& base, bool keepHistory);
     void settleLargeBase();
     std::string key(int seq) const;
     engine::PrefStore& store_;
@@ -112,7 +130,20 @@ private:
     std::size_t baseBytes_ = 0;
     std::string token_;  // names this instance's base in the store ("journal:owner")
     int bases_ = 0;
-    bool behind_ = false;  // a change is not in the store: the next write is a whole base
+    bool writeQueued(const std::function<ModelSnapshot()>& snapshot);
+    bool writePendingStart();
+    // A start() that could not be written yet: written before the changes queued after it.
+    struct PendingStart {
+        std::string base;
+        bool pending = false;
+        std::string projectName;
+        bool keepHistory = false;
+    };
+    std::optional<PendingStart> pendingStart_;
+    bool writeBaseNow(const std::function<ModelSnapshot()>& snapshot);
+    std::vector<std::string> queued_;  // entry texts not in the store yet, oldest first
+    std::size_t queuedBytes_ = 0;
+    bool lostTrack_ = false;  // entries are missing: the next write is a whole base
 };
 
 }  // namespace cw

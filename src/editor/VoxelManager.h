@@ -480,7 +480,10 @@ public:
 private:
     // Start-up: offer the journal's work, or start a journal that follows this model.
     void startJournal();
-    void journalChange(const cw::ModelChange& change, cw::Direction direction);
+    // `kind`: what the change is to the edit history (a new change, an undo, a redo), so that
+    // a restore rebuilds the undo and redo steps.
+    void journalChange(const cw::ModelChange& change, cw::Direction direction,
+                       cw::EditJournal::Kind kind);
     // A journal write failed: logged, and the store notice says so until it catches up.
     void journalFailed(const char* operation);
     // Each frame: a journal that fell behind (a lock, failing writes) tries again now and then
@@ -490,6 +493,7 @@ private:
     bool journalStore();
     std::shared_ptr<cw::EditJournal> journal_;  // shared: components are copyable
     double nextJournalTry_ = 0.0;
+    int journalGeneration_ = 0;  // Storage::generation() the journal writes into
 };
 
 }  // namespace cw

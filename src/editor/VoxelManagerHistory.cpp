@@ -45,7 +45,7 @@ void VoxelManager::finishChange() {
     cw::ModelChange change = std::move(recorded_);
     recorded_ = {};
     if (change.empty()) return;
-    journalChange(change, cw::Direction::Forward);
+    journalChange(change, cw::Direction::Forward, cw::EditJournal::Kind::New);
     modelChanges.publish(change, cw::Direction::Forward);
     history.push(std::move(change));
 }
@@ -75,7 +75,7 @@ void VoxelManager::undo() {
     if (!historyGateOpen()) return;
     if (const cw::ModelChange* change = history.undo()) {
         playChange(*change, cw::Direction::Backward);
-        journalChange(*change, cw::Direction::Backward);
+        journalChange(*change, cw::Direction::Backward, cw::EditJournal::Kind::Undo);
         modelChanges.publish(*change, cw::Direction::Backward);
     }
 }
@@ -84,7 +84,7 @@ void VoxelManager::redo() {
     if (!historyGateOpen()) return;
     if (const cw::ModelChange* change = history.redo()) {
         playChange(*change, cw::Direction::Forward);
-        journalChange(*change, cw::Direction::Forward);
+        journalChange(*change, cw::Direction::Forward, cw::EditJournal::Kind::Redo);
         modelChanges.publish(*change, cw::Direction::Forward);
     }
 }

@@ -113,7 +113,7 @@ void VoxelManager::catchUpJournal() {
     nextJournalTry_ = world().time() + 0.25;
     world().wakeAt(nextJournalTry_);
     if (!journalStore()) return;
-    if (j.catchUp(snapshot()))
+    if (j.catchUp([this] { return snapshot(); }))
         world().get<engine::Storage>().setWriteProblem("");
     else
         journalFailed("catchUpJournal");
@@ -121,27 +121,35 @@ void VoxelManager::catchUpJournal() {
 
 bool VoxelManager::journalStore() {
     auto& storage = world().get<engine::Storage>();
-    if (storage.fileStillThere()) return true;
+    if (storage.keepsWork()) {
+        // A new store took the place of a lost one: what the journal wrote is gone with it.
+        if (storage.generation() != journalGeneration_) {
+            journalGeneration_ = storage.generation();
+            journal().fallBehind();
+        }
+        return true;
+    }
     // Writes would reach a file nobody reads again: nothing is written, and the notice says
     // why (the store's problem, for the rest of the run).
     journal().fallBehind();
     return false;
 }
 
-void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction direction) {
+void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction direction,
+                                 cw::EditJournal::Kind kind) {
     // Nothing is written while the offer waits: the journal still holds the old work.
     if (recoveryShown()) return;
     if (!journalStore()) return;
     bool ok = false;
     auto model = [this] { return snapshot(); };
     if (direction == cw::Direction::Forward) {
-        ok = journal().append(change, model);
+        ok = journal().append(change, model, kind);
     } else {
         cw::ModelChange played;
         played.steps.reserve(change.steps.size());
         for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
             played.steps.push_back(it->inverted());
-        ok = journal().append(played, model);
+        ok = journal().append(played, model, kind);
     }
     if (!ok)
         journalFailed("journal");
@@ -177,10 +185,29 @@ void VoxelManager::restoreWork() {
                             std::to_string(played + 1) + ": " + e.what());
     }
     if (damaged) world().log().write("restoreWork: the journal ends early; restored what reads");
+    // The undo and redo steps come back as the edits made them: the entries before the base
+    // only rebuild the history, the ones played rebuild it too. A step that finds nothing to
+    // undo or redo (its change left the journal) starts the history over from there.
     history.clear();
+    auto replay = [this](cw::EditJournal::Kind kind, const cw::ModelChange& change) {
+        switch (kind) {
+            case cw::EditJournal::Kind::New:
+                history.push(change);
+                return;
+            case cw::EditJournal::Kind::Undo:
+                if (!history.undo()) history.clear();
+                return;
+            case cw::EditJournal::Kind::Redo:
+                if (!history.redo()) history.clear();
+                return;
+        }
+    };
+    for (const cw::EditJournal::Entry& e : contents->history) replay(e.kind, e.change);
+    for (std::size_t i = 0; i < played; ++i) replay(contents->kinds[i], contents->changes[i]);
     GlobalValues::openProjectName = journalProject;
     // The restored model becomes the journal's new base; it is still work no save covers.
-    if (!j.start(snapshot(), true, journalProject))
+    // Its entries stay, for the history of the next restore.
+    if (!j.start(snapshot(), true, journalProject, true))
         world().log().write("restoreWork: " + world().get<engine::Storage>().prefs().lastError());
     modelChanges.publish({}, cw::Direction::Forward, true);
 }

@@ -3,7 +3,7 @@
 // pick tool), then starts it again on the same data folder and restores the offered work. The
 // restored model must be the one printed after the last step the killed run printed, or the
 // one after it (the step whose journal entry was committed just before the kill), never a
-// torn one.
+// torn one, with that step's undo and redo steps.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,10 +58,15 @@ std::string editScript() {
     return s;
 }
 
-// The model's part of a printed state.
+// The model's part of a printed state, with the undo and redo steps: a restore brings back
+// the history too.
 Json model(const std::string& line) {
     const Json s = Json::parse(line, nullptr, false);
-    return s.is_discarded() ? Json() : cw::test::modelState(s);
+    if (s.is_discarded()) return Json();
+    Json m = cw::test::modelState(s);
+    m["undo"] = s["undo"];
+    m["redo"] = s["redo"];
+    return m;
 }
 
 struct Lane {

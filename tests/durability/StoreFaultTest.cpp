@@ -252,21 +252,23 @@ TEST_F(StoreFaults, DamagedFileIsSaidAndLeftAsItIs) {
 
 // ---- The journal and saves while the store fails under a running app ----
 
-// Taps while the store's lock is held by another connection, or while its writes fail, then
-// the fault ends, then a kill: the restore is the last model shown, nothing of the taps made
-// during the fault is lost, and the notice showed while the fault lasted and went after it.
-TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockOrFailingWritesAndAKill) {
-    makeKept(data());
+// Taps while the store's lock is held by another connection, while its writes fail, or after
+// the data folder was removed; then the fault ends (the folder stays gone), then a kill: the
+// restore is the last model shown (with its undo and redo steps, but for the ones the removed
+// file held), nothing of the taps made during the fault is lost, and the notice showed while
+// the fault lasted.
+TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockFailingWritesOrAGoneFolderAndAKill) {
     const fs::path healed = root_ / "healed.png";
     struct Case {
         const char* label;
         std::string faultOn, faultOff;
         AppProcess::Options options;
         const char* reason;
+        bool removeFolder;  // while paused at the first state; the notice then stays
     };
     const Case cases[] = {
         {"lock held over several taps", "store-lock hold\n", "store-lock free\n", {},
-         "in use by another program"},
+         "in use by another program", false},
         // The fault shim: the store's writes fail until the script writes a file (its
         // screenshot), the disk healing at that line.
         {"journal writes failing", "", "screenshot " + healed.string() + "\n",
@@ -274,12 +276,15 @@ TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockOrFailingWritesAndAKill) 
            "CW_FAIL_UNTIL=" + healed.string()},
           false,
           {}},
-         "changes are not being kept"},
+         "changes are not being kept", false},
+        {"data folder removed", "print state\nframes 600\n", "", {}, "was removed", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::error_code ec;
         fs::remove(healed, ec);
+        fs::remove_all(data(), ec);
+        makeKept(data());
         const std::string script =
             "scene Cubewright\nframes 1\nanswer-recovery discardWork\ntap-grid 0.5 -6.5\n" +
             c.faultOn +
@@ -289,13 +294,25 @@ TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockOrFailingWritesAndAKill) 
         std::vector<json> shown;
         {
             AppProcess app(root_, data(), "fault", script, c.options);
+            if (c.removeFolder) {
+                ASSERT_TRUE(app.readUntil("{\"scene\"")) << app.err();
+                app.pause();
+                fs::remove_all(data());
+                app.resume();
+            }
             for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.readUntil("{\"scene\"")) << app.err();
             shown = app.states();
+            if (c.removeFolder) shown.erase(shown.begin());
         }  // killed here, in the middle of its long wait
         ASSERT_EQ(shown.size(), 3u);
         for (int i : {0, 1}) expectNotice(shown[i], c.reason);
-        EXPECT_EQ(shown[2]["storeProblem"], nullptr) << shown[2].dump();
+        if (c.removeFolder)
+            expectNotice(shown[2], c.reason);
+        else
+            EXPECT_EQ(shown[2]["storeProblem"], nullptr) << shown[2].dump();
         EXPECT_EQ(shown[2]["root"], "4");
+        EXPECT_EQ(shown[2]["undo"], 4);
+        EXPECT_EQ(shown[2]["redo"], 0);
         AppProcess check(root_, data(), "check",
                          "scene Cubewright\nframes 1\nanswer-recovery restoreWork\nframes "
                          "1\nprint state\n");
@@ -303,6 +320,8 @@ TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockOrFailingWritesAndAKill) 
         const auto restored = check.states();
         ASSERT_EQ(restored.size(), 1u);
         EXPECT_EQ(cw::test::modelState(restored[0]), cw::test::modelState(shown[2]));
+        // The undo and redo steps come back too, except those the lost file held.
+        if (!c.removeFolder) EXPECT_EQ(restored[0]["undo"], shown[2]["undo"]);
     }
 }
 

@@ -138,10 +138,52 @@ TEST(JournalStore, AppendsFoldsAndReadsBackInOrder) {
     for (std::size_t i = 0; i < contents->changes.size(); ++i)
         EXPECT_EQ(contents->changes[i].steps[1].newText,
                   std::to_string(base + 1 + static_cast<int>(i)));
-    // A save covers the work; no key of the folded changes is left behind.
+    // The folded changes stay before the base, in order, for the edit history.
+    ASSERT_EQ(static_cast<int>(contents->history.size()), base);
+    for (std::size_t i = 0; i < contents->history.size(); ++i)
+        EXPECT_EQ(contents->history[i].change.steps[1].newText, std::to_string(i + 1));
     ASSERT_TRUE(journal.markSaved("chair"));
     EXPECT_FALSE(journal.pending());
+    // Starting over (a new project, a discarded offer) leaves no key of them behind.
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
     EXPECT_FALSE(store->hasKey("journal:change:1"));
+    EXPECT_TRUE(journal.read()->history.empty());
+}
+
+// Each entry keeps what it was to the edit history (a new change, an undo, a redo), before
+// and after the base; a start that keeps the history keeps at most historyEntries of them.
+TEST(JournalStore, EntriesKeepTheirKindThroughFoldsAndRestarts) {
+    auto store = engine::PrefStore::openInMemory();
+    EditJournal journal(*store);
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+    using Kind = EditJournal::Kind;
+    const Kind kinds[] = {Kind::New, Kind::New, Kind::Undo, Kind::Redo, Kind::Undo, Kind::New};
+    auto same = [] { return ModelSnapshot{}; };
+    for (int k = 0; k < 6; ++k) ASSERT_TRUE(journal.append(sampleChange(k), same, kinds[k]));
+    auto contents = journal.read();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->kinds, std::vector<Kind>(std::begin(kinds), std::end(kinds)));
+    // A restore's start: the six become history before the new base.
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, true, "", true));
+    contents = journal.read();
+    ASSERT_EQ(contents->history.size(), 6u);
+    EXPECT_TRUE(contents->changes.empty());
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(contents->history[k].kind, kinds[k]);
+        EXPECT_EQ(contents->history[k].change.steps[1].newText, std::to_string(k + 1));
+    }
+    ASSERT_TRUE(journal.append(sampleChange(6), same, Kind::Undo));
+    contents = journal.read();
+    EXPECT_EQ(contents->history.size(), 6u);
+    EXPECT_EQ(contents->kinds, std::vector<Kind>{Kind::Undo});
+    // Bounded: a long history keeps only its newest entries.
+    for (int k = 0; k < EditJournal::historyEntries; ++k)
+        ASSERT_TRUE(journal.append(sampleChange(7 + k), same, Kind::New));
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, true, "", true));
+    contents = journal.read();
+    ASSERT_EQ(static_cast<int>(contents->history.size()), EditJournal::historyEntries);
+    EXPECT_EQ(contents->history.back().change.steps[1].newText,
+              std::to_string(7 + EditJournal::historyEntries));
 }
 
 TEST(JournalStore, ReadStopsAtAChangeThatDoesNotRead) {
@@ -161,9 +203,10 @@ TEST(JournalStore, ReadStopsAtAChangeThatDoesNotRead) {
     EXPECT_FALSE(journal.read());
 }
 
-// A change that could not be written is not dropped: the journal falls behind, and its next
-// write (the next change, or a catch-up with nothing new) stores the whole model as it is.
-TEST(JournalStore, AFailedAppendIsCoveredByTheNextWriteOfTheWholeModel) {
+// A change that could not be written is not dropped: it waits in memory and lands, in order
+// with the ones after it, at the next write (the next change, or a catch-up with nothing
+// new). Entries that were lost (the store's file went away) are covered by the whole model.
+TEST(JournalStore, AChangeThatCouldNotBeWrittenLandsWithTheNextWrite) {
     for (const bool byCatchUp : {false, true}) {
         SCOPED_TRACE(byCatchUp ? "catch-up" : "next change");
         auto store = engine::PrefStore::openInMemory();
@@ -172,23 +215,53 @@ TEST(JournalStore, AFailedAppendIsCoveredByTheNextWriteOfTheWholeModel) {
         auto same = [] { return ModelSnapshot{}; };
         ASSERT_TRUE(journal.append(sampleChange(0), same));
         store->failWritesForTesting(true);
-        EXPECT_FALSE(journal.append(sampleChange(1), same));
+        EXPECT_FALSE(journal.append(sampleChange(1), same, EditJournal::Kind::New));
+        EXPECT_FALSE(journal.append(sampleChange(2), same, EditJournal::Kind::Undo));
         EXPECT_TRUE(journal.behind());
-        EXPECT_FALSE(journal.catchUp(sampleSnapshot()));  // still failing: still behind
+        EXPECT_FALSE(journal.catchUp(same));  // still failing: still behind
         EXPECT_TRUE(journal.behind());
         store->failWritesForTesting(false);
         if (byCatchUp)
-            ASSERT_TRUE(journal.catchUp(sampleSnapshot()));
+            ASSERT_TRUE(journal.catchUp(same));
         else
-            ASSERT_TRUE(journal.append(sampleChange(2), [] { return sampleSnapshot(); }));
+            ASSERT_TRUE(journal.append(sampleChange(3), same));
         EXPECT_FALSE(journal.behind());
         auto contents = journal.read();
         ASSERT_TRUE(contents);
-        EXPECT_TRUE(contents->changes.empty());
-        expectSame(contents->base, sampleSnapshot());
+        ASSERT_EQ(contents->changes.size(), byCatchUp ? 3u : 4u);
+        for (std::size_t i = 0; i < contents->changes.size(); ++i)
+            EXPECT_EQ(contents->changes[i].steps[1].newText, std::to_string(i + 1));
+        EXPECT_EQ(contents->kinds[2], EditJournal::Kind::Undo);
         EXPECT_TRUE(journal.pending());
-        // From there on it appends as before.
-        ASSERT_TRUE(journal.append(sampleChange(3), same));
-        EXPECT_EQ(journal.read()->changes.size(), 1u);
     }
+    // A start that could not be written waits too, and its base goes first.
+    {
+        auto store = engine::PrefStore::openInMemory();
+        EditJournal journal(*store);
+        store->failWritesForTesting(true);
+        EXPECT_FALSE(journal.start(sampleSnapshot(), false, "chair"));
+        EXPECT_FALSE(journal.append(sampleChange(0), [] { return ModelSnapshot{}; }));
+        EXPECT_TRUE(journal.behind());
+        store->failWritesForTesting(false);
+        ASSERT_TRUE(journal.catchUp([] { return ModelSnapshot{}; }));
+        auto contents = journal.read();
+        ASSERT_TRUE(contents);
+        expectSame(contents->base, sampleSnapshot());
+        ASSERT_EQ(contents->changes.size(), 1u);
+        EXPECT_EQ(journal.projectName(), "chair");
+        EXPECT_TRUE(journal.pending());
+    }
+    // Lost entries: the next write is the whole model, and the history starts over there.
+    auto store = engine::PrefStore::openInMemory();
+    EditJournal journal(*store);
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+    ASSERT_TRUE(journal.append(sampleChange(0), [] { return ModelSnapshot{}; }));
+    journal.fallBehind();
+    EXPECT_TRUE(journal.behind());
+    ASSERT_TRUE(journal.append(sampleChange(1), [] { return sampleSnapshot(); }));
+    auto contents = journal.read();
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->changes.empty());
+    EXPECT_TRUE(contents->history.empty());
+    expectSame(contents->base, sampleSnapshot());
 }

@@ -1,5 +1,7 @@
 // The journal and the recovery offer, and replacing the open project, through the real
 // controls and restarts of the app on the same data folder.
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "LibraryFixture.h"
@@ -88,7 +90,6 @@ TEST_F(Recovery, RestoreBringsBackTheModelExactlyAndTheJournalGoesOn) {
     run("click restoreWork");
     EXPECT_FALSE(offered());
     EXPECT_EQ(model(), before);
-    EXPECT_EQ(vm().history.undoCount(), 0u);
 
     addBlock(7);
     const Json after = model();
@@ -96,6 +97,51 @@ TEST_F(Recovery, RestoreBringsBackTheModelExactlyAndTheJournalGoesOn) {
     ASSERT_TRUE(offered());
     run("click restoreWork");
     EXPECT_EQ(model(), after);
+}
+
+// A crash keeps the history: after the restore undo goes on where it stopped, step by step
+// through the same models, and redo comes back (also the step undone before the crash).
+TEST_F(Recovery, RestoreBringsBackTheUndoAndRedoSteps) {
+    edit();  // ends with an undo: one redo step
+    const Json top = model();
+    const std::size_t undos = vm().history.undoCount(), redos = vm().history.redoCount();
+    ASSERT_GT(undos, 5u);
+    ASSERT_EQ(redos, 1u);
+    // The models each undo gives, and the one the redo gives; then back to the top (these
+    // steps are journaled too, and the history ends as it was).
+    std::vector<Json> undone;
+    for (std::size_t i = 0; i < undos; ++i) {
+        run("click undo");
+        undone.push_back(model());
+    }
+    for (std::size_t i = 0; i < undos; ++i) run("click redo");
+    ASSERT_EQ(model(), top);
+    run("click redo");
+    const Json redone = model();
+    run("click undo");
+    ASSERT_EQ(model(), top);
+
+    restart();
+    ASSERT_TRUE(offered());
+    run("click restoreWork");
+    EXPECT_EQ(model(), top);
+    EXPECT_EQ(vm().history.undoCount(), undos);
+    EXPECT_EQ(vm().history.redoCount(), redos);
+    run("click redo");
+    EXPECT_EQ(model(), redone);
+    run("click undo");
+    for (std::size_t i = 0; i < undos; ++i) {
+        run("click undo");
+        EXPECT_EQ(model(), undone[i]) << "undo " << i + 1;
+    }
+    EXPECT_EQ(vm().history.undoCount(), 0u);
+    // A second crash after undoing: the redo steps come back too.
+    restart();
+    run("click restoreWork");
+    EXPECT_EQ(model(), undone.back());
+    EXPECT_EQ(vm().history.redoCount(), undos + redos);
+    for (std::size_t i = 0; i < undos; ++i) run("click redo");
+    EXPECT_EQ(model(), top);
 }
 
 TEST_F(Recovery, BackThenStartOffersAndRestores) {

@@ -20,7 +20,7 @@ public:
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                          const std::string& fileName) override {
         Call call{album, fileName, nullptr, {}, {}};
-        GallerySaveResult result{permission, false, {}};
+        GallerySaveResult result{permission, false, {}, {}};
         if (permission == GalleryPermission::Granted) {
             if (failWrites) {
                 result.error = "cannot write " + fileName;
@@ -37,7 +37,7 @@ public:
                                         const std::string& album,
                                         const std::string& fileName) override {
         Call call{album, fileName, nullptr, {}, {}};
-        GallerySaveResult result{permission, false, {}};
+        GallerySaveResult result{permission, false, {}, {}};
         if (permission == GalleryPermission::Granted) {
             if (failWrites) {
                 result.error = "cannot write " + fileName;

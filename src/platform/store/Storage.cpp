@@ -1,6 +1,7 @@
 #include "platform/store/Storage.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -31,7 +32,19 @@ bool Storage::fileStillThere() {
     std::string why;
     if (prefs_->stillAtPath(&why)) return true;
     problem_ = why;
+    // The projects are gone with the file; the work of this run need not be: a new store at
+    // the same path takes the journal, so a restart finds it.
+    std::error_code ec;
+    std::filesystem::create_directories(appData_.file("prefs.sqlite3").parent_path(), ec);
+    startedOver_ = !ec && prefs_->reopen();
+    ++generation_;
+    if (startedOver_) problem_ += "; the work of this run is kept in a new store";
     return false;
+}
+
+bool Storage::keepsWork() {
+    if (fileStillThere()) return true;
+    return startedOver_ && prefs_->stillAtPath();
 }
 
 }  // namespace engine

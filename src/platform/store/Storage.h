@@ -31,8 +31,15 @@ public:
     const std::string& problem() const { return problem_; }
     bool durable() const { return problem_.empty(); }
     // Checks that the store's file is still the one at its path (PrefStore::stillAtPath); once
-    // it is not, problem() says why from then on and durable() is false.
+    // it is not, problem() says why from then on and durable() is false, and a new store is
+    // started at the path (its folder made again) for the work of this run (keepsWork).
     bool fileStillThere();
+    // For a writer that keeps the run's work (the editor's journal): its writes reach a file
+    // that the next start reads, the store's own or the new one started where it went away.
+    bool keepsWork();
+    // Counts the stores started over this way: a writer that saw another number has its
+    // earlier writes in a file that is gone.
+    int generation() const { return generation_; }
     // A passing trouble of a writer that keeps going (the editor's journal while another
     // program holds the lock, or writes fail): "" when none. The store notice shows it while
     // it lasts.
@@ -51,6 +58,8 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::string appIdentifier_;
     std::string writeProblem_;
+    bool startedOver_ = false;  // the file went away and a new store took its place
+    int generation_ = 0;
 };
 
 }  // namespace engine
