@@ -113,6 +113,7 @@ const std::vector<Operation>& editorOperations() {
         {"render", &VM::render, {}, "Render the view with sunlight and soft shadows"},
         {"turntable", &VM::turntable, {}, "Animation of the model turning, saved to the gallery"},
         {"cancelRender", &VM::cancelRender},
+        {"renderOutline", &VM::renderOutline, {}, "Block outlines in renders on or off"},
         // Edit history, recovery and replacing the open project.
         {"undo", &VM::undo, {"Ctrl+Z"}, "Undo"},
         {"redo", &VM::redo, {"Ctrl+Y", "Ctrl+Shift+Z"}, "Redo"},

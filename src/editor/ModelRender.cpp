@@ -123,6 +123,20 @@ tracer::View ModelRender::viewOf(const VoxelManager& vm, int width, int height) 
 
 void ModelRender::render() { startRender(kSamples, 1); }
 
+bool ModelRender::outline() const {
+    const auto* storage = world().subsystem<engine::Storage>();
+    return !storage || storage->prefs().getInt(kOutlineKey, 1) != 0;
+}
+
+void ModelRender::renderOutline() {
+    world().get<engine::Storage>().prefs().setInt(kOutlineKey, outline() ? 0 : 1);
+    onStart();
+}
+
+void ModelRender::onStart() {
+    if (engine::Text* t = outlineCaption.get()) t->setText(outline() ? "Outline: on" : "Outline: off");
+}
+
 void ModelRender::turntable() { startTurntable(kTurntableFrames); }
 
 void ModelRender::startWork(Kind kind, int total) {
@@ -141,12 +155,11 @@ void ModelRender::startRender(int samples, std::uint64_t seed) {
     VoxelManager& vm = *manager;
     startWork(Kind::Render, samples);
     const engine::ScreenSize screen = world().screen();
-    const bool outline = world().get<engine::Storage>().prefs().getInt(kOutlineKey, 1) != 0;
     seed_ = seed;
     width_ = screen.width;
     height_ = screen.height;
     try {
-        job_ = std::make_shared<tracer::ProgressiveRender>(sceneOf(vm, outline),
+        job_ = std::make_shared<tracer::ProgressiveRender>(sceneOf(vm, outline()),
                                                            viewOf(vm, width_, height_), total_, seed);
     } catch (const std::exception& e) {
         return fail(e.what());
@@ -161,13 +174,12 @@ void ModelRender::startTurntable(int frames) {
     VoxelManager& vm = *manager;
     startWork(Kind::Turntable, frames);
     const engine::ScreenSize screen = world().screen();
-    const bool outline = world().get<engine::Storage>().prefs().getInt(kOutlineKey, 1) != 0;
     const int side = std::max(1, std::min({kTurntableSide, screen.width, screen.height}));
     seed_ = 0;
     width_ = height_ = side;
     try {
         turning_ = std::make_shared<tracer::TurntableRender>(
-            sceneOf(vm, outline), viewOf(vm, screen.width, screen.height), total_, side);
+            sceneOf(vm, outline()), viewOf(vm, screen.width, screen.height), total_, side);
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -4,7 +4,8 @@
 // "Turntable", an animated GIF of the model turning a full circle, saved to the gallery when
 // done and shared from the panel while it shows. One piece of work at a time; starting one
 // cancels the other. The frame never waits for the workers (except wait(), for scripts).
-// The preference "renderOutline" = 0 renders the blocks without the block texture.
+// The preference "renderOutline" = 0 (the panel's outline switch) renders the blocks without
+// the block texture.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,7 @@ public:
     engine::ObjectRef progressBand;       // scene: the band behind it, shown with the first word
     engine::ObjectRef startControls;      // scene: Render and Turntable, hidden while working
     engine::ObjectRef cancelControl;      // scene: Cancel, shown while working
+    engine::Ref<engine::Text> outlineCaption;  // scene: the outline switch's caption
 
     void onUpdate() override;
     bool hasUpdate() const override { return true; }
@@ -56,6 +58,11 @@ public:
     void render();
     void turntable();
     void cancelRender();
+    // Turns the block texture's outline in the next render or turntable on or off (the
+    // preference kOutlineKey), and says which on the switch.
+    void renderOutline();
+    bool outline() const;
+    void onStart() override;
 
     // A render of `samples` a pixel with `seed`; shows the snapshot panel.
     void startRender(int samples, std::uint64_t seed);

@@ -323,6 +323,7 @@ public:
     void render();
     void turntable();
     void cancelRender();
+    void renderOutline();
 
 protected:
     // The swatch of a new group: a copy of colorButton under gridLayoutParent.

@@ -10,4 +10,6 @@ void VoxelManager::turntable() { modelRender->turntable(); }
 
 void VoxelManager::cancelRender() { modelRender->cancelRender(); }
 
+void VoxelManager::renderOutline() { modelRender->renderOutline(); }
+
 }  // namespace cw

@@ -57,6 +57,13 @@ void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
         band.setActive(false);
         mr.progress = line;
         mr.progressBand = band.ref();
+        // The outline switch, on the picture's top right corner.
+        GameObject& outline =
+            ui::button(w, frame, ui::at({1, 1}, {-6, -6}, {150, 48}), vm, "renderOutline",
+                       "Outline: on", engine::Color{0.0f, 0.0f, 0.0f, 0.55f})
+                .gameObject();
+        if (auto* caption = outline.findChild("caption"))
+            mr.outlineCaption = caption->getComponent<engine::Text>();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "capture/LocalTime.h"
 #include "editor/ModelRender.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
 #include "support/EditorFixture.h"
 
 using namespace cw;
@@ -137,6 +138,24 @@ TEST_F(RenderPanel, ARefusedGalleryKeepsTheTurntableOnThePanelToSaveAgain) {
     EXPECT_TRUE(render().showsAnimation());
     run("set gallery-permission granted\nclick downloadToGallery\nprint gallery");
     EXPECT_NE(output().find(".gif"), std::string::npos);
+}
+
+TEST_F(RenderPanel, TheOutlineSwitchTakesTheBlockTextureOutOfTheRenderAndBack) {
+    run("tap-grid 0.5 0.5\nclick takeScreenshot\nrender 2 1\nwait-render");
+    const std::vector<std::uint8_t> outlined = vm().texture->pixels();
+    auto caption = [&] {
+        const engine::GameObject* chip =
+            vm().screenshotPanel->findChild("eyeFrame")->findChild("renderOutline");
+        return chip->findChild("caption")->getComponent<engine::Text>()->text();
+    };
+    EXPECT_EQ(caption(), "Outline: on");
+    run("click renderOutline\nprint prefs renderOutline\nrender 2 1\nwait-render");
+    EXPECT_EQ(output(), "0\n");
+    EXPECT_EQ(caption(), "Outline: off");
+    EXPECT_NE(vm().texture->pixels(), outlined);
+    run("click renderOutline\nrender 2 1\nwait-render");
+    EXPECT_EQ(caption(), "Outline: on");
+    EXPECT_EQ(vm().texture->pixels(), outlined);
 }
 
 TEST_F(RenderPanel, ACommandOutOfRangeStopsTheScript) {
