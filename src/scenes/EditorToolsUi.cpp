@@ -22,22 +22,31 @@ const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kMark{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr float kSlotStep = 107.0f;  // five 64 px buttons spread over the toolbar
 
+// Every control of the editor, with its key where it has one (a test holds the list).
 const char* const kInstructions =
-    "<size=22>Building</size>\n"
-    "Tap the grid to add a block of the current colour. Tap the face of a block to add one next to "
-    "it.\n"
-    "<size=22>Moving the view</size>\n"
-    "One finger (or drag with the left mouse button): turn the model.\n"
-    "Pinch (or the mouse wheel): zoom.\n"
-    "Two fingers (or drag with the right mouse button): pan. Reset brings the view back.\n"
-    "<size=22>The tools along the bottom</size>\n"
-    "Palette: choose the colour, or tap the swatch of a colour already in the model.\n"
-    "Tool: switch between draw, erase (tap a block to remove it) and paint (tap a block to give it "
-    "the current colour).\n"
-    "Pick: tap a block, choose a colour and press OK; its whole colour takes the new one.\n"
-    "Grid: hide or show the grid. Texture: change the texture of every block.\n"
-    "<size=22>Menu (top right)</size>\n"
-    "Save, open, delete and start projects, export the model, and read these instructions again.";
+    "<size=20>Building</size>\n"
+    "Tap the grid to add a block of the current colour; tap a block's face to add one beside it. "
+    "Undo and Redo (top bar; Ctrl+Z, Ctrl+Y) step back and forth through every change.\n"
+    "<size=20>Moving the view</size>\n"
+    "One finger (left mouse button): turn. Pinch (mouse wheel): zoom. Two fingers (right "
+    "button): pan. Reset (R) brings the view back.\n"
+    "<size=20>The bottom bar</size>\n"
+    "Palette (C): the colour, or the swatch of a colour in the model. Tool (1, 2, 3): draw, erase, "
+    "paint. Pick: tap a block, choose a colour, and OK recolours all of its colour. Grid (G): hide "
+    "or show. Texture: the blocks' texture. Mirror: off, X, Z, X and Z; a tap also acts at its "
+    "mirror images, and Centre puts the mirror through the middle of a column.\n"
+    "<size=20>The top bar</size>\n"
+    "Back: the home screen. Shape and brush: single (N), box (B), line (L), fill (K), extrude "
+    "(U), and the brush size ([ and ]).\n"
+    "<size=20>Snapshot (the camera button)</size>\n"
+    "A picture of the view: Save puts it in the gallery, Share sends it, Render makes a sunlit "
+    "picture, Turntable an animation of the model turning.\n"
+    "<size=20>Menu</size>\n"
+    "Save (Ctrl+S): type a name, then Enter or Save. Tap a project to open it; Delete removes it "
+    "(Undo brings it back for a few seconds). New starts an empty model. Export (Ctrl+E): OBJ + "
+    "MTL, glTF (.glb) or MagicaVoxel (.vox), into the folder Models.\n"
+    "<size=20>Keys</size>\n"
+    "Escape closes the panel on top; while a panel or a name field is open, the other keys wait.";
 
 std::shared_ptr<engine::Texture> icon(World& w, const std::string& name) {
     return w.get<engine::Resources>().loadTexture("icons/" + name);
@@ -145,7 +154,7 @@ void buildInstructionPanel(World& w, VoxelManager& vm, GameObject& canvas) {
     ui::label(w, panel, "title", ui::stretch({0, 1}, {1, 1}, {0, -44}, {-40, 56}),
               "How to use Cubewright", 28.0f);
     engine::Text& body = ui::label(
-        w, panel, "text", ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}), kInstructions, 17.0f);
+        w, panel, "text", ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}), kInstructions, 15.0f);
     body.alignment = engine::TextAlign::TopLeft;
     ui::button(w, panel, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeInstructionPanel",
                "Got it");

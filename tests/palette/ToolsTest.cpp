@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PaletteFixture.h"
+#include "editor/EditorOperations.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -234,4 +235,42 @@ TEST_F(Tools, PrintStateReportsCaptionToolPulseAndMenu) {
     EXPECT_EQ(s["pickTool"], "Selected");
     EXPECT_LT(s["paletteButtonScale"][0].get<double>(), 1.0);
     EXPECT_EQ(s["menu"], nlohmann::ordered_json::parse(R"({"active":true,"scale":[1.0,1.0,1.0]})"));
+}
+
+TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
+    // Each control a user meets, with the word the How-to text names it by. A control with a
+    // tooltip (one on the editor's bars) that is missing here fails below: add it to the text.
+    const std::pair<const char*, const char*> words[] = {
+        {"openColoringPanel", "Palette (C)"}, {"modeSelection", "Tool (1, 2, 3)"},
+        {"colorPickerSelection", "Pick"},     {"gridVisibility", "Grid (G)"},
+        {"changeTexture", "Texture"},         {"symmetry", "Mirror"},
+        {"symmetryCentre", "Centre"},         {"Reset", "Reset (R)"},
+        {"back", "Back"},                     {"undo", "Ctrl+Z"},
+        {"redo", "Ctrl+Y"},                   {"openandCloseMenu", "Menu"},
+        {"openShapeChooser", "Shape"},        {"chooseSingle", "single (N)"},
+        {"chooseBox", "box (B)"},             {"chooseLine", "line (L)"},
+        {"chooseFill", "fill (K)"},           {"chooseExtrude", "extrude (U)"},
+        {"brush1", "brush size"},             {"brush2", "brush size"},
+        {"brush3", "brush size"},             {"brush5", "brush size"},
+        {"takeScreenshot", "camera button"},  {"render", "Render"},
+        {"turntable", "Turntable"},           {"downloadToGallery", "gallery"},
+        {"sharing", "Share"},                 {"openSavePanel", "Save (Ctrl+S)"},
+        {"saveName", "Enter"},                {"openProject", "Tap a project"},
+        {"delete", "Delete"},                 {"undoDelete", "Undo brings it back"},
+        {"openNewProjectPanel", "New"},       {"openExportChooser", "Export (Ctrl+E)"},
+        {"exportModel", "OBJ + MTL"},         {"exportGltf", "glTF (.glb)"},
+        {"exportVox", "MagicaVoxel (.vox)"},  {"closeTopmost", "Escape"},
+    };
+    std::string text;
+    for (const auto& c : vm().instructionPanel->children())
+        if (const auto* t = c->getComponent<engine::Text>()) text += t->text() + "\n";
+    for (const auto& [control, word] : words)
+        EXPECT_NE(text.find(word), std::string::npos) << control << ": '" << word << "'";
+    for (const Operation& op : editorOperations()) {
+        if (op.tooltip.empty()) continue;
+        const bool listed = std::any_of(std::begin(words), std::end(words), [&](const auto& w) {
+            return op.name == w.first;
+        });
+        EXPECT_TRUE(listed) << op.name << " is a control the How-to text does not name";
+    }
 }
