@@ -254,6 +254,7 @@ TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
         {"brush3", "brush size"},             {"brush5", "brush size"},
         {"takeScreenshot", "camera button"},  {"render", "Render"},
         {"turntable", "Turntable"},           {"downloadToGallery", "gallery"},
+        {"renderOutline", "block outlines"},
         {"sharing", "Share"},                 {"openSavePanel", "Save (Ctrl+S)"},
         {"saveName", "Enter"},                {"openProject", "Tap a project"},
         {"delete", "Delete"},                 {"undoDelete", "Undo brings it back"},
