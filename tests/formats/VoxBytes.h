@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cw::test {
@@ -65,7 +66,81 @@ inline Chunk rgbaChunk(std::initializer_list<Rgba> entries) {
     return c;
 }
 
-inline std::vector<std::uint8_t> voxFile(std::initializer_list<Chunk> children) {
+// The scene graph's data types and chunks.
+using Dict = std::vector<std::pair<std::string, std::string>>;
+
+inline void putText(std::vector<std::uint8_t>& out, const std::string& s) {
+    putU32(out, static_cast<std::uint32_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
+
+inline void putDict(std::vector<std::uint8_t>& out, const Dict& d) {
+    putU32(out, static_cast<std::uint32_t>(d.size()));
+    for (const auto& [k, v] : d) {
+        putText(out, k);
+        putText(out, v);
+    }
+}
+
+// A transform node with one frame per entry of `frames` (each a dict with _r, _t, _f).
+inline Chunk transformChunk(std::uint32_t id, std::uint32_t child, const std::vector<Dict>& frames,
+                            const Dict& attributes = {}, std::int32_t layer = 0) {
+    Chunk c{"nTRN", {}, {}};
+    putU32(c.content, id);
+    putDict(c.content, attributes);
+    putU32(c.content, child);
+    putU32(c.content, 0xFFFFFFFFu);
+    putU32(c.content, static_cast<std::uint32_t>(layer));
+    putU32(c.content, static_cast<std::uint32_t>(frames.size()));
+    for (const Dict& f : frames) putDict(c.content, f);
+    return c;
+}
+
+inline Chunk groupChunk(std::uint32_t id, const std::vector<std::uint32_t>& children) {
+    Chunk c{"nGRP", {}, {}};
+    putU32(c.content, id);
+    putDict(c.content, {});
+    putU32(c.content, static_cast<std::uint32_t>(children.size()));
+    for (std::uint32_t child : children) putU32(c.content, child);
+    return c;
+}
+
+// A shape node showing `models` (model id, frame) in turn.
+inline Chunk shapeChunk(std::uint32_t id,
+                        const std::vector<std::pair<std::uint32_t, int>>& models) {
+    Chunk c{"nSHP", {}, {}};
+    putU32(c.content, id);
+    putDict(c.content, {});
+    putU32(c.content, static_cast<std::uint32_t>(models.size()));
+    for (const auto& [model, frame] : models) {
+        putU32(c.content, model);
+        putDict(c.content, {{"_f", std::to_string(frame)}});
+    }
+    return c;
+}
+
+inline Chunk layerChunk(std::uint32_t id, bool hidden) {
+    Chunk c{"LAYR", {}, {}};
+    putU32(c.content, id);
+    putDict(c.content, {{"_name", "layer"}, {"_hidden", hidden ? "1" : "0"}});
+    putU32(c.content, 0xFFFFFFFFu);
+    return c;
+}
+
+inline Chunk packChunk(std::uint32_t models) {
+    Chunk c{"PACK", {}, {}};
+    putU32(c.content, models);
+    return c;
+}
+
+inline Chunk materialChunk(std::uint32_t id) {
+    Chunk c{"MATL", {}, {}};
+    putU32(c.content, id);
+    putDict(c.content, {{"_type", "_glass"}, {"_weight", "0.5"}, {"_rough", "0.1"}});
+    return c;
+}
+
+inline std::vector<std::uint8_t> voxFile(const std::vector<Chunk>& children) {
     Chunk main{"MAIN", {}, {}};
     for (const Chunk& c : children) {
         auto b = bytesOf(c);
