@@ -1,5 +1,6 @@
 #include "camera/CameraPan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/GlobalValues.h"
@@ -163,7 +164,55 @@ void CameraPan::panning(glm::vec2 directionVector) {
     const glm::vec2 step = directionVector * panSpeed * c.fieldOfView / 60.0f;
     const auto bx = static_cast<float>(cameraPositionBounds[0]);
     const auto bz = static_cast<float>(cameraPositionBounds[1]);
-    pose.setPosition({clampTo(p.x - step.x, -bx, bx), p.y, clampTo(p.z - step.y, -bz, bz)});
+    pose.setPosition({clampTo(p.x - step.x, std::min(-bx, p.x), std::max(bx, p.x)), p.y,
+                      clampTo(p.z - step.y, std::min(-bz, p.z), std::max(bz, p.z))});
+}
+
+void CameraPan::frameBox(std::span<const glm::vec3> corners, engine::Rect view) {
+    if (!canReset || corners.empty() || view.empty()) return;
+    engine::Camera& c = *cam;
+    engine::Transform& pose = c.transform();
+    glm::vec3 lo = corners[0], hi = corners[0];
+    for (const glm::vec3& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    // The model takes this much of the view's tighter side, a margin left around it.
+    constexpr float kFill = 0.85f;
+    const glm::vec2 mid = view.center();
+    const glm::vec2 half = view.size() * (0.5f * kFill);
+    // The ray through the view's middle has the same direction wherever the camera stands,
+    // so the centre stays there as the camera backs away along it.
+    const glm::vec3 along = c.screenPointToRay(mid).direction;
+    const glm::vec3 start = pose.position();
+    auto fits = [&](float distance) {
+        pose.setPosition(centre - along * distance);
+        for (const glm::vec3& p : corners) {
+            const glm::vec3 s = c.worldToScreenPoint(p);
+            if (s.z <= 2.0f * c.nearClip || std::abs(s.x - mid.x) > half.x ||
+                std::abs(s.y - mid.y) > half.y)
+                return false;
+        }
+        return true;
+    };
+    float near = 0.0f, far = 1.0f;
+    while (!fits(far)) {
+        if (far > 1e6f) {  // no distance shows it (a degenerate screen): leave the camera
+            pose.setPosition(start);
+            return;
+        }
+        near = far;
+        far *= 2.0f;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float m = 0.5f * (near + far);
+        (fits(m) ? far : near) = m;
+    }
+    pose.setPosition(centre - along * far);
+    float deepest = 0.0f;
+    for (const glm::vec3& p : corners) deepest = std::max(deepest, c.worldToScreenPoint(p).z);
+    c.farClip = std::max(c.farClip, 1.5f * deepest);
 }
 
 void CameraPan::Reset() {

@@ -11,11 +11,13 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/Rect.h"
 
 namespace engine {
 class Camera;
@@ -61,10 +63,17 @@ public:
     // Field of view += offset (pixels) x speed x fov / -60, kept within cameraZoomBounds.
     void ZoomCamera(float offset, float speed);
     // Camera x/z -= directionVector (pixels) x panSpeed x fov / 60, kept within
-    // cameraPositionBounds; y never changes.
+    // cameraPositionBounds (a camera that frameBox put outside them may come back but not go
+    // farther); y never changes.
     void panning(glm::vec2 directionVector);
     // Starts the reset animation unless one runs; reached by the "Reset" control.
     void Reset();
+    // Moves the camera (its turn and field of view kept) so that the box with these world
+    // corners fills most of the screen rect `view` (pixels), its centre in the rect's
+    // middle: along the view direction as far as it takes, also beyond the pan bounds (a pan
+    // from there never goes farther out), and the far clip distance grows to hold it. Does
+    // nothing while the reset animation runs.
+    void frameBox(std::span<const glm::vec3> corners, engine::Rect view);
     // Tween callbacks, reached by name on this object.
     void changeFieldView(float newValue);
     void activeButton();

@@ -71,6 +71,7 @@ const std::vector<Operation>& editorOperations() {
         {"switchGrid", &Keys::switchGrid, {"G"}, {}, "gridVisibility"},
         {"changeTexture", &VM::changeTexture, {}, "Block texture"},
         {"Reset", &CameraPan::Reset, {"R"}, "Reset the view"},
+        {"frameModel", &VM::frameModel, {"F"}, "Frame the whole model"},
         // Project library.
         {"openSavePanel", &VM::openSavePanel, {"Ctrl+S"}},
         {"cancelSavePanel", &VM::cancelSavePanel},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/ModelReplacement.h"
 #include "platform/core/GameObject.h"
 
 namespace cw {
@@ -71,6 +72,7 @@ std::size_t ModelStep::bytes() const {
 std::size_t ModelChange::bytes() const {
     std::size_t n = sizeof(ModelChange);
     for (const auto& s : steps) n += s.bytes();
+    if (replacement) n += replacement->bytes();
     return n;
 }
 

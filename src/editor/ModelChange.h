@@ -98,10 +98,15 @@ struct ModelStep {
 
 enum class Direction { Forward, Backward };
 
+// A whole model put in place of another (an import): too large for steps, so the change holds
+// both models and playing it rebuilds the scene from one of them (ModelReplacement.h).
+struct ModelReplacement;
+
 struct ModelChange {
     std::vector<ModelStep> steps;
+    std::shared_ptr<const ModelReplacement> replacement;  // set: no steps, the whole model
     std::size_t bytes() const;
-    bool empty() const { return steps.empty(); }
+    bool empty() const { return steps.empty() && !replacement; }
 };
 
 // What a mirror of the model needs of one change, step by step in the order they take effect

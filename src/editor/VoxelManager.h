@@ -41,6 +41,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Color.h"
+#include "platform/ui/Rect.h"
 
 namespace engine {
 class Image;
@@ -53,8 +54,10 @@ class ColorPicker;
 }  // namespace engine
 
 namespace cw {
+class CameraPan;
 class ModelExporter;
 class ModelRender;
+struct ModelReplacement;
 struct ProjectData;
 class ProjectLibrary;
 
@@ -296,10 +299,26 @@ public:
     // shows its path, or why nothing was written.
     void exportGltf();
     void exportVox();
-    // Replaces the model with the .vox file at `path` (one colour group per colour, current
-    // texture kept). A file that cannot be read or checked leaves the model as it was; the
-    // alert line says why either way. True when the model was replaced.
+    // Starts replacing the model with the .vox file at `path` (one colour group per colour,
+    // centred on the grid, current texture kept): the file is read and checked on a worker
+    // thread, the blocks are built a slice per frame behind importPanel (which shows the
+    // progress in importProgress and holds the editor still), then the old model goes, the
+    // replacement becomes one step of the history and the view frames the model. A file that
+    // cannot be read or checked leaves the model as it was; the alert line says why either
+    // way. False when refused at once (another import running, the colouring panel open).
     bool importModelFile(const std::string& path);
+    bool importing() const;
+    // Completes a running import at once (the script's `import` returns only when it is in).
+    void finishImportNow();
+    engine::ObjectRef importPanel;             // scene: modal, hidden at start
+    engine::Ref<engine::Text> importProgress;  // scene: the panel's text
+    // The control `frameModel` (key F): the camera moves along its view direction (and across
+    // it) so that the whole model sits in the 3D view between the bars, filling most of it;
+    // the view's turn and field of view stay. Nothing happens for an empty model.
+    void frameModel();
+    engine::Ref<CameraPan> cameraPan;  // scene
+    // The screen rect of the 3D view between the bars, in pixels.
+    engine::Rect viewRect() const;
     // Snapshot panel.
     // takeScreenshot hides canvasOne and starts saveCustomizeScreenshot, which at the end of
     // the frame reads the screen into `texture` (remade first when the screen's size has
@@ -495,6 +514,17 @@ private:
     std::shared_ptr<cw::EditJournal> journal_;  // shared: components are copyable
     double nextJournalTry_ = 0.0;
     int journalGeneration_ = 0;  // Storage::generation() the journal writes into
+
+    // ---- Import (VoxelManagerImport.cpp) ----
+    struct ImportJob;
+    std::shared_ptr<ImportJob> importJob_;  // shared: components are copyable
+    // One frame's slice of the running import (sliced: within the frame's budget, and only
+    // once the reading is done; else all of it, waiting for the reading).
+    void advanceImport(bool sliced);
+    void endImport();
+    void showImportProgress(const std::string& text);
+    // An import played back: the model before it (backwards) or the imported one again.
+    void playReplacement(const cw::ModelReplacement& r, cw::Direction direction);
 };
 
 }  // namespace cw

@@ -39,6 +39,8 @@ void VoxelManager::onUpdate() {
     // Files dropped onto the window (or named by --import) replace the model.
     if (const auto* input = world().subsystem<engine::Input>())
         for (const std::string& file : input->droppedFiles()) importModelFile(file);
+    // A running import builds a slice of its model each frame.
+    if (importing()) advanceImport(true);
     if (tapGateOpen()) mouseDetection();
     catchUpJournal();
 }

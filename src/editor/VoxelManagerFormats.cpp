@@ -1,4 +1,4 @@
-// Model formats beyond OBJ: the export chooser, glTF and .vox export, and .vox import. The
+// Model formats beyond OBJ: the export chooser, glTF and .vox export (import: VoxelManagerImport.cpp). The
 // formats themselves live in formats/ and see only plain model data.
 #include <exception>
 #include <fstream>
@@ -23,9 +23,6 @@ namespace cw {
 using engine::GameObject;
 
 namespace {
-
-// A .vox of 256^3 voxels with its chunks is about 64 MB; nothing valid is larger.
-constexpr std::uintmax_t kMaxImportBytes = 80u << 20;
 
 VoxelModel modelOf(const GameObject& character) {
     VoxelModel model;
@@ -90,58 +87,6 @@ void VoxelManager::exportVox() {
         return;
     }
     showNote("<size=12> Save at " + path + ".</size>");
-}
-
-bool VoxelManager::importModelFile(const std::string& path) {
-    auto refuse = [&](const std::string& why) {
-        world().log().write("importModelFile on '" + gameObject().name() + "': " + path + ": " +
-                            why);
-        showAertMessage("<size=12> Cannot import " +
-                        std::filesystem::path(path).filename().string() + ": " + why + ".</size>");
-        return false;
-    };
-    // The colouring panel edits a group in place; it must not lose it underneath.
-    if (GlobalValues::isPanelOpen) return refuse("close the colouring panel first");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return refuse("it is not a file");
-    if (std::filesystem::file_size(path, ec) > kMaxImportBytes) return refuse("it is too large");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return refuse("it cannot be read");
-    // The whole file is checked before the model is touched.
-    const VoxReadResult read = readVox(bytes);
-    if (!read.ok()) return refuse(read.error);
-
-    while (character->childCount() > 0)
-        removeColourGroup(character->child(character->childCount() - 1));
-    writeCounter(*character, 0);
-    int total = 0;
-    for (const VoxelGroup& g : read.model.groups) {
-        createColourGroup(g.colour);
-        GameObject& group = *currentParent;
-        const std::string name = colorName(g.colour);
-        for (const glm::ivec3& cell : g.cells) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
-            block.setName(name);
-            block.transform().setLocalPosition(blockPosition(cell));
-        }
-        // Written once per group rather than counted up per block, as a project load does.
-        writeCounter(group, static_cast<int>(g.cells.size()));
-        total += static_cast<int>(g.cells.size());
-        centerCalculationOfParent(group);
-    }
-    writeCounter(*character, total);
-    finishModelLoad();  // centres, the ray-cast tree, the current colour's group
-    // A whole new model: the steps before it no longer apply, and the journal starts over
-    // from it, as work no save covers.
-    history.clear();
-    if (!recoveryShown()) journal().start(snapshot(), true, "");
-    modelChanges.publish({}, Direction::Forward, true);
-    showNote("<size=12> Imported " + std::filesystem::path(path).filename().string() +
-                    ".</size>");
-    return true;
 }
 
 }  // namespace cw

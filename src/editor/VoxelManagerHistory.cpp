@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "editor/ModelReplacement.h"
 #include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
@@ -76,7 +77,8 @@ void VoxelManager::undo() {
     if (const cw::ModelChange* change = history.undo()) {
         playChange(*change, cw::Direction::Backward);
         journalChange(*change, cw::Direction::Backward, cw::EditJournal::Kind::Undo);
-        modelChanges.publish(*change, cw::Direction::Backward);
+        // A whole model replaced is a rebuilt model to those who mirror it.
+        modelChanges.publish(*change, cw::Direction::Backward, change->replacement != nullptr);
     }
 }
 
@@ -85,12 +87,17 @@ void VoxelManager::redo() {
     if (const cw::ModelChange* change = history.redo()) {
         playChange(*change, cw::Direction::Forward);
         journalChange(*change, cw::Direction::Forward, cw::EditJournal::Kind::Redo);
-        modelChanges.publish(*change, cw::Direction::Forward);
+        modelChanges.publish(*change, cw::Direction::Forward, change->replacement != nullptr);
     }
 }
 
 void VoxelManager::playChange(const cw::ModelChange& change, cw::Direction direction) {
     groupBook_.pendingMaterials.clear();
+    if (change.replacement) {
+        playReplacement(*change.replacement, direction);
+        selectGroupOfCurrentColour();
+        return;
+    }
     if (direction == cw::Direction::Forward) {
         for (const ModelStep& s : change.steps) applyStep(s);
     } else {

@@ -32,5 +32,8 @@ struct VoxelModel {
 glm::ivec3 cellOfBlock(glm::vec3 p);
 // The local position of the block in `cell`.
 glm::vec3 blockPosition(glm::ivec3 cell);
+// Moves the model onto the grid's centre: x and z about the origin (a width of w cells from
+// -floor(w / 2)), its lowest layer at y = 0.
+void centreOnGrid(VoxelModel& model);
 
 }  // namespace cw

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "camera/CameraPan.h"
+#include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
@@ -49,6 +50,14 @@ CameraPan& addEditorCameraRig(engine::World& w) {
         ui::button(w, canvas, ui::at({1, 0}, {-120, 172}, {96, 56}), pan, "Reset", "Reset");
     // First among the canvas's children, so the menu and the panels draw and catch presses over it.
     reset.gameObject().setSiblingIndex(0);
+    // Left of Reset: bring the whole model into view.
+    for (const auto& root : w.roots())
+        if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) {
+            vm->cameraPan = pan;
+            engine::Button& frame = ui::button(w, canvas, ui::at({1, 0}, {-228, 172}, {96, 56}),
+                                               *vm, "frameModel", "Frame");
+            frame.gameObject().setSiblingIndex(0);
+        }
     return pan;
 }
 

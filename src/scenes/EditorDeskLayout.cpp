@@ -33,18 +33,19 @@ Place place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2
     return Place{anchorMin, anchorMax, pivot, offset, size};
 }
 
-// Reset and the snapshot control in one container over the view's lower right corner, which
+// Frame, Reset and the snapshot control in one container over the view's lower right corner, which
 // the layouts move as one; their places inside it are those they had on the canvas.
 GameObject& viewCorner(engine::World& w, GameObject& canvas) {
     GameObject& corner =
-        ui::element(w, canvas, "viewCorner", ui::at({1, 0}, {-16, 172}, {200, 56}));
+        ui::element(w, canvas, "viewCorner", ui::at({1, 0}, {-16, 172}, {308, 56}));
     // Under the menu and the panels, which draw and catch presses over it.
     corner.setSiblingIndex(0);
     const struct {
         const char* name;
         engine::RectLayout inside;
     } members[] = {
-        {"Reset", ui::at({0, 0}, {0, 0}, {96, 56})},
+        {"frameModel", ui::at({0, 0}, {0, 0}, {96, 56})},
+        {"Reset", ui::at({0, 0}, {108, 0}, {96, 56})},
         {"takeScreenshot", ui::at({1, 0}, {0, 0}, {72, 56})},
     };
     for (const auto& m : members) {
@@ -119,7 +120,7 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
 
     // What follows the view between the columns; the alert line along the view's top, clear of
     // the mode caption beside the indicator at the bottom of the left column.
-    layouts.add(viewCorner(w, canvas), place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 80}, {200, 56}));
+    layouts.add(viewCorner(w, canvas), place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 80}, {308, 56}));
     if (vm.alertMessage)
         layouts.add(vm.alertMessage->gameObject(),
                     place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * kBeside, 56}));

@@ -4,6 +4,8 @@
 #include "export/ModelExporter.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -47,6 +49,19 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
                "Cancel", engine::Color{0.55f, 0.58f, 0.64f, 1.0f});
     chooser.setActive(false);
     vm.exportChooser = chooser.ref();
+
+    // An import's progress: over everything (its own canvas, like the recovery offer), it
+    // catches every press while the model is being built.
+    engine::GameObject& layer = w.create("importCanvas");
+    layer.addComponent<engine::Canvas>().sortOrder = 4;
+    engine::GameObject& veil = ui::box(w, layer, "importPanel", ui::stretch({0, 0}, {1, 1}),
+                                       engine::Color{0.05f, 0.07f, 0.1f, 0.35f}, true, 0.0f);
+    engine::GameObject& note = ui::box(w, veil, "card", ui::at({0.5f, 0.5f}, {0, 0}, {440, 120}),
+                                       engine::Color{1, 1, 1, 1}, true, 20.0f);
+    vm.importProgress = ui::label(w, note, "importProgress",
+                                  ui::stretch({0, 0}, {1, 1}, {0, 0}, {-32, -24}), "", 22.0f);
+    veil.setActive(false);
+    vm.importPanel = veil.ref();
 }
 
 }  // namespace cw

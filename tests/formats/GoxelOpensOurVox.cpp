@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
+#include "common/ColorNames.h"
 #include "formats/VoxFile.h"
 #include "support/TempDir.h"
 
@@ -98,6 +100,40 @@ TEST(Goxel, OpensOurVoxWithTheVisibleFacesAndColours) {
     const Obj obj = readObj(out);
     EXPECT_EQ(obj.faces, 54u - 1u + 5u);
     EXPECT_EQ(obj.colours, (std::set<std::tuple<int, int, int>>{{255, 0, 0}, {51, 102, 255}}));
+}
+
+TEST(Goxel, WhatGoxelWritesReadsBackAsTheSameModel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "goxel needs a display";
+    if (!onPath("goxel")) GTEST_SKIP() << "goxel is not installed (tools/bootstrap installs it)";
+    engine::test::TempDir dir;
+    // Colours of the format's default palette: Goxel writes its file without a palette.
+    VoxelModel model;
+    model.groups.push_back({"", {1.0f, 0.0f, 0.0f, 1.0f}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}});
+    model.groups.push_back({"", {0.0f, 0.0f, 1.0f, 1.0f}, {{3, 0, 2}, {0, 2, 1}}});
+    const VoxWriteResult vox = writeVox(model);
+    ASSERT_TRUE(vox.ok()) << vox.error;
+    const fs::path in = dir.path() / "ours.vox", out = dir.path() / "goxel.vox";
+    std::ofstream(in, std::ios::binary)
+        .write(vox.bytes.data(), static_cast<std::streamsize>(vox.bytes.size()));
+    fs::create_directories(dir.path() / "home");
+    ASSERT_EQ(goxel(in, out, dir.path() / "home"), 0);
+    std::ifstream file(out, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    const VoxReadResult r = readVox(bytes);
+    ASSERT_TRUE(r.ok()) << r.error;
+    // The same cells in the same colours, up to a shift.
+    auto cells = [](const VoxelModel& m) {
+        glm::ivec3 lo(1 << 30);
+        for (const auto& g : m.groups)
+            for (const auto& c : g.cells) lo = glm::min(lo, c);
+        std::set<std::tuple<int, int, int, std::string>> s;
+        for (const auto& g : m.groups)
+            for (const auto& c : g.cells)
+                s.emplace(c.x - lo.x, c.y - lo.y, c.z - lo.z, colorName(g.colour));
+        return s;
+    };
+    EXPECT_EQ(cells(r.model), cells(model));
 }
 
 }  // namespace

@@ -41,16 +41,16 @@ TEST_F(FormatsInEditor, VoxExportedThroughTheChooserImportsBackAsTheSameModel) {
     run("click openNewProjectPanel\nclick startNewProjectOk\nwait 1");
     ASSERT_EQ(blocks(), 0);
     run("import " + vox.string());
-    // The file shifts the model into its box: the smallest cell lands at the origin.
     EXPECT_EQ(blocks(), 4);
     EXPECT_EQ(root().childCount(), 2u);
     EXPECT_EQ(vm().colorList.size(), 2u);
     EXPECT_EQ(vm().gridLayoutParent->childCount(), 2u);
     EXPECT_EQ(VoxelManager::readCounter(root()), 4);
-    // Cells (0,0,0) (0,1,0) (2,0,-2) and (-4,0,0) shift by (4, 0, 2); colours keep their names.
+    // The import centres the model on the grid: cells (0,0,0) (0,1,0) (2,0,-2) and (-4,0,0),
+    // 7 x 3 cells across, shift by (1, 0, 1); colours keep their names.
     const std::string first = before.substr(0, 6), second = before.substr(before.find('^') + 1, 6);
-    EXPECT_EQ(record(), first + "/4.50,0.00,2.50:4.50,1.00,2.50:6.50,0.00,0.50^" + second +
-                            "/0.50,0.00,2.50|0");
+    EXPECT_EQ(record(), first + "/1.50,0.00,1.50:1.50,1.00,1.50:3.50,0.00,-0.50^" + second +
+                            "/-2.50,0.00,1.50|0");
 }
 
 TEST_F(FormatsInEditor, AFileThatDoesNotCheckLeavesTheModelAsItWas) {
@@ -83,7 +83,8 @@ TEST_F(FormatsInEditor, ImportedModelTakesTheCurrentColoursGroupAndCanBeEditedOn
     ASSERT_EQ(blocks(), 2);
     EXPECT_FALSE(vm().isColorFirstTime);
     EXPECT_EQ(vm().currentParent.get(), &root().child(1));
-    run("tap-cell 5.5 5.5");
+    // Centred: the blocks at -0.5 and 1.5, the cell between them free.
+    run("tap-cell 0.5 0.5");
     EXPECT_EQ(root().child(1).childCount(), 2u);
     EXPECT_EQ(VoxelManager::readCounter(root()), 3);
 }

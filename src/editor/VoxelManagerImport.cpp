@@ -1,0 +1,288 @@
+// .vox import and framing the model. An import reads and checks the file on a worker thread,
+// then builds the blocks a slice per frame behind a panel that shows its progress, so the
+// window keeps drawing; the old model goes only once the new one is complete, and the whole
+// replacement is one undo step.
+#include <array>
+#include <chrono>
+#include <limits>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <system_error>
+
+#include "camera/CameraPan.h"
+#include "common/ColorNames.h"
+#include "common/GlobalValues.h"
+#include "editor/ModelReplacement.h"
+#include "editor/VoxelManager.h"
+#include "formats/VoxFile.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+namespace cw {
+
+using engine::GameObject;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A .vox of 256^3 voxels with its chunks is about 64 MB; nothing valid is larger.
+constexpr std::uintmax_t kMaxImportBytes = 80u << 20;
+// The part of a frame an import's building takes, so the window keeps drawing at about 60 Hz.
+constexpr auto kSliceBudget = std::chrono::milliseconds(10);
+
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Reads and checks the file; off the main thread. The model comes back centred on the grid
+// (x and z about the origin, its lowest layer on the grid).
+VoxReadResult readAndCentre(const std::string& path) {
+    VoxReadResult r;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        r.error = "it is not a file";
+        return r;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxImportBytes) {
+        r.error = "it is too large";
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        r.error = "it cannot be read";
+        return r;
+    }
+    r = readVox(bytes);
+    if (r.ok()) centreOnGrid(r.model);
+    return r;
+}
+
+}  // namespace
+
+// One import: the reading (a worker thread's answer), then the building, group by group.
+struct VoxelManager::ImportJob {
+    std::string path;
+    std::future<VoxReadResult> reading;
+    VoxReadResult read;
+    bool building = false;
+    std::size_t oldGroups = 0;  // the groups of the model before, taken out at the end
+    std::size_t group = 0;      // the next group to build, and its next cell
+    std::size_t cell = 0;
+    std::size_t built = 0;
+    std::size_t total = 0;
+    int shownPercent = -1;
+};
+
+bool VoxelManager::importing() const { return importJob_ != nullptr; }
+
+bool VoxelManager::importModelFile(const std::string& path) {
+    auto refuse = [&](const std::string& why) {
+        world().log().write("importModelFile on '" + gameObject().name() + "': " + path + ": " +
+                            why);
+        showAertMessage("<size=12> Cannot import " + fileNameOf(path) + ": " + why + ".</size>");
+        return false;
+    };
+    if (importJob_) return refuse("another import is running");
+    // The colouring panel edits a group in place; it must not lose it underneath.
+    if (GlobalValues::isPanelOpen) return refuse("close the colouring panel first");
+    importJob_ = std::make_shared<ImportJob>();
+    importJob_->path = path;
+    importJob_->reading = std::async(std::launch::async, readAndCentre, path);
+    // The panel holds the editor still (taps, the camera, keys, undo) until the model is in.
+    GlobalValues::isPanelOpen = true;
+    if (importPanel) importPanel->setActive(true);
+    showImportProgress("Reading " + fileNameOf(path) + " ...");
+    return true;
+}
+
+void VoxelManager::finishImportNow() {
+    while (importJob_) advanceImport(false);
+}
+
+void VoxelManager::showImportProgress(const std::string& text) {
+    if (importProgress) importProgress->setText(text);
+}
+
+void VoxelManager::advanceImport(bool sliced) {
+    ImportJob& job = *importJob_;
+    const auto deadline = Clock::now() + kSliceBudget;
+    if (!job.building) {
+        if (sliced && job.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        job.read = job.reading.get();
+        if (!job.read.ok()) {
+            const std::string path = job.path, why = job.read.error;
+            endImport();
+            world().log().write("importModelFile on '" + gameObject().name() + "': " + path + ": " +
+                                why);
+            showAertMessage("<size=12> Cannot import " + fileNameOf(path) + ": " + why +
+                            ".</size>");
+            return;
+        }
+        job.building = true;
+        job.oldGroups = character->childCount();
+        job.total = job.read.model.blockCount();
+    }
+    const VoxelModel& model = job.read.model;
+    while (job.group < model.groups.size()) {
+        const VoxelGroup& g = model.groups[job.group];
+        if (job.cell == 0) createColourGroup(g.colour);
+        GameObject& group = *currentParent;
+        const std::string name = colorName(g.colour);
+        while (job.cell < g.cells.size()) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
+            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+            block.setName(name);
+            block.transform().setLocalPosition(blockPosition(g.cells[job.cell]));
+            ++job.cell;
+            ++job.built;
+            if (sliced && (job.built & 255) == 0 && Clock::now() > deadline) {
+                const int percent = static_cast<int>(100 * job.built / job.total);
+                if (percent != job.shownPercent) {
+                    job.shownPercent = percent;
+                    showImportProgress("Importing " + fileNameOf(job.path) + " ... " +
+                                       std::to_string(percent) + "%");
+                }
+                return;
+            }
+        }
+        // Written once per group rather than counted up per block, as a project load does.
+        writeCounter(group, static_cast<int>(g.cells.size()));
+        centerCalculationOfParent(group);
+        ++job.group;
+        job.cell = 0;
+    }
+
+    // Complete: the old model goes, and the change is one step of the history.
+    auto replacement = std::make_shared<ModelReplacement>();
+    for (std::size_t i = 0; i < job.oldGroups; ++i) {
+        // The old groups are first; snapshot them before they go.
+        GameObject& g = character->child(i);
+        SnapshotGroup sg;
+        sg.colour = colorList.at(i);
+        sg.name = g.name();
+        sg.centre = centerofParent.at(i);
+        sg.pose = LocalPose::of(g);
+        sg.blocks.reserve(g.childCount());
+        for (const auto& b : g.children()) sg.blocks.push_back({LocalPose::of(*b), b->name()});
+        replacement->before.groups.push_back(std::move(sg));
+    }
+    replacement->before.rootName = character->name();
+    replacement->before.texture = textureIdentifier;
+    replacement->before.weightedAverage = weightedAverage;
+    replacement->before.center = GlobalValues::center;
+    for (std::size_t i = 0; i < job.oldGroups; ++i) removeColourGroup(character->child(0));
+    writeCounter(*character, static_cast<int>(job.total));
+    finishModelLoad();  // centres, the ray-cast tree, the current colour's group
+    replacement->after = std::move(job.read.model);
+    replacement->afterTexture = textureIdentifier;
+    const std::string file = fileNameOf(job.path);
+    endImport();
+
+    ModelChange change;
+    change.replacement = std::move(replacement);
+    journalChange(change, Direction::Forward, EditJournal::Kind::New);
+    modelChanges.publish(change, Direction::Forward, true);
+    history.push(std::move(change));
+    frameModel();
+    showNote("<size=12> Imported " + file + ".</size>");
+}
+
+void VoxelManager::endImport() {
+    importJob_.reset();
+    if (importPanel) importPanel->setActive(false);
+    GlobalValues::isPanelOpen = false;
+}
+
+void VoxelManager::playReplacement(const ModelReplacement& r, Direction direction) {
+    while (character->childCount() > 0)
+        removeColourGroup(character->child(character->childCount() - 1));
+    if (direction == Direction::Backward) {
+        buildSnapshot(r.before);
+        if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
+        return;
+    }
+    int total = 0;
+    for (const VoxelGroup& g : r.after.groups) {
+        createColourGroup(g.colour);
+        GameObject& group = *currentParent;
+        const std::string name = colorName(g.colour);
+        for (const glm::ivec3& cell : g.cells) {
+            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
+            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
+            block.setName(name);
+            block.transform().setLocalPosition(blockPosition(cell));
+        }
+        writeCounter(group, static_cast<int>(g.cells.size()));
+        total += static_cast<int>(g.cells.size());
+        centerCalculationOfParent(group);
+    }
+    writeCounter(*character, total);
+    finishModelLoad();
+}
+
+void VoxelManager::frameModel() {
+    if (!character || !cameraPan) return;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const auto& group : character->children())
+        for (const auto& block : group->children()) {
+            const glm::vec3 p = block->transform().localPosition();
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    if (lo.x > hi.x) return;  // nothing to frame
+    // Blocks are unit cubes about their positions; the box's corners in the world.
+    lo -= glm::vec3(0.5f);
+    hi += glm::vec3(0.5f);
+    const glm::mat4 toWorld = character->transform().localToWorld();
+    std::array<glm::vec3, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[static_cast<std::size_t>(i)] = glm::vec3(
+            toWorld * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
+    cameraPan->frameBox(corners, viewRect());
+}
+
+engine::Rect VoxelManager::viewRect() const {
+    const engine::ScreenSize screen = world().screen();
+    engine::Rect view{{0.0f, 0.0f},
+                      {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
+    if (!canvasOne) return view;
+    const auto& ui = world().get<engine::UI>();
+    // The bars hold the view between them: rows above and below it in portrait, columns
+    // beside it at a desk.
+    for (const char* bar : {"topBar", "toolbar"}) {
+        const GameObject* b = nullptr;
+        for (const auto& c : canvasOne->children())
+            if (c->name() == bar && c->activeSelf()) b = c.get();
+        if (!b) continue;
+        const engine::Rect r = ui.screenRect(*b);
+        if (r.empty()) continue;
+        const glm::vec2 mid = view.center();
+        if (r.size().x >= r.size().y) {
+            if (r.center().y > mid.y)
+                view.max.y = std::min(view.max.y, r.min.y);
+            else
+                view.min.y = std::max(view.min.y, r.max.y);
+        } else {
+            if (r.center().x > mid.x)
+                view.max.x = std::min(view.max.x, r.min.x);
+            else
+                view.min.x = std::max(view.min.x, r.max.x);
+        }
+    }
+    return view;
+}
+
+}  // namespace cw
