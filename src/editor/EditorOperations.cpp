@@ -90,6 +90,7 @@ const std::vector<Operation>& editorOperations() {
         {"closeExportChooser", &VM::closeExportChooser},
         {"exportGltf", &VM::exportGltf},
         {"exportVox", &VM::exportVox},
+        {"exportObjSurface", &VM::exportObjSurface},
         // Mirror drawing.
         {"symmetry", &VM::symmetry, {}, "Mirror: off, X, Z, X and Z"},
         {"symmetryCentre", &VM::symmetryCentre, {}, "Mirror through the middle of a column"},

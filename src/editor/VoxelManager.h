@@ -283,6 +283,9 @@ public:
     // "Model_" + local "yyyy-MM-dd_HH-mm-ss"; the alert shows the OBJ path, or why nothing
     // was written.
     void exportModel();
+    // The surface OBJ (ModelExporter::ExportSurface) of the model, named and reported as
+    // exportModel does.
+    void exportObjSurface();
     // A copy of colorMaterial in colour c, named "Group_" + a serial that no other material
     // of this editor has had: a group keeps its name when recoloured, a new group never
     // shares one, so every group has its own MTL entry.

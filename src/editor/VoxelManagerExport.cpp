@@ -1,4 +1,4 @@
-// The export control and the naming of group materials.
+// The OBJ export controls (every cube, or the surface only) and the naming of group materials.
 #include <exception>
 #include <vector>
 
@@ -6,6 +6,7 @@
 #include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "export/ModelExporter.h"
+#include "formats/VoxelModel.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -32,6 +33,33 @@ void VoxelManager::exportModel() {
         return;
     }
     showNote("<size=12> Save at " + path + ".</size>");
+}
+
+void VoxelManager::exportObjSurface() {
+    std::vector<ModelExporter::SurfaceGroup> groups;
+    for (const auto& group : character->children()) {
+        if (group->childCount() == 0) continue;
+        ModelExporter::SurfaceGroup g;
+        if (const auto* r = group->child(0).getComponent<engine::Renderer>())
+            g.material = r->material().get();
+        g.name = group->child(0).name();  // the colour name, as the blocks' "g" lines have it
+        g.cells.reserve(group->childCount());
+        // Positions in the model root's frame (groups stand at its origin), so the view's
+        // turn never enters the file.
+        for (const auto& block : group->children())
+            g.cells.push_back(cellOfBlock(block->transform().localPosition() +
+                                          group->transform().localPosition()));
+        groups.push_back(std::move(g));
+    }
+    std::string path;
+    try {
+        path = modelExporter->ExportSurface(groups, "Model_" + ModelExporter::timeStamp());
+    } catch (const std::exception& e) {
+        world().log().write("exportObjSurface on '" + gameObject().name() + "': " + e.what());
+        showAertMessage("<size=12> Could not export the model.</size>");
+        return;
+    }
+    showAertMessage("<size=12> Save at " + path + ".</size>");
 }
 
 }  // namespace cw

@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <cerrno>
@@ -216,6 +218,36 @@ std::string ModelExporter::besideMtl(const std::string& path) const {
     return path;
 }
 
+std::string ModelExporter::TintedTexture(const engine::Material& m, const engine::Texture& t) {
+    // A name that stays one plain file name whatever the material is called.
+    std::string stem = m.name();
+    for (char& c : stem)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    const std::string name = lastExportBase + "_" + stem + ".png";
+    try {
+        std::shared_ptr<engine::Texture> tinted = t.converted(engine::PixelFormat::RGBA8);
+        const engine::Color& c = m.color();
+        std::vector<std::uint8_t> px = tinted->pixels();
+        const float tint[3] = {c.r, c.g, c.b};
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                px[i + k] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(px[i + k] * tint[k], 0.0f, 255.0f)));
+        tinted->setPixels(0, 0, tinted->width(), tinted->height(), px);
+        const std::vector<std::uint8_t> png = tinted->encodePng();
+        if (png.empty()) throw std::runtime_error("PNG encoding failed");
+        std::string error;
+        if (!writeNewFile(lastExportFolder + "/" + name,
+                          {reinterpret_cast<const char*>(png.data()), png.size()}, &error))
+            throw std::runtime_error(error);
+        return name;
+    } catch (const std::exception& e) {
+        world().log().write("Could not export texture : " + name +
+                            ". is it readable?\nException: " + e.what());
+        return "null";
+    }
+}
+
 std::string ModelExporter::TryExportTexture(const std::string& propertyName,
                                             const engine::Material& m) {
     if (!m.hasProperty(propertyName)) return "false";
@@ -241,7 +273,12 @@ std::string ModelExporter::MaterialToString(const engine::Material& m) {
         static const char* const maps[][2] = {
             {"_MainTex", "map_Kd "}, {"_SpecMap", "map_Ks "}, {"_BumpMap", "map_Bump "}};
         for (const auto& [property, prefix] : maps) {
-            const std::string path = TryExportTexture(property, m);
+            const std::shared_ptr<engine::Texture> main =
+                tintMainTexture && property == std::string_view("_MainTex") &&
+                        m.hasProperty(property)
+                    ? m.getTexture(property)
+                    : nullptr;
+            const std::string path = main ? TintedTexture(m, *main) : TryExportTexture(property, m);
             if (path != "false") s += prefix + besideMtl(path) + "\n";
         }
     }
@@ -294,9 +331,29 @@ struct ModelExporter::Pose {
 
 ModelExporter::Pose ModelExporter::poseOf(const engine::GameObject& owner) const {
     Pose pose;
-    pose.scale = composedScale(owner);
-    pose.rotation = owner.transform().rotation();
-    pose.position = owner.transform().position();
+    const engine::GameObject* frame = modelFrame.get();
+    bool inFrame = false;
+    for (const engine::GameObject* p = owner.parent(); frame && p && !inFrame; p = p->parent())
+        inFrame = p == frame;
+    if (inFrame) {
+        // Composed from the local poses up to the frame, so a block on the lattice keeps its
+        // exact halves however the frame itself is turned.
+        const engine::Transform& t = owner.transform();
+        pose.scale = t.localScale();
+        pose.rotation = t.localRotation();
+        pose.position = t.localPosition();
+        for (const engine::GameObject* p = owner.parent(); p != frame; p = p->parent()) {
+            const engine::Transform& pt = p->transform();
+            pose.position =
+                pt.localRotation() * (pt.localScale() * pose.position) + pt.localPosition();
+            pose.rotation = pt.localRotation() * pose.rotation;
+            pose.scale *= pt.localScale();
+        }
+    } else {
+        pose.scale = composedScale(owner);
+        pose.rotation = owner.transform().rotation();
+        pose.position = owner.transform().position();
+    }
     pose.turn = applyRotation && pose.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     pose.grow = applyScale && pose.scale != glm::vec3(1.0f);
     // Only a full mirror reverses the corners (a NaN product does not).
@@ -514,6 +571,7 @@ std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sce
     const std::filesystem::path obj(objPath);
     lastExportFolder = obj.parent_path().string();
     const std::string base = obj.stem().string();
+    lastExportBase = base;
     writtenNames_.clear();
     writtenTextures_.clear();
     createdFiles_.clear();

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace engine {
 class GameObject;
@@ -36,6 +37,24 @@ public:
     // Public settings (both true when the component is created).
     bool generateMaterials = true;  // write the MTL file and reference it; collect materials
     bool splitObjects = true;       // a "g" line per mesh
+    // Set: positions and turns are taken relative to this object (the model root), so the file
+    // is in the model's own frame and the turn of the view above it never enters; none: the
+    // world.
+    engine::ObjectRef modelFrame;
+    // Set: each material's map_Kd is its main texture tinted by its colour, written beside
+    // the MTL as <OBJ base>_<material>.png and named by that file name. Readers that take
+    // the map instead of Kd (Blender) then show the colour too; Kd still carries it for
+    // readers that use no map.
+    bool tintMainTexture = false;
+
+    // One colour group for ExportSurface: its material (MTL entry, usemtl; opaque when its
+    // colour's alpha is 1), the name of its "g" line, and its lattice cells in the model's
+    // frame (cell (x, y, z) is the block at (x + 0.5, y, z + 0.5)).
+    struct SurfaceGroup {
+        const engine::Material* material = nullptr;
+        std::string name;
+        std::vector<glm::ivec3> cells;
+    };
 
     // The app data folder of `world` + "/Models/"; empty when the world has no usable data
     // folder.
@@ -64,11 +83,18 @@ public:
 
     static constexpr int kMaxSuffix = 1000;
 
+    // The surface OBJ: pathName + ".obj" with the same MTL as Export, holding only the faces
+    // of the groups' cells that no opaque cell covers, each one quad over four vertices that
+    // neighbouring faces share, with one normal per direction (unit length) and the cube's
+    // texture corners; x negated as in Export. Named, returned and refused as Export does.
+    std::string ExportSurface(std::span<const SurfaceGroup> groups, const std::string& pathName);
+
 private:
     // One try at the OBJ path objPath (and its MTL): the path, or "" when one of the names
     // was taken meanwhile (nothing of the try is left then).
     std::string ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
                          const std::string& objPath);
+    std::string ExportSurfaceAs(std::span<const SurfaceGroup> groups, const std::string& objPath);
     static bool nameTaken(const std::string& path);
     // A texture path written into lastExportFolder as the MTL names it: its bare file name.
     std::string besideMtl(const std::string& path) const;
@@ -81,6 +107,9 @@ private:
     // (logged) on failure.
     std::string ExportTexture(const engine::Texture& t);
     std::string WriteTexture(const engine::Texture& t);
+    // The main texture t of m times m's colour as <lastExportBase>_<m's name>.png, once per
+    // material and export; its file name, or "null" (logged) on failure.
+    std::string TintedTexture(const engine::Material& m, const engine::Texture& t);
     static glm::vec3 MultiplyVec3s(const glm::vec3& a, const glm::vec3& b) { return a * b; }
     static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& pivot,
                                        const glm::quat& angle) {
@@ -115,8 +144,10 @@ private:
     bool objNameAddIdNum = false;  // append "_" + mesh index to group names
     bool exportTextures = true;    // write texture maps as PNG and reference them
 
-    // Folder of the current export's OBJ file, without a trailing separator.
+    // Folder of the current export's OBJ file, without a trailing separator, and the OBJ's
+    // file name without its extension.
     std::string lastExportFolder;
+    std::string lastExportBase;
     // Names of the materials already in the MTL text of the running export, and the last
     // material met (blocks of a group share one, so most lookups stop there).
     std::unordered_set<std::string> writtenNames_;

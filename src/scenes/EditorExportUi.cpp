@@ -13,6 +13,10 @@ namespace cw {
 void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& exporter = w.create("ModelExporter");
     vm.modelExporter = exporter.addComponent<ModelExporter>();
+    // The file is the model's, upright whatever the view's turn, and its colours show also in
+    // readers that take a material's texture instead of its colour.
+    vm.modelExporter->modelFrame = vm.character;
+    vm.modelExporter->tintMainTexture = true;
     // The third slot of the menu's first row, 176 reference px below its top edge.
     ui::button(w, *vm.menuPanel, ui::at({0, 1}, {284, -176}, {120, 64}), vm, "openExportChooser",
                "Export");
@@ -22,7 +26,7 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& chooser =
         ui::box(w, *vm.canvasOne, "exportChooser", ui::stretch({0, 0}, {1, 1}),
                 engine::Color{0.05f, 0.07f, 0.1f, 0.45f}, true, 0.0f);
-    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {380, 400}),
+    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {380, 476}),
                                        engine::Color{1, 1, 1, 1}, true, 20.0f);
     ui::label(w, card, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Export as",
               26.0f);
@@ -30,6 +34,7 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
         const char* operation;
         const char* caption;
     } choices[] = {{"exportModel", "OBJ + MTL"},
+                   {"exportObjSurface", "OBJ, surface only"},
                    {"exportGltf", "glTF (.glb)"},
                    {"exportVox", "MagicaVoxel (.vox)"}};
     // Each choice exports, then closes the chooser, which has done its job; the export

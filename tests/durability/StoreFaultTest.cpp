@@ -423,9 +423,12 @@ TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesBesideTheMtl) {
     std::string mtl;
     for (const std::string& f : filesIn(models))
         if (f.ends_with(".mtl")) mtl = bytesOf(models / f);
-    EXPECT_NE(mtl.find("map_Kd 0.png\n"), std::string::npos) << mtl;
+    const auto at = mtl.find("map_Kd ");
+    ASSERT_NE(at, std::string::npos) << mtl;
+    const std::string texture = mtl.substr(at + 7, mtl.find('\n', at) - at - 7);
+    EXPECT_EQ(texture.find('/'), std::string::npos) << texture;
     EXPECT_EQ(mtl.find(root_.string()), std::string::npos) << mtl;
-    EXPECT_TRUE(fs::exists(models / "0.png"));
+    EXPECT_TRUE(fs::exists(models / texture)) << texture;
     const auto states = app.states();
     ASSERT_EQ(states.size(), 1u);
     EXPECT_NE(states[0]["alert"].get<std::string>().find("Save at " + models.string()),

@@ -56,8 +56,11 @@ TEST_F(ExportControl, WritesEveryGroupInSiblingOrderAndShowsThePath) {
     EXPECT_EQ(read.positions.size(), 72u);
     EXPECT_EQ(read.materialNames, (std::vector<std::string>{"Group_1", "Group_2"}));
     EXPECT_EQ(read.diffuse, (std::vector<glm::vec3>{{0.2f, 0.6f, 1.0f}, {1.0f, 0.0f, 0.0f}}));
-    // The block texture lands next to the OBJ file under its resource name.
-    EXPECT_TRUE(fs::exists(dataDir() / "Models" / "0.png"));
+    // Each material's texture, tinted by its colour, lands next to the OBJ file.
+    for (const char* material : {"Group_1", "Group_2"})
+        EXPECT_TRUE(fs::exists(dataDir() / "Models" /
+                               (fs::path(path).stem().string() + "_" + material + ".png")))
+            << material;
     // The third block (the red group) sits at cell (-1.5, 0, 0.5): x negated on output.
     const auto red = obj.find("\ng FF0000\n");
     ASSERT_NE(red, std::string::npos);
@@ -74,10 +77,11 @@ TEST_F(ExportControl, RecolouredGroupAndANewGroupOfItsOldColourKeepTheirOwnEntri
     ASSERT_EQ(root().childCount(), 2u);
     const std::string path = exportModel();
     const std::string mtl = slurp(fs::path(path).replace_extension(".mtl"));
-    // The texture beside the MTL, named by its file name alone.
-    EXPECT_EQ(mtl,
-              "newmtl Group_1\nKd 1 0 0\nmap_Kd 0.png\nillum 2\n\nnewmtl Group_2\nKd 0.2 0.6 "
-              "1\nmap_Kd 0.png\nillum 2\n\n");
+    // Each material's tinted texture beside the MTL, named by its file name alone.
+    const std::string stem = fs::path(path).stem().string();
+    EXPECT_EQ(mtl, "newmtl Group_1\nKd 1 0 0\nmap_Kd " + stem +
+                       "_Group_1.png\nillum 2\n\nnewmtl Group_2\nKd 0.2 0.6 1\nmap_Kd " + stem +
+                       "_Group_2.png\nillum 2\n\n");
     const std::string obj = slurp(path);
     EXPECT_NE(obj.find("g FF0000\n"), std::string::npos);
     EXPECT_NE(obj.find("g 3399FF\n"), std::string::npos);
