@@ -91,7 +91,8 @@ std::vector<char> writeGlb(const VoxelModel& model, std::span<const std::uint8_t
 
     Binary bin;
     Json meshes = Json::array(), accessors = Json::array(), materials = Json::array();
-    Json nodes = Json::array({{{"name", "Model"}, {"children", Json::array()}}});
+    // "children" only once there is one: glTF forbids an empty list.
+    Json nodes = Json::array({{{"name", "Model"}}});
     std::vector<engine::ExposedFace> faces;
     const bool textured = !texturePng.empty();
     for (const VoxelGroup& g : model.groups) {
