@@ -20,6 +20,7 @@
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/Clipboard.h"
 #include "platform/services/FolderGallery.h"
+#include "platform/store/UserFolders.h"
 #include "platform/services/FrameFileCapture.h"
 #include "platform/services/InAppShareSheet.h"
 #include "platform/services/RecordingLauncher.h"
@@ -52,6 +53,9 @@ void addPlatformServices(engine::World& world, const AppOptions& options) {
     world.addSubsystem<engine::Processes>(std::make_unique<engine::RecordingLauncher>());
     world.addSubsystem<engine::Gallery>(std::make_unique<engine::FolderGallery>(
         options.picturesDir.empty() ? options.dataDir / "Pictures" : options.picturesDir));
+    world.addSubsystem<engine::UserFolders>(
+        options.downloadsDir.empty() ? options.dataDir / "Downloads" : options.downloadsDir,
+        options.documentsDir.empty() ? options.dataDir / "Documents" : options.documentsDir);
     world.addSubsystem<engine::Shares>(std::make_unique<engine::InAppShareSheet>(
         world, std::make_unique<engine::RecordingClipboard>()));
     // After the screen capture service, whose frame it reads at the end of each frame.

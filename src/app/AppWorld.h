@@ -20,6 +20,10 @@ struct AppOptions {
     float insetBottom = 0.0f;
     // The gallery's folder (its albums are folders in it); empty: dataDir/Pictures.
     std::filesystem::path picturesDir;
+    // The user's Downloads and Documents (the import chooser lists their .vox files); empty:
+    // DATA/Downloads and DATA/Documents.
+    std::filesystem::path downloadsDir;
+    std::filesystem::path documentsDir;
 };
 
 std::unique_ptr<engine::World> makeAppWorld(const AppOptions& options);

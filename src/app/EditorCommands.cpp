@@ -144,7 +144,7 @@ Json stateOf(engine::World& world) {
     Json panels = Json::array();
     for (const engine::ObjectRef& p :
          {vm.coloringPanel, vm.menuPanel, vm.screenshotPanel, vm.newProjectPanel,
-          vm.saveProjectPanel, vm.instructionPanel, vm.exportChooser, vm.recoveryPanel})
+          vm.saveProjectPanel, vm.instructionPanel, vm.exportChooser, vm.importChooser, vm.recoveryPanel})
         if (p && p->activeInHierarchy()) panels.push_back(p->name());
     // The share sheet is the platform's modal panel over the scene, not one of the editor's.
     if (const GameObject* sheet = world.find(engine::InAppShareSheet::kPanelName))

@@ -16,6 +16,7 @@
 #include "platform/desktop/PlatformPaths.h"
 #include "platform/input/Input.h"
 #include "platform/services/FolderGallery.h"
+#include "platform/store/UserFolders.h"
 #include "scenes/SceneRegistry.h"
 
 // The build gives the version (the app_version target); a build that does not still prints one.
@@ -168,7 +169,11 @@ int main(int argc, char** argv) {
     options.insetBottom = size.insetBottom;
     // A data folder of its own keeps the gallery in it too (DIR/Pictures), so tests and
     // scripts never write into a home folder.
-    if (dataDir.empty()) options.picturesDir = engine::FolderGallery::userPicturesFolder();
+    if (dataDir.empty()) {
+        options.picturesDir = engine::FolderGallery::userPicturesFolder();
+        options.downloadsDir = engine::UserFolders::userDir("DOWNLOAD", "Downloads");
+        options.documentsDir = engine::UserFolders::userDir("DOCUMENTS", "Documents");
+    }
     auto world = makeAppWorld(options);
     world->log().setEcho(script.empty());
 

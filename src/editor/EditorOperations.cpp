@@ -91,6 +91,9 @@ const std::vector<Operation>& editorOperations() {
         {"exportGltf", &VM::exportGltf},
         {"exportVox", &VM::exportVox},
         {"exportObjSurface", &VM::exportObjSurface},
+        {"openImportChooser", &VM::openImportChooser},
+        {"closeImportChooser", &VM::closeImportChooser},
+        {"importFile", &VM::importFile},
         // Mirror drawing.
         {"symmetry", &VM::symmetry, {}, "Mirror: off, X, Z, X and Z"},
         {"symmetryCentre", &VM::symmetryCentre, {}, "Mirror through the middle of a column"},

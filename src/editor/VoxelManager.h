@@ -20,6 +20,7 @@
 //   VoxelManagerRecovery.cpp  the journal of unsaved work and the recovery offer
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -320,6 +321,22 @@ public:
     // the view's turn and field of view stay. Nothing happens for an empty model.
     void frameModel();
     engine::Ref<CameraPan> cameraPan;  // scene
+    // The import chooser in the menu: the .vox files of the data folder's Models/ and of the
+    // user's Downloads and Documents (engine::UserFolders), newest first, an entry each
+    // (controls `importFile`, #0 the newest); pressing one closes the chooser and imports it.
+    engine::ObjectRef importChooser;          // scene
+    engine::ObjectRef importList;             // scene: where the entries go
+    engine::ObjectRef importEntry;            // scene: an entry's template, its text "name"
+    engine::ObjectRef importEmpty;            // scene: shown when nothing is listed
+    std::vector<std::string> importChoices;  // the listed files, in list order
+    void openImportChooser();
+    void closeImportChooser();
+    void importFile();  // reads the pressed entry from the UI's selection
+    // The .vox files (any case of the extension) directly in `folders`, newest first, each once
+    // however the folders overlap, at most kMaxImportChoices.
+    static constexpr std::size_t kMaxImportChoices = 200;
+    static std::vector<std::filesystem::path> voxFilesIn(
+        const std::vector<std::filesystem::path>& folders);
     // The screen rect of the 3D view between the bars, in pixels.
     engine::Rect viewRect() const;
     // Snapshot panel.

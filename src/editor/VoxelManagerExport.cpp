@@ -53,7 +53,7 @@ void VoxelManager::exportObjSurface() {
     }
     std::string path;
     try {
-        path = modelExporter->ExportSurface(groups, "Model_" + ModelExporter::timeStamp());
+        path = modelExporter->ExportSurface(groups, exportStem());
     } catch (const std::exception& e) {
         world().log().write("exportObjSurface on '" + gameObject().name() + "': " + e.what());
         showAertMessage("<size=12> Could not export the model.</size>");

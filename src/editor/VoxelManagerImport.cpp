@@ -2,7 +2,10 @@
 // then builds the blocks a slice per frame behind a panel that shows its progress, so the
 // window keeps drawing; the old model goes only once the new one is complete, and the whole
 // replacement is one undo step.
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <set>
 #include <chrono>
 #include <limits>
 #include <climits>
@@ -17,6 +20,7 @@
 #include "common/GlobalValues.h"
 #include "editor/ModelReplacement.h"
 #include "editor/VoxelManager.h"
+#include "export/ModelExporter.h"
 #include "formats/VoxFile.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -25,6 +29,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/Storage.h"
+#include "platform/store/UserFolders.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -252,6 +257,77 @@ void VoxelManager::frameModel() {
         corners[static_cast<std::size_t>(i)] = glm::vec3(
             toWorld * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
     cameraPan->frameBox(corners, viewRect());
+}
+
+std::vector<std::filesystem::path>
+VoxelManager::voxFilesIn(const std::vector<std::filesystem::path>& folders) {
+    namespace fs = std::filesystem;
+    struct Found {
+        fs::path path;
+        fs::file_time_type time;
+    };
+    std::vector<Found> found;
+    std::set<fs::path> seen;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string extension = it->path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::error_code fileError;
+            if (extension != ".vox" || !it->is_regular_file(fileError)) continue;
+            // Downloads may be Documents, or a link to Models: each file once.
+            const fs::path same = fs::weakly_canonical(it->path(), fileError);
+            if (!seen.insert(fileError ? it->path() : same).second) continue;
+            found.push_back({it->path(), it->last_write_time(fileError)});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.time > b.time; });
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < found.size() && i < kMaxImportChoices; ++i)
+        paths.push_back(std::move(found[i].path));
+    return paths;
+}
+
+void VoxelManager::openImportChooser() {
+    if (!importChooser || !importList || !importEntry) return;
+    std::vector<std::filesystem::path> folders;
+    const std::string models = ModelExporter::modelSavePath(world());
+    if (!models.empty()) folders.emplace_back(models);
+    if (const auto* user = world().subsystem<engine::UserFolders>()) {
+        folders.push_back(user->downloads());
+        folders.push_back(user->documents());
+    }
+    const std::vector<std::filesystem::path> files = voxFilesIn(folders);
+    while (importList->childCount() > 0)
+        world().destroy(importList->child(importList->childCount() - 1));
+    importChoices.clear();
+    for (const std::filesystem::path& file : files) {
+        GameObject& entry =
+            world().instantiate(*importEntry, importList.get(), engine::Pose::KeepLocal);
+        // Where it lies, by the folder's own name (Models, Downloads, Documents).
+        const std::string where = file.parent_path().filename().string();
+        if (GameObject* name = entry.findChild("name"))
+            if (auto* text = name->getComponent<engine::Text>())
+                text->setText(file.filename().string() + "   <size=16>" + where + "</size>");
+        importChoices.push_back(file.string());
+    }
+    if (importEmpty) importEmpty->setActive(files.empty());
+    importChooser->setActive(true);
+}
+
+void VoxelManager::closeImportChooser() {
+    if (importChooser) importChooser->setActive(false);
+}
+
+void VoxelManager::importFile() {
+    const GameObject& entry = pressedControl();
+    const int i = entry.siblingIndex();
+    if (i < 0 || static_cast<std::size_t>(i) >= importChoices.size()) return;
+    const std::string path = importChoices[static_cast<std::size_t>(i)];
+    closeImportChooser();
+    importModelFile(path);
 }
 
 engine::Rect VoxelManager::viewRect() const {

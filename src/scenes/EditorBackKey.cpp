@@ -38,6 +38,7 @@ const PanelClose kPanelCloses[] = {
     {&VoxelManager::newProjectPanel, "startNewProjectCancel"},
     {&VoxelManager::screenshotPanel, "cancelScreenshotPanel"},
     {&VoxelManager::exportChooser, "closeExportChooser"},
+    {&VoxelManager::importChooser, "closeImportChooser"},
 };
 
 }  // namespace

@@ -4,11 +4,58 @@
 #include "export/ModelExporter.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/VerticalList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
+
+namespace {
+
+// The import chooser: the menu's Import control, a card over the dimmed screen with the
+// files (a scrolling list, one entry each, newest first) and Cancel.
+void buildImportChooser(engine::World& w, VoxelManager& vm) {
+    // Beside "How to use", above the row of Save, New and Export.
+    ui::button(w, *vm.menuPanel, ui::at({0, 1}, {16, -96}, {120, 64}), vm, "openImportChooser",
+               "Import");
+    engine::GameObject& entry = w.createTemplate("importFile");
+    entry.addComponent<engine::RectLayout>(ui::at({0, 1}, {0, 0}, {392, 56}));
+    entry.addComponent<engine::Image>(engine::Color{0.93f, 0.95f, 0.98f, 1.0f}).cornerRadius =
+        12.0f;
+    entry.addComponent<engine::Button>().addClickHandler(vm, "importFile");
+    engine::Text& name =
+        ui::label(w, entry, "name", ui::stretch({0, 0}, {1, 1}, {0, 0}, {-24, 0}), "", 20.0f);
+    name.alignment = engine::TextAlign::Left;
+    name.wrap = false;
+    vm.importEntry = entry.ref();
+
+    engine::GameObject& chooser =
+        ui::box(w, *vm.canvasOne, "importChooser", ui::stretch({0, 0}, {1, 1}),
+                engine::Color{0.05f, 0.07f, 0.1f, 0.45f}, true, 0.0f);
+    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {440, 640}),
+                                       engine::Color{1, 1, 1, 1}, true, 20.0f);
+    ui::label(w, card, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Import a model",
+              26.0f);
+    engine::GameObject& list =
+        ui::element(w, card, "importList", ui::at({0.5f, 1}, {0, -76}, {408, 460}));
+    auto& layout = list.addComponent<engine::VerticalList>();
+    layout.spacing = 8.0f;
+    layout.padding = {0.0f, 4.0f};
+    vm.importList = list.ref();
+    engine::Text& empty =
+        ui::label(w, card, "importEmpty", ui::at({0.5f, 1}, {0, -120}, {400, 120}),
+                  "No .vox files in Models, Downloads or Documents.", 20.0f);
+    vm.importEmpty = empty.gameObject().ref();
+    ui::button(w, card, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeImportChooser",
+               "Cancel", engine::Color{0.55f, 0.58f, 0.64f, 1.0f});
+    chooser.setActive(false);
+    vm.importChooser = chooser.ref();
+}
+
+}  // namespace
 
 void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& exporter = w.create("ModelExporter");
@@ -67,6 +114,8 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
                                   ui::stretch({0, 0}, {1, 1}, {0, 0}, {-32, -24}), "", 22.0f);
     veil.setActive(false);
     vm.importPanel = veil.ref();
+
+    buildImportChooser(w, vm);
 }
 
 }  // namespace cw

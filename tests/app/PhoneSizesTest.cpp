@@ -44,7 +44,8 @@ const std::vector<std::pair<const char*, const char*>> kSteps{
     {"new project panel", "click openNewProjectPanel\nframes 30"},
     {"export chooser", "click startNewProjectCancel\nframes 30\nclick openandCloseMenu\nframes "
                        "60\nclick openExportChooser\nframes 30"},
-    {"instructions", "click closeExportChooser\nframes 30\nclick openInstructionPanel\nframes 60"},
+    {"import chooser", "click closeExportChooser\nframes 30\nclick openImportChooser\nframes 30"},
+    {"instructions", "click closeImportChooser\nframes 30\nclick openInstructionPanel\nframes 60"},
     {"snapshot panel", "click closeInstructionPanel\nframes 60\nclick takeScreenshot\nframes 60"},
     {"snapshot panel while it renders", "render 100000\nframes 2"},
     {"shape chooser", "click cancelRender\nframes 2\nclick cancelScreenshotPanel\nframes 30\nclick "

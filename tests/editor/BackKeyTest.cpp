@@ -54,6 +54,9 @@ TEST_F(BackKey, EachOpenPanelClosesTopmostFirstThenTheAppLeaves) {
         {"export chooser",
          "click openandCloseMenu\nwait 0.3\nclick openExportChooser",
          {"menuPanel"}},
+        {"import chooser",
+         "click openandCloseMenu\nwait 0.3\nclick openImportChooser",
+         {"menuPanel"}},
         {"snapshot panel", "click takeScreenshot\nframes 2", {}},
         // The menu lies over the colouring panel: Back closes the menu, then the panel.
         {"menu over the colouring panel",
