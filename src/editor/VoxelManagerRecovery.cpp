@@ -145,12 +145,8 @@ void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction di
     // A whole model put in place (an import, its undo) is no list of steps: the journal
     // starts over from the model as it now is, still work that no save covers.
     if (change.replacement) {
-        if (!journal().start(snapshot(), true, GlobalValues::openProjectName))
-            world().log().write("journal on '" + gameObject().name() +
-                                "': " + world().get<engine::Storage>().prefs().lastError());
-        return;
-    }
-    if (direction == cw::Direction::Forward) {
+        ok = journal().start(snapshot(), true, GlobalValues::openProjectName);
+    } else if (direction == cw::Direction::Forward) {
         ok = journal().append(change, model, kind);
     } else {
         cw::ModelChange played;

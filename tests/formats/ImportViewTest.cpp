@@ -2,6 +2,11 @@
 // the grid and framed in the view (also by the frame control after turning and zooming), and a
 // long import that shows its progress while the window goes on drawing.
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <tuple>
+
+#include "common/ColorNames.h"
 
 #include "VoxBytes.h"
 #include "camera/CameraPan.h"
@@ -163,6 +168,49 @@ TEST_F(ImportInEditor, ALongImportShowsItsProgressAndHoldsTheEditorUntilDone) {
     EXPECT_NE(vm().alertMessage->text().find("Imported large.vox"), std::string::npos);
     run("click undo");
     EXPECT_EQ(record(), before);
+}
+
+TEST_F(ImportInEditor, ImportThenExportGivesTheSameVoxelsForUpTo255Colours) {
+    // 255 colours on the tenths lattice, each a few voxels of a 16 x 16 x 4 model, with gaps.
+    VoxelModel m;
+    for (int i = 0; i < 255; ++i)
+        m.groups.push_back(
+            {"", {(i % 11) / 10.0f, (i / 11 % 11) / 10.0f, (i / 121) / 10.0f, 1.0f}, {}});
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            for (int y = 0; y < 4; ++y)
+                if ((x + 2 * y + 3 * z) % 5 != 0)
+                    m.groups[static_cast<std::size_t>((x * 64 + z * 4 + y) % 255)].cells.push_back(
+                        {x, y, z});
+    const VoxWriteResult file = writeVox(m);
+    ASSERT_TRUE(file.ok()) << file.error;
+    const fs::path in = write("colours.vox", {file.bytes.begin(), file.bytes.end()});
+    run("import " + in.string() +
+        "\nclick openandCloseMenu\nwait 1\nclick openExportChooser\n"
+        "click exportVox");
+    fs::path out;
+    for (const auto& e : fs::directory_iterator(dataDir() / "Models"))
+        if (e.path().extension() == ".vox") out = e.path();
+    ASSERT_FALSE(out.empty()) << vm().alertMessage->text();
+    std::ifstream back(out, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(back)),
+                                          std::istreambuf_iterator<char>());
+    const VoxReadResult again = readVox(bytes), first = readVox(std::vector<std::uint8_t>(
+                                                    file.bytes.begin(), file.bytes.end()));
+    ASSERT_TRUE(again.ok()) << again.error;
+    // The same cells in the same colours, up to a shift.
+    auto cells = [](const VoxelModel& model) {
+        glm::ivec3 lo(1 << 30);
+        for (const auto& g : model.groups)
+            for (const auto& c : g.cells) lo = glm::min(lo, c);
+        std::set<std::tuple<int, int, int, std::string>> s;
+        for (const auto& g : model.groups)
+            for (const auto& c : g.cells)
+                s.emplace(c.x - lo.x, c.y - lo.y, c.z - lo.z, colorName(g.colour));
+        return s;
+    };
+    EXPECT_EQ(again.model.groups.size(), 255u);
+    EXPECT_EQ(cells(again.model), cells(first.model));
 }
 
 TEST_F(ImportInEditor, AFileThatIsNoVoxSaysWhyOnTheAlertLine) {
