@@ -56,10 +56,10 @@ void VoxelManager::exportObjSurface() {
         path = modelExporter->ExportSurface(groups, exportStem());
     } catch (const std::exception& e) {
         world().log().write("exportObjSurface on '" + gameObject().name() + "': " + e.what());
-        showAertMessage("<size=12> Could not export the model.</size>");
+        showAertMessage(alerts::kExportFailed);
         return;
     }
-    showAertMessage("<size=12> Save at " + path + ".</size>");
+    showNote("<size=12> Save at " + path + ".</size>");
 }
 
 }  // namespace cw
