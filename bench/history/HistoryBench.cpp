@@ -4,7 +4,8 @@
 //               plays it back and journals the undo), redone untimed between runs;
 //   undo_merge: undoing a merge of 10,000 blocks into another group, in the 100,000 model;
 //   journal:    appending one change to the journal, one committed transaction each, folds
-//               into a new base included (the mean over enough changes to fold at both sizes).
+//               into a new base included (the mean over enough changes to fold at both sizes);
+//   locked:     appending while another connection holds the store's write lock.
 // A change costs what it touched, so neither undo nor a journal entry may grow with the model.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 
 #include "app/AppWorld.h"
 #include "app/EditorCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/ScriptRunner.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
@@ -70,6 +72,7 @@ struct Editor {
         world->loadSceneNow("Cubewright");
         runner = std::make_unique<ScriptRunner>(*world, out);
         addEditorCommands(*runner);
+        addHistoryCommands(*runner);
         runner->runText("frames 1\n", "bench");
         for (const auto& root : world->roots())
             if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
@@ -188,7 +191,37 @@ void BM_JournalPerChange(benchmark::State& state) {
     state.counters["us_100k"] = results["journal_100k"] * 1e6;
 }
 
+// A tap's journal entry while another connection holds the store's write lock: the append
+// gives up within about a frame (the change waits in memory), where the store's own wait is
+// two seconds. Then the lock frees and the next append writes what waited.
+void BM_JournalWhileLocked(benchmark::State& state) {
+    Editor editor(kSizes[0]);
+    VoxelManager& vm = *editor.vm;
+    ModelChange change;
+    const int id = vm.modelChanges.subscribe(
+        [&change](const ModelChange& c, Direction, bool) { change = c; });
+    editor.runner->runText("tap-grid 0.5 -9.5\nwait 0.3\n", "bench");
+    vm.modelChanges.unsubscribe(id);
+    if (change.empty()) state.SkipWithError("the tap added no block");
+    editor.runner->runText("store-lock hold\n", "bench");
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        vm.journal().append(change, [&vm] { return vm.snapshot(); });
+        const double t = seconds(t0);
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    editor.runner->runText("store-lock free\n", "bench");
+    const bool landed = vm.journal().append(change, [&vm] { return vm.snapshot(); });
+    if (!landed || vm.journal().behind()) state.SkipWithError("the waiting changes did not land");
+    std::sort(times.begin(), times.end());
+    results["journal_locked_max"] = times.empty() ? 0.0 : times.back();
+    results["journal_locked_median"] = median(times);
+}
+
 BENCHMARK(BM_UndoAdd)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JournalWhileLocked)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoMerge10kIn100k)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 // More changes than a fold takes at either size (EditJournal::foldEntries).
 BENCHMARK(BM_JournalPerChange)
@@ -212,6 +245,11 @@ int main(int argc, char** argv) {
                 results["undo_merge"] * 1e3, results["redo_merge"] * 1e3, results["merge_bytes"]);
     std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
                 results["journal_100k"] * 1e6);
+    std::printf("sanity journal_while_locked_ms: median %.2f, slowest %.2f\n",
+                results["journal_locked_median"] * 1e3, results["journal_locked_max"] * 1e3);
+    // Against a frame at 60 frames a second: a held lock never costs a tap more than that.
+    std::printf("target journal_locked_slowest_over_frame: %.2f (goal: <= 1)\n",
+                results["journal_locked_max"] * 60.0);
     std::printf("target journal_per_change_100k_over_1k: %.2f (goal: <= 3)\n",
                 ratio("journal_100k", "journal_1k"));
     std::printf("target undo_add_100k_over_1k: %.2f (goal: <= 3)\n",

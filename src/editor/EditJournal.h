@@ -110,9 +110,9 @@ public:
     void fallBehind();
     // Changes waiting in memory for the store, at most.
     static constexpr std::size_t maxQueuedBytes = 16u << 20;
-    // The longest a journal write waits for another connection's lock: about a frame, so a
-    // held lock never holds a tap up.
-    static constexpr int lockWaitMs = 10;
+    // The longest a journal write waits for another connection's lock: a quarter of a frame,
+    // so a held lock never holds a tap up (bench_history's journal_locked target).
+    static constexpr int lockWaitMs = 4;
     // For a save's own transaction: the journal's work is now covered, and its model is
     // project `name`. Does not commit.
     bool markSaved(const std::string& name);
