@@ -29,7 +29,7 @@ const char* const kInstructions =
     "Undo and Redo (top bar; Ctrl+Z, Ctrl+Y) step back and forth through every change.\n"
     "<size=20>Moving the view</size>\n"
     "One finger (left mouse button): turn. Pinch (mouse wheel): zoom. Two fingers (right "
-    "button): pan. Reset (R) brings the view back.\n"
+    "button): pan. Reset (R) brings the view back; Frame (F) brings the whole model into view.\n"
     "<size=20>The bottom bar</size>\n"
     "Palette (C): the colour, or the swatch of a colour in the model. Tool (1, 2, 3): draw, erase, "
     "paint. Pick: tap a block, choose a colour, and OK recolours all of its colour. Grid (G): hide "
@@ -45,7 +45,8 @@ const char* const kInstructions =
     "<size=20>Menu</size>\n"
     "Save (Ctrl+S): type a name, then Enter or Save. Tap a project to open it; Delete removes it "
     "(Undo brings it back for a few seconds). New starts an empty model. Export (Ctrl+E): OBJ + "
-    "MTL, glTF (.glb) or MagicaVoxel (.vox), into the folder Models.\n"
+    "MTL, OBJ surface only, glTF (.glb) or MagicaVoxel (.vox), into the folder Models. Import: a "
+    ".vox from Models, Downloads or Documents.\n"
     "<size=20>Keys</size>\n"
     "Escape closes the panel on top; while a panel or a name field is open, the other keys wait.";
 

@@ -261,6 +261,8 @@ TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
         {"openNewProjectPanel", "New"},       {"openExportChooser", "Export (Ctrl+E)"},
         {"exportModel", "OBJ + MTL"},         {"exportGltf", "glTF (.glb)"},
         {"exportVox", "MagicaVoxel (.vox)"},  {"closeTopmost", "Escape"},
+        {"frameModel", "Frame (F)"},          {"exportObjSurface", "OBJ surface only"},
+        {"openImportChooser", "Import"},
     };
     std::string text;
     for (const auto& c : vm().instructionPanel->children())
