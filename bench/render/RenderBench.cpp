@@ -8,6 +8,9 @@
 //                                against a 10 x 10 x 10 box: the main thread's, less what the GL
 //                                driver spends inside the scene's draw calls (the software
 //                                rasterizer shades vertices there; a GPU would); both printed;
+//   faces_drawn_over_visible_100k  lattice faces the renderer sent in a frame of the 100k box
+//                                at the default view, against the faces of the model that face
+//                                the eye and reach into the view (counted here from the model);
 //   app_bytes_per_block_100k     resident memory per block of the app after opening the box and
 //                                one frame, minus that of the empty editor, each in a fresh
 //                                process (this program started again with --resident N).
@@ -31,7 +34,10 @@
 
 #include "app/AppWorld.h"
 #include "common/GlobalValues.h"
+#include "editor/ModelLattice.h"
 #include "editor/VoxelManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LatticeModel.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/input/Input.h"
 #include "support/BoxRecord.h"
@@ -59,6 +65,7 @@ struct Editor {
     std::unique_ptr<engine::World> world;
     engine::FrameRenderer* renderer = nullptr;
     int blocks = 0;
+    VoxelManager* vm = nullptr;
 
     explicit Editor(const std::string& record) {
         GlobalValues::reset();
@@ -71,8 +78,10 @@ struct Editor {
         world->loadSceneNow("Cubewright");
         frame();
         for (const auto& root : world->roots())
-            if (auto* vm = root->getComponentInChildren<VoxelManager>(true))
+            if (auto* found = root->getComponentInChildren<VoxelManager>(true)) {
+                vm = found;
                 blocks = VoxelManager::readCounter(*vm->character);
+            }
     }
     // One frame as the app runs it, finished on the GPU.
     void frame() {
@@ -130,6 +139,52 @@ void sample(Editor& e, int frames, Samples& s) {
         s.ours.push_back(cpu - e.renderer->scene().drawCallCpu());
         s.wall.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
+}
+
+// Whether any of the polygon `p` (clip space) is inside the view volume: the polygon clipped
+// against each of its six planes in turn.
+bool reachesView(std::vector<glm::vec4> p) {
+    for (int plane = 0; plane < 6 && !p.empty(); ++plane) {
+        const int axis = plane / 2;
+        const float sign = plane % 2 ? -1.0f : 1.0f;
+        const auto inside = [&](const glm::vec4& v) { return v.w + sign * v[axis]; };
+        std::vector<glm::vec4> out;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const glm::vec4& a = p[i];
+            const glm::vec4& b = p[(i + 1) % p.size()];
+            const float da = inside(a), db = inside(b);
+            if (da >= 0) out.push_back(a);
+            if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
+        }
+        p = std::move(out);
+    }
+    return !p.empty();
+}
+
+// Faces of the editor's model that face the eye and reach into the view, as drawn now.
+long facesFacingInView(Editor& e) {
+    const engine::LatticeModel* model =
+        e.vm ? e.vm->gameObject().getComponent<ModelLattice>()->model() : nullptr;
+    const engine::Camera* camera = engine::Camera::main(*e.world);
+    if (!model || !camera || !model->frame()) return -1;
+    const glm::mat4 toWorld = model->frame()->transform().localToWorld();
+    const glm::mat4 toClip = camera->projectionMatrix(engine::Camera::aspect(e.world->screen())) *
+                             camera->viewMatrix() * toWorld;
+    const glm::vec3 eye =
+        glm::vec3(glm::inverse(toWorld) * glm::vec4(camera->transform().position(), 1.0f));
+    long n = 0;
+    model->forEachChunk([&](glm::ivec3 key, std::uint64_t) {
+        const engine::LatticeModel::ChunkMesh mesh = model->buildChunk(key);
+        for (std::size_t v = 0; v + 4 <= mesh.vertices.size(); v += 4) {
+            const auto& corner = mesh.vertices[v];
+            if (glm::dot(corner.normal, eye - corner.position) <= 0.0f) continue;
+            std::vector<glm::vec4> quad;
+            for (std::size_t k = 0; k < 4; ++k)
+                quad.push_back(toClip * glm::vec4(mesh.vertices[v + k].position, 1.0f));
+            n += reachesView(std::move(quad));
+        }
+    });
+    return n;
 }
 
 long statusKb(const char* key) {
@@ -222,6 +277,12 @@ int main(int argc, char** argv) {
                 "frame; shell: %ld faces\n",
                 scene.drawCalls(), scene.latticeFaces(), scene.chunksBuilt(),
                 shell.renderer->scene().latticeFaces());
+    const long facing = facesFacingInView(box);
+    const double facesRatio =
+        facing > 0 ? static_cast<double>(scene.latticeFaces()) / static_cast<double>(facing) : -1.0;
+    std::printf("100k box at the default view: %ld faces sent, %ld of the model's faces face the "
+                "eye in view\n",
+                scene.latticeFaces(), facing);
     // One tap on the box adds a block; it grows in drawn on its own, then settles into its
     // chunk, whose faces (and those of the chunks it borders on) are built again.
     {
@@ -261,6 +322,7 @@ int main(int argc, char** argv) {
                 median(big.wall) / median(hollow.wall));
     std::printf("target idle_frame_cpu_100k_over_1k: %.2f (goal: <= 1.5)\n",
                 median(big.ours) / median(little.ours));
+    std::printf("target faces_drawn_over_visible_100k: %.2f (goal: <= 2.5)\n", facesRatio);
     std::printf("target app_bytes_per_block_100k: %.0f (goal: <= 600)\n", perBlock);
     return 0;
 }

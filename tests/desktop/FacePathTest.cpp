@@ -9,6 +9,7 @@
 
 #include "editor/ModelLattice.h"
 #include "platform/desktop/FrameRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LatticeModel.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
@@ -153,6 +154,42 @@ TEST_F(FacePath, ShadedCornersOnlyDarkenAndALoneBlockStaysAsItWas) {
     const auto loneShaded = screenshot();
     ASSERT_TRUE(loneFlat && loneShaded);
     EXPECT_LT(compare(*loneShaded, *loneFlat).differing, 50);
+}
+
+// Of a solid box only the sides the eye is in front of are sent, each whole, and the others not
+// at all; after orbiting, the lists sent follow the eye.
+TEST_F(FacePath, OnlyTheSidesFacingTheEyeAreSent) {
+    Group box{"FF0000", {}};
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            for (int z = 0; z < 3; ++z) box.cells.push_back({x, y, z});
+    open(recordOf({box}), true);
+    const engine::LatticeModel& model = *vm().gameObject().getComponent<ModelLattice>()->model();
+    const glm::vec3 low = model.cellCentre({0, 0, 0}) - glm::vec3(0.5f);
+    const glm::vec3 high = model.cellCentre({2, 2, 2}) + glm::vec3(0.5f);
+    const auto sidesSeen = [&] {
+        const engine::Camera* camera = engine::Camera::main(world());
+        const glm::vec3 eye = glm::vec3(model.frame()->transform().worldToLocal() *
+                                        glm::vec4(camera->transform().position(), 1.0f));
+        std::vector<int> seen;
+        const auto& sent = drawn().latticeFacesByDirection();
+        for (int f = 0; f < engine::kCellFaceCount; ++f) {
+            const glm::ivec3 n = engine::faceDirection(static_cast<engine::CellFace>(f));
+            const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+            const bool facing = n[axis] > 0 ? eye[axis] > high[axis] : eye[axis] < low[axis];
+            SCOPED_TRACE(f);
+            EXPECT_EQ(sent[static_cast<std::size_t>(f)], facing ? 9 : 0);
+            if (facing) seen.push_back(f);
+        }
+        EXPECT_EQ(drawn().latticeFaces(), 9 * static_cast<long>(seen.size()));
+        return seen;
+    };
+    const std::vector<int> before = sidesSeen();
+    EXPECT_GE(before.size(), 2u);
+    EXPECT_LE(before.size(), 3u);
+    run("drag 100 480 440 480 12\nwait 0.3");
+    const std::vector<int> after = sidesSeen();
+    EXPECT_NE(after, before);
 }
 
 }  // namespace

@@ -226,18 +226,32 @@ void SceneRenderer::drawLattice(const LatticeModel& model) {
         if (std::find(std::begin(outside), std::end(outside), 8) == std::end(outside))
             seen.push_back(&chunk);
     }
+    // Only the face directions that can face the eye are sent; the rest the GPU would cull.
+    const glm::vec3 eye = glm::vec3(glm::inverse(view_ * toWorld) * glm::vec4(0, 0, 0, 1));
     for (int surface : model.drawOrder()) {
         bool used = false;
-        for (const GpuChunk* chunk : seen)
-            for (const LatticeModel::Piece& piece : chunk->pieces) {
-                if (piece.surface != surface) continue;
+        for (const GpuChunk* chunk : seen) {
+            // Pieces that lie back to back in the index list go in one draw.
+            std::uint32_t first = 0, count = 0;
+            const auto send = [&] {
+                if (count == 0) return;
                 if (!used) useMaterial(model.material(surface).get());
                 used = true;
                 glBindVertexArray(chunk->vertexArray);
-                drawInstanced(
-                    {static_cast<GLsizei>(piece.count), piece.first * sizeof(std::uint32_t)}, 1);
-                latticeFaces_ += piece.count / 6;
+                drawInstanced({static_cast<GLsizei>(count), first * sizeof(std::uint32_t)}, 1);
+                latticeFaces_ += count / 6;
+                count = 0;
+            };
+            for (const LatticeModel::Piece& piece : chunk->pieces) {
+                if (piece.surface != surface || !LatticeModel::mayFace(piece, eye)) continue;
+                if (count && first + count != piece.first) send();
+                if (count == 0) first = piece.first;
+                count += piece.count;
+                if (piece.face != LatticeModel::kAnyFace)
+                    facesByDirection_[static_cast<std::size_t>(piece.face)] += piece.count / 6;
             }
+            send();
+        }
     }
 }
 
@@ -260,6 +274,7 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
     drawCalls_ = 0;
     instances_ = 0;
     latticeFaces_ = 0;
+    facesByDirection_ = {};
     chunksBuilt_ = 0;
     drawCallCpu_ = 0.0;
     glViewport(0, 0, screen.width, screen.height);
@@ -281,6 +296,7 @@ void SceneRenderer::draw(World& world, ScreenSize screen) {
     const glm::mat4 viewProjection =
         camera->projectionMatrix(Camera::aspect(screen)) * camera->viewMatrix();
     viewProjection_ = viewProjection;
+    view_ = camera->viewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

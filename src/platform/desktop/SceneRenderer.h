@@ -4,8 +4,9 @@
 // so draw calls grow with the materials in use (one per colour group), never with blocks.
 // Lattice models (LatticeModels in the world) draw their faces instead: the renderer does not
 // walk under a model's frame, keeps one vertex array per chunk of the model and rebuilds only
-// the chunks whose version changed, draws a chunk only when its box is in view (one draw per
-// colour in it), and draws the model's loose objects with the batches. A frame where nothing
+// the chunks whose version changed, draws a chunk only when its box is in view (a draw per
+// colour in it, or a few: of an opaque colour only the face directions that can face the eye
+// are sent, see LatticeModel::Piece), and draws the model's loose objects with the batches. A frame where nothing
 // changed thus costs nothing per cell.
 // A material's colour multiplies its main texture; a material with a float
 // Material::gridCellsProperty ("_GridCells") > 0 draws as a grid of that many cells a side.
@@ -13,6 +14,7 @@
 // framebuffer; with no camera it only clears.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +47,10 @@ public:
     int instances() const { return instances_; }
     // Lattice faces drawn by the last draw(), and chunk meshes rebuilt by it.
     long latticeFaces() const { return latticeFaces_; }
+    // Of those, the faces of opaque surfaces by direction (CellFace order).
+    const std::array<long, kCellFaceCount>& latticeFacesByDirection() const {
+        return facesByDirection_;
+    }
     int chunksBuilt() const { return chunksBuilt_; }
     // This thread's CPU seconds inside the last draw()'s draw calls: the driver's share of the
     // frame (a software rasterizer shades vertices there), apart from the renderer's own.
@@ -105,11 +111,13 @@ private:
     int drawCalls_ = 0;
     int instances_ = 0;
     long latticeFaces_ = 0;
+    std::array<long, kCellFaceCount> facesByDirection_{};
     int chunksBuilt_ = 0;
     double drawCallCpu_ = 0.0;
     // The models of this frame by their frames (few: a linear look-up per object walked).
     std::vector<std::pair<const GameObject*, std::shared_ptr<const LatticeModel>>> frames_;
     glm::mat4 viewProjection_{1.0f};
+    glm::mat4 view_{1.0f};
     std::unordered_map<const LatticeModel*, GpuLattice> lattices_;
 };
 

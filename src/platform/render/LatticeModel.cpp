@@ -197,39 +197,75 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
     std::sort(list.begin(), list.end(),
               [](const SurfaceCells* a, const SurfaceCells* b) { return a->surface < b->surface; });
     std::bitset<kCellsPerChunk> present;
+    std::vector<int> cells;
+    const auto emit = [&](glm::ivec3 cell, CellFace face) {
+        const FaceCorners c = faceCorners(face, cellCentre(cell));
+        std::array<std::uint8_t, 4> dark{};
+        if (ambientOcclusion_) dark = faceOcclusion(cell, face, occupancy_);
+        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (std::size_t k = 0; k < 4; ++k)
+            mesh.vertices.push_back({c.position[k], c.normal, c.uv[k], kLight[dark[k]]});
+        // The cube's diagonal (corners 0 and 2), unless the other one is the lighter:
+        // split along the darker one, a shaded corner smears across the whole face.
+        const bool flip = dark[0] + dark[2] > dark[1] + dark[3];
+        if (flip) {
+            for (std::uint32_t k : {1u, 2u, 3u, 1u, 3u, 0u}) mesh.indices.push_back(base + k);
+        } else {
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + k);
+        }
+    };
+    const auto finish = [&](Piece piece) {
+        piece.count = static_cast<std::uint32_t>(mesh.indices.size()) - piece.first;
+        if (piece.count) mesh.pieces.push_back(piece);
+    };
     for (const SurfaceCells* s : list) {
         // Each cell once, in the chunk's order, however many of the surface's blocks it holds.
         present.reset();
         for (std::uint16_t i : s->cells) present.set(i);
-        Piece piece{s->surface, static_cast<std::uint32_t>(mesh.indices.size()), 0};
-        for (int i = 0; i < kCellsPerChunk; ++i) {
-            if (!present.test(static_cast<std::size_t>(i))) continue;
-            const glm::ivec3 cell = cellAt(key, i);
-            for (int f = 0; f < kCellFaceCount; ++f) {
-                const auto face = static_cast<CellFace>(f);
-                if (occupancy_.covers(cell + faceDirection(face))) continue;
-                const FaceCorners c = faceCorners(face, cellCentre(cell));
-                std::array<std::uint8_t, 4> dark{};
-                if (ambientOcclusion_) dark = faceOcclusion(cell, face, occupancy_);
-                const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-                for (std::size_t k = 0; k < 4; ++k)
-                    mesh.vertices.push_back({c.position[k], c.normal, c.uv[k], kLight[dark[k]]});
-                // The cube's diagonal (corners 0 and 2), unless the other one is the lighter:
-                // split along the darker one, a shaded corner smears across the whole face.
-                const bool flip = dark[0] + dark[2] > dark[1] + dark[3];
-                if (flip) {
-                    for (std::uint32_t k : {1u, 2u, 3u, 1u, 3u, 0u})
-                        mesh.indices.push_back(base + k);
-                } else {
-                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                        mesh.indices.push_back(base + k);
-                }
+        cells.clear();
+        for (int i = 0; i < kCellsPerChunk; ++i)
+            if (present.test(static_cast<std::size_t>(i))) cells.push_back(i);
+        const auto first = [&] { return static_cast<std::uint32_t>(mesh.indices.size()); };
+        if (!at(s->surface).opaque) {
+            Piece piece{s->surface, first(), 0, kAnyFace, 0.0f};
+            for (int i : cells) {
+                const glm::ivec3 cell = cellAt(key, i);
+                for (int f = 0; f < kCellFaceCount; ++f)
+                    if (!occupancy_.covers(cell + faceDirection(static_cast<CellFace>(f))))
+                        emit(cell, static_cast<CellFace>(f));
             }
+            finish(piece);
+            continue;
         }
-        piece.count = static_cast<std::uint32_t>(mesh.indices.size()) - piece.first;
-        if (piece.count) mesh.pieces.push_back(piece);
+        for (int f = 0; f < kCellFaceCount; ++f) {
+            const auto face = static_cast<CellFace>(f);
+            const glm::ivec3 n = faceDirection(face);
+            const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+            const bool up = n[axis] > 0;
+            Piece piece{s->surface, first(), 0, f, 0.0f};
+            bool any = false;
+            for (int i : cells) {
+                const glm::ivec3 cell = cellAt(key, i);
+                if (occupancy_.covers(cell + n)) continue;
+                const float plane = cellCentre(cell)[axis] + 0.5f * static_cast<float>(n[axis]);
+                if (!any || (up ? plane < piece.plane : plane > piece.plane)) piece.plane = plane;
+                any = true;
+                emit(cell, face);
+            }
+            finish(piece);
+        }
     }
     return mesh;
+}
+
+bool LatticeModel::mayFace(const Piece& piece, glm::vec3 eye) {
+    if (piece.face == kAnyFace) return true;
+    const glm::ivec3 n = faceDirection(static_cast<CellFace>(piece.face));
+    const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+    // A margin toward drawing: a face seen edge-on covers no pixel either way, and the eye
+    // is found through a matrix inverse that rounds.
+    constexpr float kMargin = 1e-3f;
+    return n[axis] > 0 ? eye[axis] > piece.plane - kMargin : eye[axis] < piece.plane + kMargin;
 }
 
 void LatticeModels::add(std::shared_ptr<LatticeModel> model) {

@@ -36,15 +36,26 @@ public:
         float light;
     };
     // The faces of one surface in a chunk: indices [first, first + count) of the chunk's list.
+    // An opaque surface has a piece per face direction, so a renderer can leave out the
+    // directions that cannot face the eye; `plane` is where the piece's face nearest the back
+    // lies along the direction's axis (the least coordinate for +x, +y, +z faces, the greatest
+    // for the others): seen from behind that plane, every face of the piece is turned away.
+    // A see-through surface keeps its faces in one piece (`face` kAnyFace), cell by cell, the
+    // order its blending was drawn in.
+    static constexpr int kAnyFace = -1;
     struct Piece {
         int surface = 0;
         std::uint32_t first = 0;
         std::uint32_t count = 0;
+        int face = kAnyFace;  // a CellFace, or kAnyFace
+        float plane = 0.0f;
     };
+    // Whether a face of `piece` can face an eye at `eye` (the frame's coordinates).
+    static bool mayFace(const Piece& piece, glm::vec3 eye);
     struct ChunkMesh {
         std::vector<Vertex> vertices;
         std::vector<std::uint32_t> indices;  // two clockwise triangles a face
-        std::vector<Piece> pieces;           // by surface id, ascending
+        std::vector<Piece> pieces;           // by surface id, ascending, then face
     };
     // The light of a corner with 0 .. 3 shading cells.
     static constexpr float kLight[4] = {1.0f, 0.8f, 0.65f, 0.5f};
