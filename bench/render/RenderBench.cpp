@@ -13,7 +13,9 @@
 //                                the eye and reach into the view (counted here from the model);
 //   app_bytes_per_block_100k     resident memory per block of the app after opening the box and
 //                                one frame, minus that of the empty editor, each in a fresh
-//                                process (this program started again with --resident N).
+//                                process (this program started again with --resident N);
+//   app_bytes_per_block_1m       the same for the 100 x 100 x 100 box, from the peak resident
+//                                memory of each process (VmHWM), the empty editor's in this run.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -195,18 +197,22 @@ long statusKb(const char* key) {
     return -1;
 }
 
-// The child: the editor with a box of `blocks` (0: empty), one frame, then its resident bytes
-// and the heap's bytes in use on stdout.
+// The child: the editor with a box of `blocks` (0: empty, 1000000: the 100^3 box, else the 100k
+// one), one frame, then its resident bytes, the heap's bytes in use, its blocks and its peak
+// resident bytes on stdout.
 int residentChild(int blocks) {
     std::unique_ptr<Editor> e;
     if (blocks == 0)
         e = std::make_unique<Editor>("");
+    else if (blocks >= 1000000)
+        e = std::make_unique<Editor>(bench::boxRecord(100, 100, 100));
     else
         e = std::make_unique<Editor>(bench::boxRecord());
     if (!e->renderer) return 1;
     e->frame();
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("%ld %zu %d\n", statusKb("VmRSS:") * 1024, heap.uordblks + heap.hblkhd, e->blocks);
+    std::printf("%ld %zu %d %ld\n", statusKb("VmRSS:") * 1024, heap.uordblks + heap.hblkhd,
+                e->blocks, statusKb("VmHWM:") * 1024);
     std::fflush(stdout);
     std::error_code ec;
     fs::remove_all(e->dir.path(), ec);  // the exit below runs no destructor
@@ -217,6 +223,7 @@ struct Resident {
     long bytes = -1;
     long heap = -1;
     int blocks = 0;
+    long peak = -1;
 };
 
 Resident residentOf(int blocks) {
@@ -240,7 +247,8 @@ Resident residentOf(int blocks) {
     int status = 0;
     waitpid(pid, &status, 0);
     Resident r;
-    if (std::sscanf(out.c_str(), "%ld %ld %d", &r.bytes, &r.heap, &r.blocks) != 3) return {};
+    if (std::sscanf(out.c_str(), "%ld %ld %d %ld", &r.bytes, &r.heap, &r.blocks, &r.peak) != 4)
+        return {};
     return r;
 }
 
@@ -318,11 +326,19 @@ int main(int argc, char** argv) {
                 empty.bytes / 1e6, full.bytes / 1e6, empty.heap / 1e6, full.heap / 1e6,
                 full.blocks > 0 ? static_cast<double>(full.heap - empty.heap) / full.blocks : -1.0);
 
+    const Resident million = residentOf(1000000);
+    const double perBlock1m = million.blocks > 0 && empty.peak > 0 && million.peak > 0
+                                  ? static_cast<double>(million.peak - empty.peak) / million.blocks
+                                  : -1.0;
+    std::printf("peak resident: empty editor %.1f MB, 1M box %.1f MB (%d blocks)\n",
+                empty.peak / 1e6, million.peak / 1e6, million.blocks);
+
     std::printf("target frame_box_over_shell_100k: %.2f (goal: <= 1.2)\n",
                 median(big.wall) / median(hollow.wall));
     std::printf("target idle_frame_cpu_100k_over_1k: %.2f (goal: <= 1.5)\n",
                 median(big.ours) / median(little.ours));
     std::printf("target faces_drawn_over_visible_100k: %.2f (goal: <= 2.5)\n", facesRatio);
     std::printf("target app_bytes_per_block_100k: %.0f (goal: <= 600)\n", perBlock);
+    std::printf("target app_bytes_per_block_1m: %.0f (goal: <= 120)\n", perBlock1m);
     return 0;
 }
