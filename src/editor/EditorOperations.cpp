@@ -142,11 +142,12 @@ const Operation* findOperation(std::string_view name, OperationTarget target) {
 
 std::string tooltipText(const Operation& op, std::string_view detail) {
     std::string text(op.tooltip);
-    if (!detail.empty()) text += " " + std::string(detail);
+    if (!detail.empty()) text.append(" ").append(detail);
     std::string keys;
     auto name = [&keys](const Operation& row) {
         if (row.chords.empty()) return;
-        keys += (keys.empty() ? "" : ", ") + row.chords.front().text();
+        if (!keys.empty()) keys += ", ";
+        keys += row.chords.front().text();
     };
     name(op);
     for (const Operation& row : editorOperations())

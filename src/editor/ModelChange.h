@@ -75,7 +75,11 @@ struct ModelStep {
         ModelCentre,      // weightedAverage and the published centre
         TextureSet,       // textureIdentifier and every material's main texture
     };
-    Kind kind;
+    // A step of one kind, its other fields as defaults; the fields that kind needs are set after.
+    ModelStep() = default;
+    explicit ModelStep(Kind k) : kind(k) {}
+
+    Kind kind{};
     BlockState block;
     BlockState to;
     GroupState groupState;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "common/GlobalValues.h"
+#include "platform/core/CompilerQuirks.h"
 
 using namespace cw;
 
 TEST(GlobalValues, InitialValuesAndReset) {
     GlobalValues::center = {1, 2, 3};
     GlobalValues::isopenProject = true;
+    CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
     GlobalValues::values = "x";
+    CW_GCC12_FALSE_STRING_WARNINGS_END
     GlobalValues::reset();
     EXPECT_EQ(GlobalValues::center, glm::vec3(0.0f));
     EXPECT_FALSE(GlobalValues::isopenProject);

@@ -75,7 +75,10 @@ TEST(AppLifecycle, BackgroundAndTerminatingCheckpointTheStoreAtOnce) {
 }
 
 TEST(ContextLoss, TheNextFrameDrawsTheSamePicture) {
-    EditorHarness editor({.attachScreen = offscreenScreen(), .firstFrame = false});
+    EditorHarness::Options options;
+    options.attachScreen = offscreenScreen();
+    options.firstFrame = false;
+    EditorHarness editor(std::move(options));
     if (!editor.skipReason().empty()) GTEST_SKIP() << editor.skipReason();
     // Blocks in two colours with a texture, an open panel with text: every kind of GL object
     // (meshes, textures, the font atlas, both programs) is in the picture.

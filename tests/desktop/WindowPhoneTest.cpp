@@ -18,7 +18,10 @@ namespace {
 
 TEST(PhoneWindow, SoftKeyboardFollowsTheFieldAndBackClosesThePanelThenLeaves) {
     std::shared_ptr<engine::SdlWindow> window;
-    EditorHarness editor({.attachScreen = windowScreen(true, &window), .firstFrame = false});
+    EditorHarness::Options options;
+    options.attachScreen = windowScreen(true, &window);
+    options.firstFrame = false;
+    EditorHarness editor(std::move(options));
     if (!editor.skipReason().empty()) GTEST_SKIP() << editor.skipReason();
     engine::World& world = editor.world();
     VoxelManager& vm = editor.vm();

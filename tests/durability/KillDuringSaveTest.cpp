@@ -44,12 +44,15 @@ double cellX(int k) { return k % 10 - 4.5; }
 double cellZ(int k) { return -6.5 - k / 10; }
 std::string expectedRecord(int k) {
     std::string r = "3399FF/";
-    for (int i = 0; i <= k; ++i)
-        r += (i ? ":" : "") + fixed2(cellX(i)) + ",0.00," + fixed2(cellZ(i));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a string here.
+    for (int i = 0; i <= k; ++i) {
+        if (i) r += ':';
+        r += fixed2(cellX(i)) + ",0.00," + fixed2(cellZ(i));
+    }
     return r + "|0";
 }
 std::string projectName(int run, int k) {
-    return "r" + std::to_string(run) + "p" + std::to_string(k);
+    return std::string("r").append(std::to_string(run)).append("p").append(std::to_string(k));
 }
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }

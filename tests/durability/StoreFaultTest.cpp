@@ -92,7 +92,7 @@ protected:
         return std::string(variable) + "=" + text;
     }
     static AppProcess::Options faulty(const char* variable, const char* text) {
-        return {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, shim(variable, text)}, false, {}};
+        return {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, shim(variable, text)}, false, {}, {}};
     }
     engine::test::TempDir tmp_;
     const fs::path root_ = tmp_.path();
@@ -124,7 +124,7 @@ TEST_F(StoreFaults, ReadOnlyStoreIsSaidAndRefusesSaves) {
     fs::permissions(data() / "prefs.sqlite3",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
-        AppProcess app(root_, data(), "ro", saveScript("new", 1.5f), {{}, true, {}});
+        AppProcess app(root_, data(), "ro", saveScript("new", 1.5f), {{}, true, {}, {}});
         ASSERT_EQ(app.finish(), 0) << app.err();
         const auto states = app.states();
         ASSERT_EQ(states.size(), 1u) << app.err();
@@ -417,7 +417,7 @@ TEST_F(StoreFaults, FailedExportsLeaveNothingAndLeftoversOfKilledOnesGo) {
 // Whatever the data folder's path holds (here it is relative to where the app starts), the
 // MTL names its texture by the file name beside it and never by a folder's path.
 TEST_F(StoreFaults, ExportFromARelativeDataFolderNamesItsTexturesBesideTheMtl) {
-    AppProcess app(root_, "rel/data", "export", kExportScript, {{}, false, root_});
+    AppProcess app(root_, "rel/data", "export", kExportScript, {{}, false, root_, {}});
     ASSERT_EQ(app.finish(), 0) << app.err();
     const fs::path models = root_ / "rel" / "data" / "Models";
     std::string mtl;

@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, DeskLayout,
     ::testing::Values(engine::ScreenSize{540, 960}, engine::ScreenSize{1280, 720},
                       engine::ScreenSize{960, 540}, engine::ScreenSize{1920, 1080}),
-    [](const auto& info) {
-        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    [](const auto& screen) {
+        return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
     });
 
 class TurnedWindow : public EditorFixture {};

@@ -126,7 +126,9 @@ TEST(JournalStore, AppendsFoldsAndReadsBackInOrder) {
             ++folds;
             return model;
         }));
-        if (journal.entryCount() < before) EXPECT_EQ(journal.entryCount(), 0);
+        if (journal.entryCount() < before) {
+            EXPECT_EQ(journal.entryCount(), 0);
+        }
     }
     EXPECT_EQ(folds, 1);
     EXPECT_TRUE(journal.pending());

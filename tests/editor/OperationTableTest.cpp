@@ -7,6 +7,7 @@
 #include "camera/CameraPan.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorOperations.h"
+#include "platform/core/CompilerQuirks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/TextInput.h"
@@ -154,7 +155,9 @@ TEST(OperationTable, ReadmeKeyTableListsEveryKey) {
         std::string keys = line.substr(2, line.find(" |", 1) - 2);
         for (const char* sep : {" or ", ", ", "; "})
             for (std::size_t at; (at = keys.find(sep)) != std::string::npos;)
-                keys.replace(at, std::string_view(sep).size(), "\n");
+                CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
+        keys.replace(at, std::string_view(sep).size(), "\n");
+        CW_GCC12_FALSE_STRING_WARNINGS_END
         std::istringstream parts(keys);
         for (std::string part; std::getline(parts, part);) {
             auto chord = engine::KeyChord::parse(part);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CompilerQuirks.h"
+
 namespace cw::test {
 
 struct Chunk {
@@ -44,7 +46,9 @@ struct Voxel {
 inline Chunk xyziChunk(std::initializer_list<Voxel> voxels) {
     Chunk c{"XYZI", {}, {}};
     putU32(c.content, static_cast<std::uint32_t>(voxels.size()));
+    CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
     for (const Voxel& v : voxels) c.content.insert(c.content.end(), {v.x, v.y, v.z, v.index});
+    CW_GCC12_FALSE_STRING_WARNINGS_END
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "CubeWorld.h"
+#include "platform/core/CompilerQuirks.h"
 
 using namespace engine;
 
@@ -159,8 +160,10 @@ TEST_F(Lifecycle, TreeAgreesWithNaiveScanOverRandomScenes) {
     }
     std::vector<ObjectRef> cubes;
     auto addCube = [&] {
+        CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
         GameObject& c = cube("c" + std::to_string(cubes.size()), vec(8),
                              parents[rng() % parents.size()], (rng() % 4 == 0) ? 8 : 0);
+        CW_GCC12_FALSE_STRING_WARNINGS_END
         c.transform().setLocalRotation(quatFromEuler(vec(180)));
         c.transform().setLocalScale(glm::vec3(uni(0.2f, 1.5f)));
         cubes.push_back(c.ref());

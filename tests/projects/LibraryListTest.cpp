@@ -1,5 +1,6 @@
 // The project list and what its entries do: order across a restart, delete (also of the open
 // project, also when the store fails), open, new project, back, and the list's scrolling.
+#include "platform/core/CompilerQuirks.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/VerticalList.h"
@@ -222,7 +223,11 @@ TEST_F(Library, FifteenProjectsScrollByADragThatLeavesTheViewAlone) {
     addBlock(0);
     save("oldest");
     addBlock(1);
-    for (int i = 2; i <= 15; ++i) save("p" + std::to_string(i));
+    for (int i = 2; i <= 15; ++i) {
+        CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
+        save("p" + std::to_string(i));
+        CW_GCC12_FALSE_STRING_WARNINGS_END
+    }
     pressEntry("openProject", 0);  // the list is built afresh from the store
     run("frames 1");
     closePanels();
@@ -244,7 +249,11 @@ TEST_F(Library, ScrollCommandBringsTheLaterEntriesToAClick) {
     addBlock(0);
     save("oldest");
     addBlock(1);
-    for (int i = 2; i <= 15; ++i) save("p" + std::to_string(i));
+    for (int i = 2; i <= 15; ++i) {
+        CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
+        save("p" + std::to_string(i));
+        CW_GCC12_FALSE_STRING_WARNINGS_END
+    }
     closePanels();
     openMenu();
     auto* list = vm().projects->getComponent<engine::VerticalList>();

@@ -138,8 +138,11 @@ TEST(LatticeModel, CornersDarkenByTheirNeighboursAndNotWhenTheShadingIsOff) {
     }
     o.add({0, 1, 1}, true);  // in front too: the right front corner is in a corner
     const auto cornered = faceOcclusion({0, 0, 0}, CellFace::Up, o);
-    for (int i = 0; i < 4; ++i)
-        if (c.position[i].x > 0 && c.position[i].z > 0) EXPECT_EQ(cornered[i], 3);
+    for (int i = 0; i < 4; ++i) {
+        if (c.position[i].x > 0 && c.position[i].z > 0) {
+            EXPECT_EQ(cornered[i], 3);
+        }
+    }
 
     LatticeModel m(nullptr, glm::vec3(0.0f));
     const int s = m.addSurface(nullptr, true);

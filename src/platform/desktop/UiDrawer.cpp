@@ -193,11 +193,11 @@ void UiDrawer::drawItem(ImDrawList& list, const DrawItem& item, double time, flo
                               ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0), col);
         else
             list.AddQuadFilled(q[0], q[1], q[2], q[3], col);
-    } else if (const Image* image = item.image) {
-        const ImU32 col = toImGui(image->color);
-        if (image->sprite && image->sprite->readable()) {
+    } else if (const Image* flat = item.image) {
+        const ImU32 col = toImGui(flat->color);
+        if (flat->sprite && flat->sprite->readable()) {
             // The GL copy keeps the texture's bottom row at v = 0; ImGui's uv origin is the top.
-            list.AddImageRounded(textureId(textures_.get(image->sprite)), min, max, ImVec2(0, 1),
+            list.AddImageRounded(textureId(textures_.get(flat->sprite)), min, max, ImVec2(0, 1),
                                  ImVec2(1, 0), col, rounding);
         } else {
             list.AddRectFilled(min, max, col, rounding);

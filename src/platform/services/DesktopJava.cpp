@@ -1,5 +1,7 @@
 #include "platform/services/DesktopJava.h"
 
+#include "platform/core/CompilerQuirks.h"
+
 namespace engine {
 
 namespace {
@@ -91,7 +93,9 @@ JavaValue RecordingJava::call(const JavaObject& self, std::string_view method,
 }
 
 JavaValue RecordingJava::getField(const JavaObject& self, std::string_view field) {
+    CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
     calls_.push_back("." + std::string(field));
+    CW_GCC12_FALSE_STRING_WARNINGS_END
     return inner_->getField(self, field);
 }
 

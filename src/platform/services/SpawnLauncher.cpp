@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/CompilerQuirks.h"
+
 extern char** environ;
 
 namespace engine {
@@ -52,7 +54,9 @@ std::string SpawnLauncher::findProgram(const std::string& program) {
     for (;;) {
         const auto colon = dirs.find(':');
         std::string dir(dirs.substr(0, colon));
+        CW_GCC12_FALSE_STRING_WARNINGS_BEGIN
         if (dir.empty()) dir = ".";  // an empty entry means the current folder
+        CW_GCC12_FALSE_STRING_WARNINGS_END
         const std::string candidate = dir + "/" + program;
         if (isExecutableFile(candidate)) return candidate;
         if (colon == std::string_view::npos) return {};
