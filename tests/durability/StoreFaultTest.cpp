@@ -275,6 +275,7 @@ TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockFailingWritesOrAGoneFolde
          {{"LD_PRELOAD=" CW_FAIL_DISK_PATH, "CW_FAIL_WRITES=prefs.sqlite3-wal",
            "CW_FAIL_UNTIL=" + healed.string()},
           false,
+          {},
           {}},
          "changes are not being kept", false},
         {"data folder removed", "print state\nframes 600\n", "", {}, "was removed", true},
