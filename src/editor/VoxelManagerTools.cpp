@@ -95,7 +95,7 @@ void VoxelManager::gridVisibility() {
 
 void VoxelManager::changeTexture() {
     ChangeScope change(*this);
-    cw::ModelStep step{.kind = cw::ModelStep::Kind::TextureSet};
+    cw::ModelStep step{cw::ModelStep::Kind::TextureSet};
     step.oldTexture = textureIdentifier;
     for (const auto& group : character->children())
         step.oldTextures.push_back(

@@ -322,7 +322,9 @@ TEST_F(StoreFaults, JournalKeepsEveryChangeThroughALockFailingWritesOrAGoneFolde
         ASSERT_EQ(restored.size(), 1u);
         EXPECT_EQ(cw::test::modelState(restored[0]), cw::test::modelState(shown[2]));
         // The undo and redo steps come back too, except those the lost file held.
-        if (!c.removeFolder) EXPECT_EQ(restored[0]["undo"], shown[2]["undo"]);
+        if (!c.removeFolder) {
+            EXPECT_EQ(restored[0]["undo"], shown[2]["undo"]);
+        }
     }
 }
 
