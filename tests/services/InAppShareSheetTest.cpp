@@ -7,6 +7,7 @@
 #include "platform/services/RecordingLauncher.h"
 #include "platform/services/SpawnLauncher.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "services/StubOnPath.h"
@@ -130,6 +131,23 @@ TEST_F(ShareSheetFixture, TheSystemBackKeyClosesTheSheet) {
     ASSERT_NE(sheet(), nullptr);
     systemBack(world);
     EXPECT_EQ(sheet(), nullptr);
+    EXPECT_FALSE(world.quitRequested());
+}
+
+TEST_F(ShareSheetFixture, EscapeClosesTheSheetOnAScreenWithoutAKeyMapAndNothingElse) {
+    // As on the home screen: its only key handling is an EscapeKey.
+    world.create("keys").addComponent<EscapeKey>();
+    auto press = [&](const char* chord) {
+        input.beginFrame();
+        input.keyPress(*KeyChord::parse(chord));
+        world.step();
+    };
+    shares.open(request("a.png", "subject", "t"));
+    press("Ctrl+Escape");  // another chord
+    ASSERT_NE(sheet(), nullptr);
+    press("Escape");
+    EXPECT_EQ(sheet(), nullptr);
+    press("Escape");  // nothing open: nothing happens, the app stays
     EXPECT_FALSE(world.quitRequested());
 }
 
