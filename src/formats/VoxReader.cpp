@@ -336,7 +336,10 @@ VoxelModel read(std::span<const std::uint8_t> bytes) {
     const std::vector<Chunk> inner = chunksIn(top[0].children);
 
     std::vector<Model> models;
-    std::optional<glm::ivec3> pendingSize;
+    // The size of the model whose voxels come next (a flag beside it, not a std::optional: GCC 12
+    // warns falsely that an optional's value may be used uninitialised when a Model is copied).
+    glm::ivec3 pendingSize(0);
+    bool sizePending = false;
     const Chunk* rgba = nullptr;
     std::unordered_map<std::int32_t, Node> nodes;
     std::unordered_set<std::int32_t> hiddenLayers;
@@ -350,12 +353,13 @@ VoxelModel read(std::span<const std::uint8_t> bytes) {
                 s[a] = static_cast<int>(v);
             }
             pendingSize = s;
+            sizePending = true;
         } else if (c.id == "XYZI") {
-            if (!pendingSize) refuse("the file has no SIZE chunk before its voxels");
+            if (!sizePending) refuse("the file has no SIZE chunk before its voxels");
             if (c.content.size() < 4) refuse("the chunk XYZI is cut short");
             Model m;
-            m.size = *pendingSize;
-            pendingSize.reset();
+            m.size = pendingSize;
+            sizePending = false;
             const std::uint64_t count = u32(c.content, 0);
             if (count > static_cast<std::uint64_t>(m.size.x) * m.size.y * m.size.z)
                 refuse("the file holds more voxels than its size allows");
@@ -376,7 +380,7 @@ VoxelModel read(std::span<const std::uint8_t> bytes) {
         }  // PACK (a count we need not trust), materials, cameras, notes: nothing we use
     }
     if (models.empty())
-        refuse(pendingSize ? "the file has no XYZI chunk" : "the file has no SIZE chunk");
+        refuse(sizePending ? "the file has no XYZI chunk" : "the file has no SIZE chunk");
 
     // Without a scene graph the first model is the file's (the rest animate it); with one,
     // what node 0 places at frame 0.
