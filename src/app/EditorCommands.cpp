@@ -180,6 +180,7 @@ Json stateOf(engine::World& world) {
     const auto* shapes = vm.gameObject().getComponent<ShapeTools>();
     s["tool"] = toolShapeName(shapes ? shapes->tool : ToolShape::Single);
     s["brush"] = shapes ? shapes->brush : 1;
+    s["selection"] = vm.selectionCount();
     return s;
 }
 

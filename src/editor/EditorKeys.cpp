@@ -77,7 +77,10 @@ void EditorKeys::chooseMode(int index) {
     editor->modeSelection();
 }
 
-void EditorKeys::closeTopmost() { world().get<engine::UI>().closeTopPanel(); }
+void EditorKeys::closeTopmost() {
+    // The top panel first; with none open, the selection goes.
+    if (!world().get<engine::UI>().closeTopPanel() && editor) editor->clearSelection();
+}
 
 void EditorKeys::switchGrid() {
     if (!editor) return;

@@ -225,6 +225,13 @@ public:
     void brush5();
     void nextBrush();
     void previousBrush();
+    // The select tool (a shape of the chooser) and what acts on its selection: each action is
+    // one change, on the selected blocks only (no mirror images: the selection names them).
+    void chooseSelect();
+    void clearSelection();
+    void deleteSelection();  // erases the selected blocks; the selection goes with them
+    void paintSelection();   // the selected blocks take the current colour
+    std::size_t selectionCount();
     // ---- end of the shape block ----
 
     // Helpers that several handlers share.

@@ -54,6 +54,28 @@ std::size_t VoxelManager::applyShapeEdit(const ShapeEdit& edit) {
     return this->edit(shapeRequest(edit));
 }
 
+std::size_t VoxelManager::selectionCount() {
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    return tools ? tools->selection().size() : 0;
+}
+
+void VoxelManager::deleteSelection() {
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    if (!tools || tools->selection().empty()) return;
+    EditRequest request(EditKind::Erase, tools->selection());
+    request.mirrored = false;
+    edit(request);
+    tools->clearSelection();
+}
+
+void VoxelManager::paintSelection() {
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    if (!tools || tools->selection().empty()) return;
+    EditRequest request(EditKind::Paint, tools->selection());
+    request.mirrored = false;
+    edit(request);
+}
+
 // The controls run on the editor (the operation table's target); the shapes do the work.
 #define CW_SHAPE_CONTROL(name)                                                                     \
     void VoxelManager::name() {                                                                    \
@@ -71,6 +93,8 @@ CW_SHAPE_CONTROL(brush3)
 CW_SHAPE_CONTROL(brush5)
 CW_SHAPE_CONTROL(nextBrush)
 CW_SHAPE_CONTROL(previousBrush)
+CW_SHAPE_CONTROL(chooseSelect)
+CW_SHAPE_CONTROL(clearSelection)
 #undef CW_SHAPE_CONTROL
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #include "scenes/EditorShapesUi.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
@@ -20,8 +22,8 @@ using engine::World;
 namespace {
 
 constexpr int kGridSide = 20;  // the grid's cells a side (EditorScene)
-constexpr float kOption = 92.0f;
-constexpr float kGap = 8.0f;
+constexpr float kOption = 78.0f;
+constexpr float kGap = 6.0f;
 
 void mark(GameObject& o) {
     auto& outline = o.addComponent<engine::Outline>();
@@ -39,7 +41,7 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
         const char* caption;
     } shapes[] = {
         {"chooseSingle", "Single"}, {"chooseBox", "Box"},         {"chooseLine", "Line"},
-        {"chooseFill", "Fill"},     {"chooseExtrude", "Extrude"},
+        {"chooseFill", "Fill"},     {"chooseExtrude", "Extrude"}, {"chooseSelect", "Select"},
     };
     float x = 12.0f;
     for (const auto& s : shapes) {
@@ -64,6 +66,32 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
     tools.chooser = panel.ref();
 }
 
+// The selection's actions, above the toolbar while something is selected.
+void buildSelectionBar(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& canvas) {
+    constexpr float kAction = 120.0f;
+    const struct {
+        const char* operation;
+        const char* caption;
+    } actions[] = {
+        {"paintSelection", "Paint"},
+        {"deleteSelection", "Delete"},
+        {"clearSelection", "Deselect"},
+    };
+    constexpr float kPadding = 12.0f;
+    const float width = std::size(actions) * (kAction + kPadding) + kPadding;
+    GameObject& bar = ui::box(w, canvas, "selectionBar", ui::at({0.5f, 0}, {0, 148}, {width, 84}),
+                              ui::kBar, true, 20.0f);
+    bar.addComponent<engine::BarLayout>().padding = kPadding;
+    float x = kPadding;
+    for (const auto& a : actions) {
+        ui::button(w, bar, ui::at({0, 0.5f}, {x, 0}, {kAction, ui::kTouch}), vm, a.operation,
+                   a.caption);
+        x += kAction + kPadding;
+    }
+    bar.setActive(false);
+    tools.selectionBar = bar.ref();
+}
+
 }  // namespace
 
 void buildEditorShapesUi(World& w, VoxelManager& vm) {
@@ -83,6 +111,7 @@ void buildEditorShapesUi(World& w, VoxelManager& vm) {
                                       "openShapeChooser", "Single");
     tools.chooserButton = open.gameObject().ref();
     buildChooser(w, vm, tools, canvas);
+    buildSelectionBar(w, vm, tools, canvas);
     tools.refreshLook();
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr float kGhostAlpha = 0.45f;
 constexpr float kFrameThickness = 0.06f;
 const engine::Color kFrameColour{0.1f, 0.12f, 0.18f, 0.9f};
+const engine::Color kSelectionColour{1.0f, 0.85f, 0.1f, 1.0f};
 const engine::Color kHandleColour{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr float kHandleScale = 0.45f;
 
@@ -28,6 +29,7 @@ constexpr float kHandleScale = 0.45f;
 void ShapePreview::onStart() {
     ghostMaterial_ = std::make_shared<engine::Material>("ShapePreview", engine::Color{1, 1, 1, 1});
     frameMaterial_ = std::make_shared<engine::Material>("ShapePreviewFrame", kFrameColour);
+    selectionMaterial_ = std::make_shared<engine::Material>("SelectionFrame", kSelectionColour);
     // The lattice draws its own cells and nothing else under its frame: the frames hang beside.
     GameObject& ghosts = world().create("shapeGhosts", &gameObject());
     framesHolder_ = world().create("shapeFrames", &gameObject()).ref();
@@ -61,8 +63,11 @@ void ShapePreview::onUpdate() {
     const auto at = tools->handle();
     if (at) place(*handle_, *at, glm::vec3(kHandleScale));
     if (handle_->activeSelf() != at.has_value()) handle_->setActive(at.has_value());
-    if (tools->pendingVersion() == shownVersion_) return;
+    tools->selection();  // drops blocks that went, before its version is read
+    if (tools->pendingVersion() == shownVersion_ && tools->selectionVersion() == shownSelection_)
+        return;
     shownVersion_ = tools->pendingVersion();
+    shownSelection_ = tools->selectionVersion();
     show();
 }
 
@@ -80,7 +85,11 @@ void ShapePreview::show() {
         for (const glm::vec3& cell : edit.cells) lattice_->addCell(surface, shapes::cellAt(cell));
         ghosts_ = edit.cells.size();
     }
-    const std::size_t framed = adds ? 0 : std::min(edit.cells.size(), kMostFrames);
+    // Without a gesture, the selection is framed (in the selection's colour).
+    const bool selecting = edit.empty();
+    const std::vector<glm::vec3>& framedCells = selecting ? tools->selection() : edit.cells;
+    const std::size_t framed =
+        adds && !selecting ? 0 : std::min(framedCells.size(), kMostFrames);
     const auto mesh = engine::Mesh::cubeFrame(kFrameThickness);
     while (frames_.size() < framed) {
         GameObject& frame = world().create("shapeFrame", framesHolder_.get());
@@ -90,7 +99,12 @@ void ShapePreview::show() {
     }
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         const bool on = i < framed;
-        if (on) place(*frames_[i], edit.cells[i], glm::vec3(1.0f));
+        if (on) {
+            place(*frames_[i], framedCells[i], glm::vec3(1.0f));
+            const auto& want = selecting ? selectionMaterial_ : frameMaterial_;
+            if (auto* r = frames_[i]->getComponent<engine::Renderer>())
+                if (r->material() != want) r->setMaterial(want);
+        }
         if (frames_[i]->activeSelf() != on) frames_[i]->setActive(on);
     }
     framed_ = framed;

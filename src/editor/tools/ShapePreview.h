@@ -2,7 +2,8 @@
 // see-through cells in the colour they will have, drawn as faces (one surface of a lattice
 // model, so a large box costs what its outline of faces costs), and blocks to erase or paint
 // framed, at most kMostFrames of them; and the box's height handle (ShapeTools::handle) as a
-// small cube in orange, apart from any block. It hangs under the grid object in the model root's
+// small cube in orange, apart from any block; without a gesture, the selection's blocks framed
+// in yellow (at most kMostFrames of them). It hangs under the grid object in the model root's
 // frame and carries no collider, and stays out of frames that are read back (snapshots).
 #pragma once
 
@@ -47,10 +48,12 @@ private:
     std::shared_ptr<engine::LatticeModel> lattice_;
     std::shared_ptr<engine::Material> ghostMaterial_;
     std::shared_ptr<engine::Material> frameMaterial_;
+    std::shared_ptr<engine::Material> selectionMaterial_;
     engine::ObjectRef framesHolder_;
     engine::ObjectRef handle_;
     std::vector<engine::ObjectRef> frames_;
     std::uint64_t shownVersion_ = 0;
+    std::uint64_t shownSelection_ = 0;
     std::size_t ghosts_ = 0;
     std::size_t framed_ = 0;
 };

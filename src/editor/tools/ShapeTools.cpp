@@ -71,13 +71,15 @@ const char* toolShapeName(ToolShape t) {
             return "fill";
         case ToolShape::Extrude:
             return "extrude";
+        case ToolShape::Select:
+            return "select";
     }
     return "single";
 }
 
 std::optional<ToolShape> toolShapeNamed(std::string_view name) {
-    for (ToolShape t :
-         {ToolShape::Single, ToolShape::Box, ToolShape::Line, ToolShape::Fill, ToolShape::Extrude})
+    for (ToolShape t : {ToolShape::Single, ToolShape::Box, ToolShape::Line, ToolShape::Fill,
+                        ToolShape::Extrude, ToolShape::Select})
         if (name == toolShapeName(t)) return t;
     return std::nullopt;
 }
@@ -145,7 +147,9 @@ bool ShapeTools::takesTaps() const {
     if (!editor) return false;
     const VoxelManager& vm = *editor;
     // The pick-colour tool takes taps whatever the shape; multipleColor does nothing anyway.
-    if (vm.pickToolActive() || vm.currentMode == Modes::multipleColor) return false;
+    if (vm.pickToolActive()) return false;
+    if (tool == ToolShape::Select) return true;  // selecting changes no block, in any mode
+    if (vm.currentMode == Modes::multipleColor) return false;
     return tool != ToolShape::Single || brush > 1;
 }
 
@@ -290,8 +294,82 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
             put(shapes::extrudeCells(faces, press.normal, cells));
             break;
         }
+        case ToolShape::Select:
+            break;  // selecting edits nothing: selectCells
     }
     return p;
+}
+
+std::vector<glm::vec3> ShapeTools::selectCells(const Aim& press, glm::vec2 pixel) {
+    std::vector<glm::vec3> out;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (press.kind == Aim::Kind::None || !editor || !cam) return out;
+    VoxelManager& vm = *editor;
+    const engine::Ray worldRay = cam->screenPointToRay(pixel);
+    const engine::Transform& root = vm.character->transform();
+    RootRay ray{root.inverseTransformPoint(worldRay.origin), {}};
+    ray.direction = glm::normalize(
+        root.inverseTransformPoint(worldRay.origin + worldRay.direction) - ray.origin);
+    const Cell anchor = press.kind == Aim::Kind::Face ? press.block : press.cell;
+    const int axis = layerAxis(press);
+    const glm::vec3 normal(press.normal);
+    const glm::vec3 surface = press.kind == Aim::Kind::Face
+                                  ? shapes::positionOf(press.block) + 0.5f * normal
+                                  : glm::vec3(0.0f, -0.5f, 0.0f);
+    const auto at = onPlane(ray, surface, normal);
+    Cell end = at ? shapes::cellAt(*at) : anchor;
+    end[axis] = anchor[axis];
+    if (press.kind == Aim::Kind::Grid) {
+        // Every block standing over the rectangle, whatever its height.
+        const int x0 = std::min(anchor.x, end.x), x1 = std::max(anchor.x, end.x);
+        const int z0 = std::min(anchor.z, end.z), z1 = std::max(anchor.z, end.z);
+        for (const auto& g : vm.character->children())
+            for (const auto& b : g->children()) {
+                const glm::vec3 c = vm.cellOf(*b);
+                const Cell k = shapes::cellAt(c);
+                if (k.x >= x0 && k.x <= x1 && k.z >= z0 && k.z <= z1) out.push_back(c);
+            }
+        return out;
+    }
+    if (end == anchor) {
+        // A tap on a block: its colour's blocks joined to it face to face.
+        if (!press.blockRef) return out;
+        shapes::CellSet same;
+        for (const auto& b : press.blockRef->parent()->children())
+            same.insert(shapes::cellAt(vm.cellOf(*b)));
+        for (const Cell& c : shapes::connectedBlocks(
+                 press.block, [&](const Cell& k) { return same.count(k) > 0; }))
+            out.push_back(shapes::positionOf(c));
+        return out;
+    }
+    // A drag from a face: the blocks of its layer within the rectangle.
+    for (const Cell& c : shapes::boxOnLayer(anchor, end, axis))
+        if (vm.blockAtCell(shapes::positionOf(c))) out.push_back(shapes::positionOf(c));
+    return out;
+}
+
+const std::vector<glm::vec3>& ShapeTools::selection() {
+    if (selectionStale_ && editor) {
+        selectionStale_ = false;
+        const std::size_t before = selection_.size();
+        std::erase_if(selection_,
+                      [this](const glm::vec3& c) { return editor->blockAtCell(c) == nullptr; });
+        if (selection_.size() != before) ++selectionVersion_;
+    }
+    return selection_;
+}
+
+void ShapeTools::setSelection(std::vector<glm::vec3> cells) {
+    if (cells.empty() && selection_.empty()) return;
+    selection_ = std::move(cells);
+    selectionStale_ = false;
+    ++selectionVersion_;
+}
+
+void ShapeTools::onStart() {
+    if (editor)
+        modelChangesId_ = editor->modelChanges.subscribe(
+            [this](const ModelChange&, Direction, bool) { selectionStale_ = true; });
 }
 
 ShapeEdit ShapeTools::onTheGrid(ShapeEdit edit) const {
@@ -332,17 +410,33 @@ void ShapeTools::startDrag(const Aim& press, glm::vec2 pixel) {
     setPending(plan(tool, press, pixel).edit);
 }
 
+void ShapeTools::showSelecting(glm::vec2 pixel) {
+    // The blocks the release would select, framed as the blocks of an erase are.
+    ShapeEdit edit;
+    edit.action = ShapeEdit::Action::Paint;
+    edit.cells = selectCells(drag_->press, pixel);
+    pending_ = std::move(edit);
+    ++pendingVersion_;
+}
+
 void ShapeTools::cancel() {
     if (drag_) GlobalValues::isShapeDragging = false;
     drag_.reset();
     clearPending();
 }
 
-void ShapeTools::onDestroy() { cancel(); }
+void ShapeTools::onDestroy() {
+    cancel();
+    if (editor && modelChangesId_) editor->modelChanges.unsubscribe(modelChangesId_);
+}
 
 void ShapeTools::finish(glm::vec2 pixel) {
     const Drag d = *drag_;
     cancel();
+    if (d.shape == ToolShape::Select) {
+        setSelection(selectCells(d.press, pixel));
+        return;
+    }
     Plan p = d.raising ? raisePlan(pixel) : plan(d.shape, d.press, pixel);
     if (!p.refusal.empty()) {
         editor->showAertMessage(p.refusal);
@@ -435,6 +529,8 @@ void ShapeTools::hoverBrush(glm::vec2 pixel) {
 
 void ShapeTools::onUpdate() {
     if (!editor) return;
+    if (selectionBar && selectionBar->activeSelf() == selection().empty())
+        selectionBar->setActive(!selection_.empty());
     const auto& input = world().get<engine::Input>();
     if (GlobalValues::isPanelOpen) {
         cancel();
@@ -449,7 +545,10 @@ void ShapeTools::onUpdate() {
         const glm::vec2 at = input.pointerPosition();
         if (input.held()) {
             // A fill acts where it was pressed: its preview stays as it was made.
-            if (at != drag_->lastPixel && drag_->shape != ToolShape::Fill) {
+            if (at != drag_->lastPixel && drag_->shape == ToolShape::Select) {
+                drag_->lastPixel = at;
+                showSelecting(at);
+            } else if (at != drag_->lastPixel && drag_->shape != ToolShape::Fill) {
                 drag_->lastPixel = at;
                 setPending(drag_->raising ? raisePlan(at).edit
                                           : plan(drag_->shape, drag_->press, at).edit);
@@ -492,12 +591,21 @@ void ShapeTools::onUpdate() {
     } else if (gate && input.pressedThisFrame() && input.touchCount() == 1) {
         const Aim a = aimAt(input.pointerPosition());
         const bool starts = tool == ToolShape::Extrude ? a.kind == Aim::Kind::Face
+                            : tool == ToolShape::Select ? a.kind != Aim::Kind::None
                                                        : a.kind != Aim::Kind::None &&
                                                              (a.kind == Aim::Kind::Face ||
                                                               action() == ShapeEdit::Action::Add ||
                                                               tool != ToolShape::Fill);
-        if (starts) startDrag(a, input.pointerPosition());
-    } else if (gate && input.releasedThisFrame() && action() == ShapeEdit::Action::Add &&
+        if (starts && tool == ToolShape::Select) {
+            drag_ = Drag{tool, a, input.pointerPosition(), input.pointerPosition()};
+            GlobalValues::isShapeDragging = true;
+            hovered_.reset();
+            showSelecting(input.pointerPosition());
+        } else if (starts) {
+            startDrag(a, input.pointerPosition());
+        }
+    } else if (gate && input.releasedThisFrame() && tool != ToolShape::Select &&
+               action() == ShapeEdit::Action::Add &&
                aimAt(input.pointerPosition()).kind == Aim::Kind::None) {
         // A tap beside the grid says so, as the tap handler's does.
         editor->showAertMessage(kOutsideGrid);

@@ -31,8 +31,9 @@ namespace cw {
 
 class VoxelManager;
 
-enum class ToolShape { Single, Box, Line, Fill, Extrude };
-const char* toolShapeName(ToolShape t);  // "single", "box", "line", "fill", "extrude"
+enum class ToolShape { Single, Box, Line, Fill, Extrude, Select };
+// "single", "box", "line", "fill", "extrude", "select"
+const char* toolShapeName(ToolShape t);
 std::optional<ToolShape> toolShapeNamed(std::string_view name);
 
 class ShapeTools : public engine::Cloneable<ShapeTools> {
@@ -43,9 +44,11 @@ public:
     shapes::Footprint footprint;       // scene: the grid's cells; shapes leave out the others
     engine::ObjectRef chooser;         // scene, optional: the panel of shapes and brushes
     engine::ObjectRef chooserButton;   // scene, optional: the toolbar control that opens it
+    engine::ObjectRef selectionBar;    // scene, optional: shown while something is selected
     ToolShape tool = ToolShape::Single;
     int brush = 1;
 
+    void onStart() override;
     void onUpdate() override;
     bool hasUpdate() const override { return true; }
     void onDestroy() override;
@@ -60,6 +63,7 @@ public:
     void chooseLine() { setTool(ToolShape::Line); }
     void chooseFill() { setTool(ToolShape::Fill); }
     void chooseExtrude() { setTool(ToolShape::Extrude); }
+    void chooseSelect() { setTool(ToolShape::Select); }
     void brush1() { setBrush(1); }
     void brush2() { setBrush(2); }
     void brush3() { setBrush(3); }
@@ -79,6 +83,15 @@ public:
     const ShapeEdit& pending() const { return pending_; }
     std::uint64_t pendingVersion() const { return pendingVersion_; }  // changes with pending()
 
+    // The selection (the select tool's): cells of blocks in the model root's frame, each once.
+    // A box drag on the grid takes every block standing over its rectangle, at any height; a
+    // drag from a face, the blocks of that face's layer within it; a tap on a block, its blocks
+    // of the same colour joined face to face. Blocks that go (an erase, an undo) leave it.
+    const std::vector<glm::vec3>& selection();
+    std::uint64_t selectionVersion() const { return selectionVersion_; }
+    void setSelection(std::vector<glm::vec3> cells);
+    void clearSelection() { setSelection({}); }
+
     // What lies under a screen point, for the shapes: a block's face or a grid cell.
     struct Aim {
         enum class Kind { None, Face, Grid };
@@ -89,6 +102,8 @@ public:
         engine::ObjectRef blockRef;
     };
     Aim aimAt(glm::vec2 pixel);
+    // The cells a select gesture pressed at `press` and held at `pixel` takes.
+    std::vector<glm::vec3> selectCells(const Aim& press, glm::vec2 pixel);
 
     // The edit a gesture of `shape` in the editor's mode makes, pressed at `press` and released
     // (or now held) at `pixel`, before its mirror images; an empty edit, with `refusal` set
@@ -133,6 +148,7 @@ private:
     Plan raisePlan(glm::vec2 pixel);
     bool onHandle(glm::vec2 pixel);
     void startDrag(const Aim& press, glm::vec2 pixel);
+    void showSelecting(glm::vec2 pixel);
     void cancel();
     void finish(glm::vec2 pixel);
     void brushTap(glm::vec2 pixel);
@@ -151,6 +167,10 @@ private:
     std::uint64_t pendingVersion_ = 1;
     // The hover that pending_ was made for, so a still mouse computes nothing.
     std::optional<std::pair<shapes::Cell, shapes::Cell>> hovered_;
+    std::vector<glm::vec3> selection_;
+    std::uint64_t selectionVersion_ = 1;
+    bool selectionStale_ = false;  // the model changed since the selection was checked
+    int modelChangesId_ = 0;
 };
 
 }  // namespace cw

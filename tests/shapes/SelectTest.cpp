@@ -1,0 +1,136 @@
+// The select tool through the real editor: what a box drag and a tap select, the outline, the
+// actions on a selection (each one undo step that undo takes back exactly), and Escape.
+#include <string>
+
+#include "app/EditorCommands.h"
+#include "editor/tools/ShapePreview.h"
+#include "editor/tools/ShapeTools.h"
+#include "support/EditorFixture.h"
+#include "support/ModelState.h"
+#include "platform/render/CaptureService.h"
+
+using namespace cw;
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+class Select : public EditorFixture {
+protected:
+    ShapeTools& tools() { return *vm().gameObject().getComponent<ShapeTools>(); }
+    const ShapePreview& preview() {
+        return *world().find("shapePreview")->getComponent<ShapePreview>();
+    }
+    std::string record() {
+        output();
+        run("print record");
+        return output();
+    }
+    int selected() { return state()["selection"].get<int>(); }
+    int undoSteps() { return vm().history.undoCount(); }
+    // A 3 x 2 floor (x 0.5..2.5, z 0.5..1.5), a red block on its corner, and a blue one apart.
+    void buildScene() {
+        run("tool box\ndrag-cell 0.5 0.5 2.5 1.5 12\nwait 0.3\ntool single");
+        useColour(kRed);
+        run("tap-cell -3.5 -3.5\nwait 0.3");
+        runner().tap(faceCentreOnScreen(world(), {0.5f, 0.0f, 0.5f}, "up"));
+        run("wait 0.3");
+        ASSERT_EQ(blocks(), 8);
+        run("tool select");
+    }
+};
+
+}  // namespace
+
+TEST_F(Select, ABoxDragTakesEveryBlockOverItsRectangleAtEveryHeight) {
+    buildScene();
+    const int steps = undoSteps();
+    // Drags start on a free cell beside the floor: a press on a block is on its face.
+    // Over the two columns x 0.5 and 1.5 of the floor: four floor blocks and the red one on top.
+    run("drag-cell 0.5 -0.5 1.5 1.5 12\nframes 1");
+    EXPECT_EQ(selected(), 5);
+    EXPECT_EQ(preview().framedBlocks(), 5u);
+    EXPECT_EQ(undoSteps(), steps);  // selecting changes nothing
+    EXPECT_FALSE(GlobalValues::isShapeDragging);
+    // A new drag replaces the selection; one over no block selects nothing.
+    run("drag-cell 2.5 -0.5 2.5 1.5 12");
+    EXPECT_EQ(selected(), 2);
+    run("drag-cell -8.5 8.5 -7.5 8.5 12\nframes 1");
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(preview().framedBlocks(), 0u);
+}
+
+TEST_F(Select, ATapTakesTheBlocksOfItsColourJoinedFaceToFace) {
+    buildScene();
+    runner().tap(faceCentreOnScreen(world(), {2.5f, 0.0f, 1.5f}, "up"));
+    run("frames 1");
+    EXPECT_EQ(selected(), 6);  // the floor, not the red block on it
+    // The red block on the floor and the one apart share a colour but touch no face.
+    runner().tap(faceCentreOnScreen(world(), {0.5f, 1.0f, 0.5f}, "up"));
+    run("frames 1");
+    EXPECT_EQ(selected(), 1);
+}
+
+TEST_F(Select, DeleteAndPaintAreOneStepEachAndUndoRestoresTheModel) {
+    buildScene();
+    const std::string before = record();
+    const auto beforeState = modelState();
+    run("drag-cell 0.5 -0.5 1.5 1.5 12");
+    ASSERT_EQ(selected(), 5);
+    const int steps = undoSteps();
+    // Paint with the current colour (red): only the floor's four change.
+    run("click paintSelection");
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(selected(), 5);
+    EXPECT_NE(record(), before);
+    run("click undo");
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(modelState(), beforeState);
+    // Delete, by its key: the blocks and the selection go; the mirror plays no part.
+    run("click symmetry\nkey Delete\nwait 0.3");
+    EXPECT_EQ(blocks(), 3);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    run("click undo\nwait 0.3");
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(modelState(), beforeState);
+    // With nothing selected, Delete does nothing.
+    run("key Delete");
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(Select, BlocksThatGoLeaveTheSelection) {
+    buildScene();
+    run("drag-cell 0.5 -0.5 0.5 1.5 12");
+    ASSERT_EQ(selected(), 3);  // two floor blocks and the red one on them
+    run("click undo\nwait 0.3");  // takes the red block away
+    EXPECT_EQ(selected(), 2);
+    run("frames 1");
+    EXPECT_EQ(preview().framedBlocks(), 2u);
+}
+
+TEST_F(Select, EscapeClosesThePanelFirstThenClearsTheSelection) {
+    buildScene();
+    run("drag-cell 0.5 -0.5 2.5 1.5 12");
+    ASSERT_EQ(selected(), 7);
+    run("click openandCloseMenu\nwait 0.3\nkey Escape\nwait 0.3");
+    EXPECT_FALSE(state()["isPanelOpen"].get<bool>());
+    EXPECT_EQ(selected(), 7);
+    run("key Escape");
+    EXPECT_EQ(selected(), 0);
+}
+
+TEST_F(Select, TheOutlineStaysOutOfAFrameReadBack) {
+    buildScene();
+    run("drag-cell 0.5 -0.5 1.5 1.5 12\nframes 1");
+    GameObject& frames = *world().find("shapeFrames");
+    ASSERT_TRUE(frames.activeInHierarchy());
+    world().get<engine::ScreenCaptureService>().markReadBack();  // as a snapshot does
+    frame([](engine::Input&) {});
+    EXPECT_FALSE(frames.activeInHierarchy());
+    run("frames 1");
+    EXPECT_TRUE(frames.activeInHierarchy());
+}
