@@ -66,7 +66,8 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
     tools.chooser = panel.ref();
 }
 
-// The selection's actions, above the toolbar while something is selected.
+// The selection's actions while something is selected, above the toolbar and the view's
+// Frame and Reset.
 void buildSelectionBar(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& canvas) {
     constexpr float kAction = 120.0f;
     const struct {
@@ -78,8 +79,8 @@ void buildSelectionBar(World& w, VoxelManager& vm, ShapeTools& tools, GameObject
         {"clearSelection", "Deselect"},
     };
     constexpr float kPadding = 12.0f;
-    const float width = std::size(actions) * (kAction + kPadding) + kPadding;
-    GameObject& bar = ui::box(w, canvas, "selectionBar", ui::at({0.5f, 0}, {0, 148}, {width, 84}),
+    const float width = static_cast<float>(std::size(actions)) * (kAction + kPadding) + kPadding;
+    GameObject& bar = ui::box(w, canvas, "selectionBar", ui::at({0.5f, 0}, {0, 248}, {width, 84}),
                               ui::kBar, true, 20.0f);
     bar.addComponent<engine::BarLayout>().padding = kPadding;
     float x = kPadding;

@@ -250,6 +250,8 @@ TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
         {"openShapeChooser", "Shape"},        {"chooseSingle", "single (N)"},
         {"chooseBox", "box (B)"},             {"chooseLine", "line (L)"},
         {"chooseFill", "fill (K)"},           {"chooseExtrude", "extrude (U)"},
+        {"chooseSelect", "select (S)"},       {"paintSelection", "paints"},
+        {"deleteSelection", "deletes (Delete)"}, {"clearSelection", "deselects (Escape)"},
         {"brush1", "brush size"},             {"brush2", "brush size"},
         {"brush3", "brush size"},             {"brush5", "brush size"},
         {"takeScreenshot", "camera button"},  {"render", "Render"},
