@@ -208,24 +208,25 @@ void SceneRenderer::drawLattice(const LatticeModel& model) {
     const glm::mat4 toWorld = frame->transform().localToWorld();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &toWorld, GL_STREAM_DRAW);
-    // Chunks whose box lies wholly outside one side of the view are left out.
+    // Chunks, and pieces of them, whose box lies wholly outside one side of the view are left
+    // out.
     const glm::mat4 toClip = viewProjection_ * toWorld;
-    std::vector<const GpuChunk*> seen;
-    for (const auto& [key, chunk] : gpu.chunks) {
-        if (chunk.pieces.empty()) continue;
+    // A box (its eight corners) lies wholly outside one side of the view.
+    const auto outsideView = [&](glm::vec3 low, glm::vec3 high) {
         int outside[6] = {0, 0, 0, 0, 0, 0};
         for (int i = 0; i < 8; ++i) {
-            const glm::vec4 p = toClip * glm::vec4(i & 1 ? chunk.high.x : chunk.low.x,
-                                                   i & 2 ? chunk.high.y : chunk.low.y,
-                                                   i & 4 ? chunk.high.z : chunk.low.z, 1.0f);
+            const glm::vec4 p = toClip * glm::vec4(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y,
+                                                   i & 4 ? high.z : low.z, 1.0f);
             for (int a = 0; a < 3; ++a) {
                 outside[2 * a] += p[a] < -p.w;
                 outside[2 * a + 1] += p[a] > p.w;
             }
         }
-        if (std::find(std::begin(outside), std::end(outside), 8) == std::end(outside))
-            seen.push_back(&chunk);
-    }
+        return std::find(std::begin(outside), std::end(outside), 8) != std::end(outside);
+    };
+    std::vector<const GpuChunk*> seen;
+    for (const auto& [key, chunk] : gpu.chunks)
+        if (!chunk.pieces.empty() && !outsideView(chunk.low, chunk.high)) seen.push_back(&chunk);
     // Only the face directions that can face the eye are sent; the rest the GPU would cull.
     const glm::vec3 eye = glm::vec3(glm::inverse(view_ * toWorld) * glm::vec4(0, 0, 0, 1));
     for (int surface : model.drawOrder()) {
@@ -243,7 +244,9 @@ void SceneRenderer::drawLattice(const LatticeModel& model) {
                 count = 0;
             };
             for (const LatticeModel::Piece& piece : chunk->pieces) {
-                if (piece.surface != surface || !LatticeModel::mayFace(piece, eye)) continue;
+                if (piece.surface != surface || !LatticeModel::mayFace(piece, eye) ||
+                    outsideView(piece.low, piece.high))
+                    continue;
                 if (count && first + count != piece.first) send();
                 if (count == 0) first = piece.first;
                 count += piece.count;

@@ -198,8 +198,14 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
               [](const SurfaceCells* a, const SurfaceCells* b) { return a->surface < b->surface; });
     std::bitset<kCellsPerChunk> present;
     std::vector<int> cells;
-    const auto emit = [&](glm::ivec3 cell, CellFace face) {
+    std::array<std::vector<glm::ivec3>, 4> quarters;
+    const auto emit = [&](Piece& piece, glm::ivec3 cell, CellFace face) {
         const FaceCorners c = faceCorners(face, cellCentre(cell));
+        if (piece.first == mesh.indices.size()) piece.low = piece.high = c.position[0];
+        for (const glm::vec3& p : c.position) {
+            piece.low = glm::min(piece.low, p);
+            piece.high = glm::max(piece.high, p);
+        }
         std::array<std::uint8_t, 4> dark{};
         if (ambientOcclusion_) dark = faceOcclusion(cell, face, occupancy_);
         const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -232,7 +238,7 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
                 const glm::ivec3 cell = cellAt(key, i);
                 for (int f = 0; f < kCellFaceCount; ++f)
                     if (!occupancy_.covers(cell + faceDirection(static_cast<CellFace>(f))))
-                        emit(cell, static_cast<CellFace>(f));
+                        emit(piece, cell, static_cast<CellFace>(f));
             }
             finish(piece);
             continue;
@@ -242,17 +248,29 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
             const glm::ivec3 n = faceDirection(face);
             const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
             const bool up = n[axis] > 0;
-            Piece piece{s->surface, first(), 0, f, 0.0f};
-            bool any = false;
+            // The faces of each quarter of the chunk's side apart, so a view that takes in
+            // part of a large side sends part of it.
+            for (auto& quarter : quarters) quarter.clear();
             for (int i : cells) {
                 const glm::ivec3 cell = cellAt(key, i);
                 if (occupancy_.covers(cell + n)) continue;
-                const float plane = cellCentre(cell)[axis] + 0.5f * static_cast<float>(n[axis]);
-                if (!any || (up ? plane < piece.plane : plane > piece.plane)) piece.plane = plane;
-                any = true;
-                emit(cell, face);
+                const glm::ivec3 local = cell - key * kSide;
+                const int u = local[(axis + 1) % 3] >= kSide / 2;
+                const int v = local[(axis + 2) % 3] >= kSide / 2;
+                quarters[static_cast<std::size_t>(u + 2 * v)].push_back(cell);
             }
-            finish(piece);
+            for (const auto& quarter : quarters) {
+                Piece piece{s->surface, first(), 0, f, 0.0f};
+                for (std::size_t k = 0; k < quarter.size(); ++k) {
+                    const glm::ivec3 cell = quarter[k];
+                    const float plane =
+                        cellCentre(cell)[axis] + 0.5f * static_cast<float>(n[axis]);
+                    if (k == 0 || (up ? plane < piece.plane : plane > piece.plane))
+                        piece.plane = plane;
+                    emit(piece, cell, face);
+                }
+                finish(piece);
+            }
         }
     }
     return mesh;

@@ -35,9 +35,11 @@ public:
         glm::vec2 uv;
         float light;
     };
-    // The faces of one surface in a chunk: indices [first, first + count) of the chunk's list.
-    // An opaque surface has a piece per face direction, so a renderer can leave out the
-    // directions that cannot face the eye; `plane` is where the piece's face nearest the back
+    // The faces of one surface in a chunk: indices [first, first + count) of the chunk's list,
+    // lying in the box [low, high] (the frame's coordinates).
+    // An opaque surface has its faces listed by direction, so a renderer can leave out the
+    // directions that cannot face the eye, and each direction's list in four pieces, a quarter
+    // of the chunk's side each (back to back, so a renderer may send them in one draw); `plane` is where the piece's face nearest the back
     // lies along the direction's axis (the least coordinate for +x, +y, +z faces, the greatest
     // for the others): seen from behind that plane, every face of the piece is turned away.
     // A see-through surface keeps its faces in one piece (`face` kAnyFace), cell by cell, the
@@ -49,6 +51,7 @@ public:
         std::uint32_t count = 0;
         int face = kAnyFace;  // a CellFace, or kAnyFace
         float plane = 0.0f;
+        glm::vec3 low{0.0f}, high{0.0f};
     };
     // Whether a face of `piece` can face an eye at `eye` (the frame's coordinates).
     static bool mayFace(const Piece& piece, glm::vec3 eye);
