@@ -181,6 +181,7 @@ Json stateOf(engine::World& world) {
     s["tool"] = toolShapeName(shapes ? shapes->tool : ToolShape::Single);
     s["brush"] = shapes ? shapes->brush : 1;
     s["selection"] = vm.selectionCount();
+    s["clipboard"] = vm.clipboardCount();
     return s;
 }
 

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Handle.h"
+#include "platform/render/Color.h"
 
 namespace cw {
 
@@ -46,6 +47,9 @@ struct EditRequest {
     // Each target's mirror images join it (the setting of VoxelManager::mirror); an image off
     // the grid gets no block, as a tap there would not.
     bool mirrored = true;
+    // Add: the colour of each target's block (its images take it too); empty for the current
+    // colour.
+    std::vector<engine::Color> colours;
 };
 
 struct EditPlan {
@@ -55,6 +59,7 @@ struct EditPlan {
     std::vector<glm::vec3> cells;
     std::vector<engine::ObjectRef> blocks;  // Erase, Paint: the block in each cell
     float growSeconds = kGridGrowSeconds;
+    std::vector<engine::Color> colours;  // Add: one a cell, or empty for the current colour
 
     bool empty() const { return cells.empty(); }
     std::size_t size() const { return cells.size(); }

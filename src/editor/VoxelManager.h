@@ -232,6 +232,16 @@ public:
     void deleteSelection();  // erases the selected blocks; the selection goes with them
     void paintSelection();   // the selected blocks take the current colour
     std::size_t selectionCount();
+    // The clipboard: the blocks of the selection copied (cell and colour, lowest corner at 0),
+    // kept as the setting "clipboard" so it outlives the project and the run. After
+    // pasteClipboard, each tap on a grid cell or a face places them, their lowest layer on that
+    // cell (their lowest x and z corner there), one change a tap, mirrored as taps are, until
+    // Escape or another tool.
+    void copySelection();
+    void cutSelection();
+    void pasteClipboard();
+    std::size_t clipboardCount() const;
+    std::size_t pasteAt(glm::vec3 cell);
     // ---- end of the shape block ----
 
     // Helpers that several handlers share.

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 namespace cw {
 
@@ -144,6 +145,7 @@ EditPlan VoxelManager::planEdit(const EditRequest& request) {
                 // The target itself lands wherever the tool put it; an image needs the grid.
                 if (i > 0 && (index.taken(c) || !onGrid(c))) continue;
                 plan.cells.push_back(c);
+                if (!request.colours.empty()) plan.colours.push_back(request.colours.at(t));
             } else {
                 GameObject* b = i == 0 ? targetBlock : index.first(c);
                 if (!b) continue;
@@ -160,13 +162,32 @@ std::size_t VoxelManager::applyEdit(const EditPlan& plan) {
     std::size_t done = 0;
     inPass([&] {
         switch (plan.kind) {
-            case EditKind::Add:
-                for (const glm::vec3& c : plan.cells)
-                    if (!cells().taken(c)) {
-                        addStep(c, plan.growSeconds);
-                        ++done;
+            case EditKind::Add: {
+                // Blocks of their own colours: each colour is current while its blocks go in,
+                // and the current colour comes back however the edit ends.
+                struct Colour {
+                    VoxelManager& vm;
+                    engine::Color current;
+                    bool swapped = false;
+                    ~Colour() {
+                        if (!swapped) return;
+                        vm.currentImage->color = current;
+                        vm.selectGroupOfCurrentColour();
                     }
+                } colour{*this, currentColour()};
+                for (std::size_t i = 0; i < plan.cells.size(); ++i) {
+                    const glm::vec3 c = plan.cells[i];
+                    if (cells().taken(c)) continue;
+                    if (i < plan.colours.size() && !sameColor(plan.colours[i], currentColour())) {
+                        currentImage->color = plan.colours[i];
+                        selectGroupOfCurrentColour();
+                        colour.swapped = true;
+                    }
+                    addStep(c, plan.growSeconds);
+                    ++done;
+                }
                 break;
+            }
             case EditKind::Erase:
                 for (const engine::ObjectRef& b : plan.blocks)
                     if (GameObject* block = b.get()) {

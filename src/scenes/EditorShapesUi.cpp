@@ -69,16 +69,19 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
 // The selection's actions while something is selected, above the toolbar and the view's
 // Frame and Reset.
 void buildSelectionBar(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& canvas) {
-    constexpr float kAction = 120.0f;
+    constexpr float kAction = 72.0f;
     const struct {
         const char* operation;
         const char* caption;
     } actions[] = {
         {"paintSelection", "Paint"},
         {"deleteSelection", "Delete"},
-        {"clearSelection", "Deselect"},
+        {"copySelection", "Copy"},
+        {"cutSelection", "Cut"},
+        {"pasteClipboard", "Paste"},
+        {"clearSelection", "Clear"},
     };
-    constexpr float kPadding = 12.0f;
+    constexpr float kPadding = 8.0f;
     const float width = static_cast<float>(std::size(actions)) * (kAction + kPadding) + kPadding;
     GameObject& bar = ui::box(w, canvas, "selectionBar", ui::at({0.5f, 0}, {0, 248}, {width, 84}),
                               ui::kBar, true, 20.0f);

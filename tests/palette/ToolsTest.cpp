@@ -252,6 +252,8 @@ TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
         {"chooseFill", "fill (K)"},           {"chooseExtrude", "extrude (U)"},
         {"chooseSelect", "select (S)"},       {"paintSelection", "paints"},
         {"deleteSelection", "deletes (Delete)"}, {"clearSelection", "deselects (Escape)"},
+        {"copySelection", "copies (Ctrl+C)"}, {"cutSelection", "cuts (Ctrl+X)"},
+        {"pasteClipboard", "Paste (Ctrl+V)"},
         {"brush1", "brush size"},             {"brush2", "brush size"},
         {"brush3", "brush size"},             {"brush5", "brush size"},
         {"takeScreenshot", "camera button"},  {"render", "Render"},

@@ -134,3 +134,37 @@ TEST_F(Select, TheOutlineStaysOutOfAFrameReadBack) {
     run("frames 1");
     EXPECT_TRUE(frames.activeInHierarchy());
 }
+
+TEST_F(Select, APasteOfACopyIsOneStepInTheBlocksOwnColoursAndUndoTakesItBack) {
+    buildScene();
+    // The column x 0.5: two blue floor blocks and the red one on them.
+    run("drag-cell 0.5 -0.5 0.5 1.5 12\nkey Ctrl+C");
+    EXPECT_EQ(state()["clipboard"], 3);
+    const std::string before = record();
+    const auto beforeState = modelState();
+    const auto colourBefore = state()["currentColour"];
+    const int steps = undoSteps();
+    run("key Ctrl+V\ntap-cell -6.5 -6.5\nwait 0.3");
+    EXPECT_EQ(blocks(), 11);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    GameObject* top = vm().blockAtCell({-6.5f, 1.0f, -6.5f});
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->name(), "FF0000");
+    ASSERT_NE(vm().blockAtCell({-6.5f, 0.0f, -5.5f}), nullptr);
+    EXPECT_EQ(vm().blockAtCell({-6.5f, 0.0f, -5.5f})->name(), "3399FF");
+    // The current colour is as it was, and pasting repeats until Escape.
+    EXPECT_EQ(state()["currentColour"], colourBefore);
+    run("tap-cell 6.5 6.5\nwait 0.3");
+    EXPECT_EQ(blocks(), 14);
+    run("key Escape\ntap-cell 3.5 6.5\nwait 0.3");
+    EXPECT_EQ(blocks(), 14);
+    run("click undo\nwait 0.3\nclick undo\nwait 0.3");
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(modelState(), beforeState);
+    // A cut is one step too, and its blocks become the clipboard.
+    run("drag-cell 2.5 -0.5 2.5 1.5 12\nkey Ctrl+X\nwait 0.3");
+    EXPECT_EQ(blocks(), 6);
+    EXPECT_EQ(state()["clipboard"], 2);
+    run("click undo\nwait 0.3");
+    EXPECT_EQ(record(), before);
+}

@@ -95,6 +95,7 @@ void ShapeTools::closeShapeChooser() {
 
 void ShapeTools::setTool(ToolShape t) {
     cancel();
+    pasting_ = false;
     tool = t;
     closeShapeChooser();
     refreshLook();
@@ -148,7 +149,7 @@ bool ShapeTools::takesTaps() const {
     const VoxelManager& vm = *editor;
     // The pick-colour tool takes taps whatever the shape; multipleColor does nothing anyway.
     if (vm.pickToolActive()) return false;
-    if (tool == ToolShape::Select) return true;  // selecting changes no block, in any mode
+    if (tool == ToolShape::Select || pasting_) return true;  // selecting changes no block, in any mode
     if (vm.currentMode == Modes::multipleColor) return false;
     return tool != ToolShape::Single || brush > 1;
 }
@@ -568,6 +569,18 @@ void ShapeTools::onUpdate() {
     }
     const bool gate =
         !world().get<engine::UI>().hasSelection() && !GlobalValues::isUserUsingGesture;
+    if (pasting_) {
+        if (gate && input.releasedThisFrame()) {
+            const Aim a = aimAt(input.pointerPosition());
+            if (a.kind == Aim::Kind::Grid)
+                editor->pasteAt(shapes::positionOf(a.cell));
+            else if (a.kind == Aim::Kind::Face)
+                editor->pasteAt(shapes::positionOf(a.block + a.normal));
+            else
+                editor->showAertMessage(kOutsideGrid);
+        }
+        return;
+    }
     if (tool == ToolShape::Single) {
         // The brush: taps only; drags stay the camera's.
         if (gate && input.releasedThisFrame()) {

@@ -90,7 +90,13 @@ public:
     const std::vector<glm::vec3>& selection();
     std::uint64_t selectionVersion() const { return selectionVersion_; }
     void setSelection(std::vector<glm::vec3> cells);
-    void clearSelection() { setSelection({}); }
+    void clearSelection() {
+        pasting_ = false;
+        setSelection({});
+    }
+    // Taps place the clipboard (VoxelManager::pasteAt) until clearSelection or another tool.
+    void startPasting() { pasting_ = true; }
+    bool pasting() const { return pasting_; }
 
     // What lies under a screen point, for the shapes: a block's face or a grid cell.
     struct Aim {
@@ -171,6 +177,7 @@ private:
     std::uint64_t selectionVersion_ = 1;
     bool selectionStale_ = false;  // the model changed since the selection was checked
     int modelChangesId_ = 0;
+    bool pasting_ = false;
 };
 
 }  // namespace cw
