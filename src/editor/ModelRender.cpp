@@ -6,6 +6,7 @@
 #include "capture/LocalTime.h"
 #include "capture/Sharing.h"
 #include "capture/ToastOne.h"
+#include "editor/PictureFit.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -42,18 +43,6 @@ engine::Color groupColour(const VoxelManager& vm, const GameObject& group, std::
         if (const auto* r = group.child(0).getComponent<engine::Renderer>())
             if (r->material()) return r->material()->color();
     return index < vm.colorList.size() ? vm.colorList[index] : engine::Color{1, 1, 1, 1};
-}
-
-// The image keeps the picture's proportions inside the frame that holds it.
-void fitToFrame(engine::Image& eye, const engine::Texture& shot) {
-    auto* layout = eye.gameObject().getComponent<engine::RectLayout>();
-    const GameObject* frame = eye.gameObject().parent();
-    const auto* frameLayout = frame ? frame->getComponent<engine::RectLayout>() : nullptr;
-    if (!layout || !frameLayout || shot.width() <= 0 || shot.height() <= 0) return;
-    const glm::vec2 box = frameLayout->size;
-    const float scale = std::min(box.x / static_cast<float>(shot.width()),
-                                 box.y / static_cast<float>(shot.height()));
-    layout->size = {shot.width() * scale, shot.height() * scale};
 }
 
 }  // namespace

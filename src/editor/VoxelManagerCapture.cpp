@@ -6,6 +6,7 @@
 #include "capture/Sharing.h"
 #include "capture/ToastOne.h"
 #include "editor/ModelRender.h"
+#include "editor/PictureFit.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/CaptureService.h"
@@ -29,18 +30,6 @@ struct ShowAgain {
         if (engine::GameObject* c = canvas.get()) c->setActive(true);
     }
 };
-
-// The image keeps the snapshot's proportions inside the frame that holds it.
-void fitToFrame(engine::Image& eye, const engine::Texture& shot) {
-    auto* layout = eye.gameObject().getComponent<engine::RectLayout>();
-    const engine::GameObject* frame = eye.gameObject().parent();
-    const auto* frameLayout = frame ? frame->getComponent<engine::RectLayout>() : nullptr;
-    if (!layout || !frameLayout || shot.width() <= 0 || shot.height() <= 0) return;
-    const glm::vec2 box = frameLayout->size;
-    const float scale = std::min(box.x / static_cast<float>(shot.width()),
-                                 box.y / static_cast<float>(shot.height()));
-    layout->size = {shot.width() * scale, shot.height() * scale};
-}
 
 }  // namespace
 
