@@ -14,8 +14,11 @@
 
 #include "tracer/ProgressiveRender.h"
 #include "tracer/TurntableRender.h"
+// The scenes the tracer's tests use (tests/tracer).
+#include "tracer/TracerScenes.h"
 
 using namespace cw::tracer;
+using namespace cw::tracer::testing;
 
 namespace {
 
@@ -24,26 +27,6 @@ double processSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-void addBox(std::vector<VoxelVolume::Cell>& cells, glm::ivec3 lo, glm::ivec3 hi,
-            std::uint16_t surface) {
-    for (int x = lo.x; x <= hi.x; ++x)
-        for (int y = lo.y; y <= hi.y; ++y)
-            for (int z = lo.z; z <= hi.z; ++z) cells.push_back({{x, y, z}, surface});
-}
-
-View lookAt(glm::vec3 eye, glm::vec3 target, int width, int height, float fovY = 40.0f) {
-    View v;
-    v.origin = eye;
-    v.forward = glm::normalize(target - eye);
-    v.right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), v.forward));
-    v.up = glm::cross(v.forward, v.right);
-    v.tanY = std::tan(glm::radians(fovY) / 2.0f);
-    v.tanX = v.tanY * static_cast<float>(width) / static_cast<float>(height);
-    v.width = width;
-    v.height = height;
-    return v;
 }
 
 Lighting light() {
@@ -67,23 +50,6 @@ std::shared_ptr<Scene> box100k() {
     return s;
 }
 const View kBoxView = lookAt({-20.0f, 80.0f, -110.0f}, {0.0f, 15.0f, 0.0f}, 1080, 1080);
-
-// 400 blocks: a 10 x 10 plate, a 5 x 5 tower 11 high and a ledge of 5 x 5.
-std::shared_ptr<Scene> tower400() {
-    auto s = std::make_shared<Scene>();
-    std::vector<VoxelVolume::Cell> cells;
-    addBox(cells, {-5, 0, -5}, {4, 0, 4}, 1);
-    for (int y = 1; y <= 11; ++y)
-        addBox(cells, {-2, y, -2}, {2, y, 2}, static_cast<std::uint16_t>(2 + (y / 3) % 3));
-    addBox(cells, {3, 6, -2}, {7, 6, 2}, 2);
-    s->volume = VoxelVolume(cells);
-    s->surfaces = {{{0.4f, 0.7f, 0.3f}, 1.0f},
-                   {{0.9f, 0.4f, 0.2f}, 1.0f},
-                   {{0.95f, 0.9f, 0.6f}, 1.0f},
-                   {{0.3f, 0.5f, 0.9f}, 0.6f}};
-    s->light = light();
-    return s;
-}
 
 void smallRender(benchmark::State& state) {
     auto scene = box100k();

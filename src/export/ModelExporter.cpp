@@ -568,27 +568,12 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
 
 std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
                                     const std::string& objPath) {
-    const std::filesystem::path obj(objPath);
-    lastExportFolder = obj.parent_path().string();
-    const std::string base = obj.stem().string();
-    lastExportBase = base;
-    writtenNames_.clear();
-    writtenTextures_.clear();
-    createdFiles_.clear();
-    lastMaterial_ = nullptr;
+    beginExport(objPath);
+    const std::string base = lastExportBase;
 
     // The MTL first, so an OBJ on disk never names a material file that is not there. Its
     // entries come in the order the meshes first name their materials, as before the OBJ.
     std::string error;
-    // Nothing of a failed export stays: the files it made go again (earlier files it
-    // replaced, like a texture shared with the last export, stay).
-    auto removeCreated = [&] {
-        std::error_code ec;
-        for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
-        createdFiles_.clear();
-        writtenNames_.clear();
-        writtenTextures_.clear();
-    };
     auto failed = [&] {
         removeCreated();
         throw std::runtime_error("Export(): " + error);
@@ -644,10 +629,28 @@ std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sce
             createdFiles_.push_back(objPath);
         failed();
     }
+    endExport();
+    return objPath;
+}
+
+void ModelExporter::beginExport(const std::string& objPath) {
+    const std::filesystem::path obj(objPath);
+    lastExportFolder = obj.parent_path().string();
+    lastExportBase = obj.stem().string();
+    endExport();
+    lastMaterial_ = nullptr;
+}
+
+void ModelExporter::endExport() {
     createdFiles_.clear();
     writtenNames_.clear();
     writtenTextures_.clear();
-    return objPath;
+}
+
+void ModelExporter::removeCreated() {
+    std::error_code ec;
+    for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
+    endExport();
 }
 
 }  // namespace cw

@@ -155,6 +155,13 @@ private:
     std::unordered_map<const engine::Texture*, std::string> writtenTextures_;
     std::vector<std::string> createdFiles_;
     const engine::Material* lastMaterial_ = nullptr;
+
+    // Every export starts from nothing written and ends, landed or not, with nothing kept.
+    void beginExport(const std::string& objPath);
+    void endExport();
+    // Nothing of a failed export stays: the files it made go again (earlier files it
+    // replaced, like a texture shared with the last export, stay).
+    void removeCreated();
 };
 
 }  // namespace cw

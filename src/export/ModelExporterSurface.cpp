@@ -57,20 +57,8 @@ std::string ModelExporter::ExportSurface(std::span<const SurfaceGroup> groups,
 
 std::string ModelExporter::ExportSurfaceAs(std::span<const SurfaceGroup> groups,
                                            const std::string& objPath) {
-    const std::filesystem::path obj(objPath);
-    lastExportFolder = obj.parent_path().string();
-    lastExportBase = obj.stem().string();
-    writtenNames_.clear();
-    writtenTextures_.clear();
-    createdFiles_.clear();
-    lastMaterial_ = nullptr;
+    beginExport(objPath);
     std::string error;
-    auto removeCreated = [&] {
-        std::error_code ec;
-        for (const std::string& file : createdFiles_) std::filesystem::remove(file, ec);
-        createdFiles_.clear();
-        writtenNames_.clear();
-    };
     auto failed = [&] {
         removeCreated();
         throw std::runtime_error("ExportSurface(): " + error);
@@ -208,8 +196,7 @@ std::string ModelExporter::ExportSurfaceAs(std::span<const SurfaceGroup> groups,
         removeCreated();
         return {};
     }
-    createdFiles_.clear();
-    writtenNames_.clear();
+    endExport();
     return objPath;
 }
 

@@ -2,6 +2,9 @@
 // aimed at a point, with a helper that finds the pixel a point of the scene falls on.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +54,25 @@ inline Scene pillarOnPlate() {
     s.volume = VoxelVolume(cells);
     s.surfaces = {{{0.8f, 0.8f, 0.8f}, 1.0f}, {{0.9f, 0.5f, 0.3f}, 1.0f}};
     s.light.toSun = glm::normalize(glm::vec3(-1.0f, 0.8f, 0.0f));
+    return s;
+}
+
+// 400 blocks: a 10 x 10 plate, a 5 x 5 tower 11 high (a colour every few layers) and a 5 x 5
+// ledge out of one side, so no turn but the full one shows it as it was. The turntable's tests
+// and its benchmark both use it.
+inline std::shared_ptr<Scene> tower400() {
+    auto s = std::make_shared<Scene>();
+    std::vector<VoxelVolume::Cell> cells;
+    addBox(cells, {-5, 0, -5}, {4, 0, 4}, 1);
+    for (int y = 1; y <= 11; ++y)
+        addBox(cells, {-2, y, -2}, {2, y, 2}, static_cast<std::uint16_t>(2 + (y / 3) % 3));
+    addBox(cells, {3, 6, -2}, {7, 6, 2}, 2);
+    s->volume = VoxelVolume(cells);
+    s->surfaces = {{{0.4f, 0.7f, 0.3f}, 1.0f},
+                   {{0.9f, 0.4f, 0.2f}, 1.0f},
+                   {{0.95f, 0.9f, 0.6f}, 1.0f},
+                   {{0.3f, 0.5f, 0.9f}, 0.6f}};
+    s->light.toSun = glm::normalize(glm::vec3(-0.55f, 0.8f, -0.4f));
     return s;
 }
 

@@ -14,24 +14,6 @@ using namespace cw::tracer::testing;
 
 namespace {
 
-// 400 blocks: a 10 x 10 plate, a 5 x 5 tower 11 high (a colour every few layers) and a 5 x 5
-// ledge out of one side, so no turn but the full one shows it as it was.
-std::shared_ptr<Scene> tower() {
-    auto s = std::make_shared<Scene>();
-    std::vector<VoxelVolume::Cell> cells;
-    addBox(cells, {-5, 0, -5}, {4, 0, 4}, 1);
-    for (int y = 1; y <= 11; ++y)
-        addBox(cells, {-2, y, -2}, {2, y, 2}, static_cast<std::uint16_t>(2 + (y / 3) % 3));
-    addBox(cells, {3, 6, -2}, {7, 6, 2}, 2);
-    s->volume = VoxelVolume(cells);
-    s->surfaces = {{{0.4f, 0.7f, 0.3f}, 1.0f},
-                   {{0.9f, 0.4f, 0.2f}, 1.0f},
-                   {{0.95f, 0.9f, 0.6f}, 1.0f},
-                   {{0.3f, 0.5f, 0.9f}, 0.6f}};
-    s->light.toSun = glm::normalize(glm::vec3(-0.55f, 0.8f, -0.4f));
-    return s;
-}
-
 struct Read {
     int width = 0, height = 0, frames = 0;
     bool loops = false;
@@ -95,7 +77,7 @@ double meanDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
 
 TEST(Turntable, EveryFrameIsReadBackLoopingAndTheLastLeadsIntoTheFirst) {
     const int frames = 24;
-    TurntableRender t(tower(), lookAt({0, 14, -20}, {0, 4, 0}, 90, 160), frames, 96);
+    TurntableRender t(tower400(), lookAt({0, 14, -20}, {0, 4, 0}, 90, 160), frames, 96);
     t.wait();
     ASSERT_TRUE(t.completed()) << t.error();
     const Read r = readGif(t.gif());
@@ -117,7 +99,7 @@ TEST(Turntable, EveryFrameIsReadBackLoopingAndTheLastLeadsIntoTheFirst) {
 }
 
 TEST(Turntable, A540Square36FrameTurnOf400BlocksIsUnderFourMegabytes) {
-    auto scene = tower();
+    auto scene = tower400();
     ASSERT_EQ(scene->volume.filled(), 400u);
     TurntableRender t(scene, lookAt({0, 14, -20}, {0, 4, 0}, 540, 960), 36, 540);
     t.wait();
@@ -127,7 +109,7 @@ TEST(Turntable, A540Square36FrameTurnOf400BlocksIsUnderFourMegabytes) {
 }
 
 TEST(Turntable, CancelledItWritesNothing) {
-    TurntableRender t(tower(), lookAt({0, 14, -20}, {0, 4, 0}, 90, 160), 720, 128, 2);
+    TurntableRender t(tower400(), lookAt({0, 14, -20}, {0, 4, 0}, 90, 160), 720, 128, 2);
     t.cancel();
     t.wait();
     EXPECT_TRUE(t.finished());
