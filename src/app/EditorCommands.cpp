@@ -99,10 +99,11 @@ Json stateOf(engine::World& world) {
     VoxelManager& vm = *found;
     s["root"] = vm.character->name();
     Json groups = Json::array();
-    for (const auto& g : vm.character->children()) {
-        groups.push_back({{"name", g->name()},
-                          {"colour", g->childCount() ? g->child(0).name() : std::string()},
-                          {"blocks", g->childCount()}});
+    const auto model = vm.blocks();
+    for (std::size_t i = 0; i < model.groupCount(); ++i) {
+        groups.push_back({{"name", vm.character->child(i).name()},
+                          {"colour", std::string(model.colourName(i))},
+                          {"blocks", model.blockCount(i)}});
     }
     s["groups"] = groups;
     Json colors = Json::array();
@@ -240,7 +241,7 @@ void addEditorCommands(ScriptRunner& runner) {
     });
     runner.addCommand("print record", [&runner, &world](const ScriptRunner::Line&) {
         VoxelManager& vm = editor(world);
-        runner.out() << writeProjectRecord(*vm.character, vm.textureIdentifier) << '\n';
+        runner.out() << writeProjectRecord(vm.blocks(), vm.textureIdentifier) << '\n';
     });
     runner.addCommand("print project", [&runner, &world](const ScriptRunner::Line& l) {
         // The rest of the line is the name, blanks and all; a name without a record prints "".

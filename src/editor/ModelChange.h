@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/ModelBlocks.h"
 #include "platform/render/Color.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ struct LocalPose {
 
     // The object's pose under its parent, and that pose put back on an object.
     static LocalPose of(const engine::GameObject& obj);
+    static LocalPose from(const BlockPose& p) { return {p.position, p.rotation, p.scale}; }
     void applyTo(engine::GameObject& obj) const;
 };
 

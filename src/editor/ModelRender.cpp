@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "capture/LocalTime.h"
 #include "capture/Sharing.h"
 #include "capture/ToastOne.h"
@@ -38,11 +40,14 @@ const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.55f, 0.8f, -0.4f));
 // becomes (x + 0.5, y + 0.5, z + 0.5), and the grid's plane (y = -0.5) the ground y = 0.
 const glm::vec3 kToLattice{0.0f, 0.5f, 0.0f};
 
-engine::Color groupColour(const VoxelManager& vm, const GameObject& group, std::size_t index) {
-    if (group.childCount())
-        if (const auto* r = group.child(0).getComponent<engine::Renderer>())
-            if (r->material()) return r->material()->color();
+engine::Color groupColour(const VoxelManager& vm, const ModelBlocks& blocks, std::size_t index) {
+    if (const engine::Material* m = blocks.material(index)) return m->color();
     return index < vm.colorList.size() ? vm.colorList[index] : engine::Color{1, 1, 1, 1};
+}
+
+glm::mat4 matrixOf(const BlockPose& p) {
+    return glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) *
+           glm::scale(glm::mat4(1.0f), p.scale);
 }
 
 }  // namespace
@@ -55,17 +60,18 @@ std::shared_ptr<tracer::Scene> ModelRender::sceneOf(const VoxelManager& vm, bool
     if (root) {
         const glm::mat4 toRoot = root->transform().worldToLocal();
         toLattice = glm::mat3(toRoot);
-        std::size_t index = 0;
-        for (const auto& group : root->children()) {
+        const auto model = vm.blocks();
+        for (std::size_t index = 0; index < model.groupCount(); ++index) {
             if (scene->surfaces.size() >= 65535) break;
-            const engine::Color c = groupColour(vm, *group, index++);
+            const engine::Color c = groupColour(vm, model, index);
             scene->surfaces.push_back({{c.r, c.g, c.b}, c.a});
             const auto surface = static_cast<std::uint16_t>(scene->surfaces.size());
-            for (const auto& block : group->children()) {
-                const glm::vec3 p =
-                    glm::vec3(toRoot * glm::vec4(block->transform().position(), 1.0f)) + kToLattice;
+            // Block positions in the model root's frame: the group's pose over the block's.
+            const glm::mat4 group = matrixOf(model.groupPose(index));
+            model.forEach(index, [&](const BlockItem& b) {
+                const glm::vec3 p = glm::vec3(group * glm::vec4(b.pose.position, 1.0f)) + kToLattice;
                 cells.push_back({glm::ivec3(glm::floor(p)), surface});
-            }
+            });
         }
     }
     scene->volume = tracer::VoxelVolume(cells);

@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "ads/AdsCalling.h"
+#include "common/ModelBlocks.h"
 #include "editor/CellIndex.h"
 #include "editor/ColourGroups.h"
 #include "editor/EditHistory.h"
@@ -149,6 +150,10 @@ public:
     bool hasUpdate() const override { return true; }
     // Its operations by name: the Editor rows of the operation table (EditorOperations.h).
     const engine::MethodTableBase* methods() const override;
+
+    // The model's blocks, read-only: groups in order, each with its blocks in order (the
+    // record, the exports, the snapshot and the renders read the model through it).
+    SceneBlocks blocks() const { return SceneBlocks(*character); }
 
     // Model operations and centres.
     void centerCalculationOfParent(engine::GameObject& father);

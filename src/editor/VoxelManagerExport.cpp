@@ -37,18 +37,18 @@ void VoxelManager::exportModel() {
 
 void VoxelManager::exportObjSurface() {
     std::vector<ModelExporter::SurfaceGroup> groups;
-    for (const auto& group : character->children()) {
-        if (group->childCount() == 0) continue;
+    const auto model = blocks();
+    for (std::size_t i = 0; i < model.groupCount(); ++i) {
+        if (model.blockCount(i) == 0) continue;
         ModelExporter::SurfaceGroup g;
-        if (const auto* r = group->child(0).getComponent<engine::Renderer>())
-            g.material = r->material().get();
-        g.name = group->child(0).name();  // the colour name, as the blocks' "g" lines have it
-        g.cells.reserve(group->childCount());
+        g.material = model.material(i);
+        // The colour name, as the blocks' "g" lines have it.
+        g.name = std::string(model.colourName(i));
+        g.cells.reserve(model.blockCount(i));
         // Positions in the model root's frame (groups stand at its origin), so the view's
         // turn never enters the file.
-        for (const auto& block : group->children())
-            g.cells.push_back(cellOfBlock(block->transform().localPosition() +
-                                          group->transform().localPosition()));
+        const glm::vec3 at = model.groupPose(i).position;
+        model.forEach(i, [&](const BlockItem& b) { g.cells.push_back(cellOfBlock(b.pose.position + at)); });
         groups.push_back(std::move(g));
     }
     std::string path;

@@ -24,19 +24,17 @@ using engine::GameObject;
 
 namespace {
 
-VoxelModel modelOf(const GameObject& character) {
+VoxelModel modelOf(const ModelBlocks& blocks) {
     VoxelModel model;
-    for (const auto& group : character.children()) {
-        if (group->childCount() == 0) continue;
-        const auto* r = group->child(0).getComponent<engine::Renderer>();
+    for (std::size_t i = 0; i < blocks.groupCount(); ++i) {
+        if (blocks.blockCount(i) == 0) continue;
         VoxelGroup g;
-        if (r && r->material()) {
-            g.name = r->material()->name();
-            g.colour = r->material()->color();
+        if (const engine::Material* m = blocks.material(i)) {
+            g.name = m->name();
+            g.colour = m->color();
         }
-        g.cells.reserve(group->childCount());
-        for (const auto& block : group->children())
-            g.cells.push_back(cellOfBlock(block->transform().localPosition()));
+        g.cells.reserve(blocks.blockCount(i));
+        blocks.forEach(i, [&g](const BlockItem& b) { g.cells.push_back(cellOfBlock(b.pose.position)); });
         model.groups.push_back(std::move(g));
     }
     return model;
@@ -56,7 +54,7 @@ void VoxelManager::exportGltf() {
     const std::string folder = ModelExporter::modelSavePath(world());
     std::vector<std::uint8_t> png;
     if (const auto& t = colorMaterial->mainTexture(); t && t->readable()) png = t->encodePng();
-    const std::vector<char> bytes = writeGlb(modelOf(*character), png);
+    const std::vector<char> bytes = writeGlb(modelOf(blocks()), png);
     std::string error = "no app data folder";
     const std::string path =
         folder.empty() ? std::string()
@@ -70,7 +68,7 @@ void VoxelManager::exportGltf() {
 }
 
 void VoxelManager::exportVox() {
-    const VoxWriteResult vox = writeVox(modelOf(*character));
+    const VoxWriteResult vox = writeVox(modelOf(blocks()));
     if (!vox.ok()) {
         showAertMessage("<size=12> Cannot export as .vox: " + vox.error + ".</size>");
         return;

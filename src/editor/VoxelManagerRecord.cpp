@@ -22,7 +22,7 @@ using engine::GameObject;
 std::string VoxelManager::saveProgress(const std::string& name) {
     // No commit here: inside a save's transaction a failed write dooms it, so the record
     // and the name list are saved together or not at all.
-    std::string record = writeProjectRecord(*character, textureIdentifier);
+    std::string record = writeProjectRecord(blocks(), textureIdentifier);
     library().writeRecord(name, record);
     return record;
 }

@@ -34,17 +34,18 @@ cw::ModelSnapshot VoxelManager::snapshot() const {
     s.texture = textureIdentifier;
     s.weightedAverage = weightedAverage;
     s.center = GlobalValues::center;
-    const auto& groups = character->children();
-    s.groups.reserve(groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const GameObject& g = *groups[i];
+    const auto model = blocks();
+    s.groups.reserve(model.groupCount());
+    for (std::size_t i = 0; i < model.groupCount(); ++i) {
         cw::SnapshotGroup sg;
         sg.colour = colorList.at(i);
-        sg.name = g.name();
+        sg.name = character->child(i).name();
         sg.centre = centerofParent.at(i);
-        sg.pose = LocalPose::of(g);
-        sg.blocks.reserve(g.childCount());
-        for (const auto& b : g.children()) sg.blocks.push_back({LocalPose::of(*b), b->name()});
+        sg.pose = LocalPose::from(model.groupPose(i));
+        sg.blocks.reserve(model.blockCount(i));
+        model.forEach(i, [&sg](const BlockItem& b) {
+            sg.blocks.push_back({LocalPose::from(b.pose), std::string(b.name)});
+        });
         s.groups.push_back(std::move(sg));
     }
     return s;

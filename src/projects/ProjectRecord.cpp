@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/GameObject.h"
 
 namespace cw {
 
@@ -124,29 +123,23 @@ void appendFixed2(std::string& out, float v) {
     out.append(buf, writeFixed2(buf, v));
 }
 
-std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier) {
-    std::size_t blocks = 0;
-    for (const auto& group : character.children()) blocks += group->childCount();
+std::string writeProjectRecord(const ModelBlocks& blocks, int textureIdentifier) {
     std::string out;
     Fixed2Memo memo;
-    out.reserve(16 + character.childCount() * 8 + blocks * 20);
-    for (const auto& group : character.children()) {
-        if (group->childCount() == 0)
+    out.reserve(16 + blocks.groupCount() * 8 + blocks.totalBlocks() * 20);
+    for (std::size_t g = 0; g < blocks.groupCount(); ++g) {
+        if (blocks.blockCount(g) == 0)
             continue;  // groups never stay empty; skip rather than break the grammar
-        out += group->child(0).name();
+        out += blocks.colourName(g);
         out += '/';
-        // Each block is an object of its own on the heap, so a large model is one cache miss
-        // per block unless the next ones are asked for while this one is written.
-        const auto& list = group->children();
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i + kAhead < list.size())
-                __builtin_prefetch(&list[i + kAhead]->transform().localPosition());
-            appendBlock(out, list[i]->transform().localPosition(), memo);
-        }
+        blocks.forEach(g, [&](const BlockItem& b) { appendBlock(out, b.pose.position, memo); });
         out.back() = '^';
     }
     return finish(std::move(out), textureIdentifier);
+}
+
+std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier) {
+    return writeProjectRecord(SceneBlocks(character), textureIdentifier);
 }
 
 std::string writeProjectRecord(const ProjectData& project) {

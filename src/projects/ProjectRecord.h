@@ -8,16 +8,15 @@
 
 #include <string>
 
+#include "common/ModelBlocks.h"
 #include "projects/ProjectData.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace cw {
 
-// The record of the model under `character` (groups in sibling order, each named by its
-// first block, block positions local to the group). An empty model gives "".
+// The record of the model (groups in order, each named by its first block, block positions
+// local to the group). An empty model gives "".
+std::string writeProjectRecord(const ModelBlocks& blocks, int textureIdentifier);
+// The same for a model kept as objects under `character` (SceneBlocks).
 std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier);
 
 // The record of `project` as read (colour names as stored); no groups gives "".
