@@ -2,7 +2,10 @@
 // ten colour groups, a box as the project records of the other benchmarks build it):
 //   undo_add:   undoing one block added by a tap (the real tap path records it; the undo
 //               plays it back and journals the undo), redone untimed between runs;
-//   undo_merge: undoing a merge of 10,000 blocks into another group, in the 100,000 model;
+//   undo_merge: undoing a merge of 10,000 blocks into another group, in the 100,000 model, and
+//               of 100,000 blocks in the 1,000,000 model (a 100 x 100 x 100 cube, ten groups
+//               of ten layers): the second may cost ten times the first, as it touches ten
+//               times the blocks in a model ten times the size;
 //   journal:    appending one change to the journal, one committed transaction each, folds
 //               into a new base included (the mean over enough changes to fold at both sizes);
 //   locked:     appending while another connection holds the store's write lock.
@@ -38,14 +41,15 @@ namespace {
 
 using cw::bench::median;
 
-// Ten groups in a box of 100 x 10 x 100 cells; the smaller model takes every n-th cell.
+// Ten groups in a box of 100 x 10 x 100 cells; the smaller model takes every n-th cell, a
+// larger one is a box of 100 x N x 100 (the groups always of equal size, in layers).
 ProjectData boxOf(int blocks) {
     ProjectData data;
     const char* names[] = {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF",
                            "FF00FF", "80801A", "1A80E6", "4C4C4C", "FFFFFF"};
     std::string record;
     for (int g = 0; g < 10; ++g) data.groups.push_back({names[g], {}, {}});
-    const int stride = 100000 / blocks;
+    const int stride = std::max(1, 100000 / blocks);
     for (int i = 0; i < blocks; ++i) {
         const int cell = i * stride;
         const int column = cell % 10000;
@@ -128,8 +132,11 @@ void BM_UndoAdd(benchmark::State& state) {
     state.counters["ms_100k"] = results["undo_add_100k"] * 1e3;
 }
 
-void BM_UndoMerge10kIn100k(benchmark::State& state) {
-    Editor editor(100000);
+// The merge of group 0 into group 1 of the box of `range(0)` blocks, undone and redone.
+void BM_UndoMerge(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
+    const std::string size = blocks >= 1000000 ? "1m" : "100k";
+    Editor editor(blocks);
     VoxelManager& vm = *editor.vm;
     // The pick path's state after a pick of a block of group 0 and OK with group 1's colour.
     engine::GameObject& picked = vm.character->child(0);
@@ -140,7 +147,7 @@ void BM_UndoMerge10kIn100k(benchmark::State& state) {
     vm.changeColorofMultipleBlocks();
     if (vm.history.undoCount() != 1 || vm.character->childCount() != 9)
         state.SkipWithError("the merge did not happen");
-    results["merge_bytes"] = static_cast<double>(vm.history.bytes());
+    results["merge_bytes_" + size] = static_cast<double>(vm.history.bytes());
     std::vector<double> undo, redo;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -153,8 +160,8 @@ void BM_UndoMerge10kIn100k(benchmark::State& state) {
         undo.push_back(t);
         state.SetIterationTime(t);
     }
-    results["undo_merge"] = median(undo);
-    results["redo_merge"] = median(redo);
+    results["undo_merge_" + size] = median(undo);
+    results["redo_merge_" + size] = median(redo);
 }
 
 void BM_JournalPerChange(benchmark::State& state) {
@@ -222,7 +229,9 @@ void BM_JournalWhileLocked(benchmark::State& state) {
 
 BENCHMARK(BM_UndoAdd)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JournalWhileLocked)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoMerge10kIn100k)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoMerge)->Arg(100000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+// A turn at the million builds and tears down far more: fewer turns.
+BENCHMARK(BM_UndoMerge)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 // More changes than a fold takes at either size (EditJournal::foldEntries).
 BENCHMARK(BM_JournalPerChange)
     ->UseManualTime()
@@ -242,7 +251,11 @@ int main(int argc, char** argv) {
     std::printf("sanity undo_add_ms: 1k %.3f, 100k %.3f\n", results["undo_add_1k"] * 1e3,
                 results["undo_add_100k"] * 1e3);
     std::printf("sanity undo_merge_10k_in_100k_ms: %.2f (redo %.2f), history bytes %.0f\n",
-                results["undo_merge"] * 1e3, results["redo_merge"] * 1e3, results["merge_bytes"]);
+                results["undo_merge_100k"] * 1e3, results["redo_merge_100k"] * 1e3,
+                results["merge_bytes_100k"]);
+    std::printf("sanity undo_merge_100k_in_1m_ms: %.2f (redo %.2f), history bytes %.0f\n",
+                results["undo_merge_1m"] * 1e3, results["redo_merge_1m"] * 1e3,
+                results["merge_bytes_1m"]);
     std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
                 results["journal_100k"] * 1e6);
     std::printf("sanity journal_while_locked_ms: median %.2f, slowest %.2f\n",
@@ -254,5 +267,7 @@ int main(int argc, char** argv) {
                 ratio("journal_100k", "journal_1k"));
     std::printf("target undo_add_100k_over_1k: %.2f (goal: <= 3)\n",
                 ratio("undo_add_100k", "undo_add_1k"));
+    std::printf("target undo_merge_100k_in_1m_over_10k_in_100k: %.2f (goal: <= 11)\n",
+                ratio("undo_merge_1m", "undo_merge_100k"));
     return 0;
 }

@@ -45,14 +45,15 @@ namespace {
 
 // Ten groups in a box of 100 x 10 x 100 cells. The smaller model takes every tenth cell of
 // the larger one, so both spread their numbers over the same values (formatting 0.00 is
-// cheaper than 7.00, and a model of one layer would be cheap for that alone).
+// cheaper than 7.00, and a model of one layer would be cheap for that alone). A model of more
+// than 100,000 blocks is a box of 100 x N x 100 cells, 1,000,000 the 100 x 100 x 100 cube.
 std::string recordOf(int blocks) {
     ProjectData data;
     data.textureIdentifier = 2;
     const char* names[] = {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF",
                            "FF00FF", "80801A", "1A80E6", "4C4C4C", "FFFFFF"};
     for (int g = 0; g < 10; ++g) data.groups.push_back({names[g], {}, {}});
-    const int stride = 100000 / blocks;
+    const int stride = std::max(1, 100000 / blocks);
     for (int i = 0; i < blocks; ++i) {
         const int cell = i * stride;
         const int column = cell % 10000;
@@ -104,12 +105,13 @@ double seconds(std::chrono::steady_clock::time_point t0) {
 constexpr int kSizes[2] = {10000, 100000};
 std::map<std::pair<char, int>, double> results;  // median seconds per size
 
-void finish(benchmark::State& state, char kind, std::vector<double> (&times)[2]) {
+void finish(benchmark::State& state, char kind, std::vector<double> (&times)[2],
+            const int (&sizes)[2] = kSizes) {
     for (int k = 0; k < 2; ++k) {
         std::sort(times[k].begin(), times[k].end());
         const double median = times[k].empty() ? 0.0 : times[k][times[k].size() / 2];
-        results[{kind, kSizes[k]}] = median;
-        state.counters[k == 0 ? "ms_10k" : "ms_100k"] = median * 1e3;
+        results[{kind, sizes[k]}] = median;
+        state.counters["ms_" + std::to_string(sizes[k] / 1000) + "k"] = median * 1e3;
     }
 }
 
@@ -144,12 +146,14 @@ void BM_SaveProject(benchmark::State& state) {
     finish(state, 's', times);
 }
 
+// Opens of two sizes by turns: 10,000 and 100,000 blocks, or 100,000 and 1,000,000.
 void BM_OpenProject(benchmark::State& state) {
+    const int sizes[2] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     std::unique_ptr<Editor> editors[2];
     std::string records[2];
     for (int k = 0; k < 2; ++k) {
         editors[k] = std::make_unique<Editor>();
-        records[k] = recordOf(kSizes[k]);
+        records[k] = recordOf(sizes[k]);
     }
     std::vector<double> times[2];
     for (auto _ : state) {
@@ -163,14 +167,15 @@ void BM_OpenProject(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             vm.loadSelectedProject();
             const double t = seconds(t0);
-            if (vm.character->name() != std::to_string(kSizes[k]))
+            if (vm.character->name() != std::to_string(sizes[k]))
                 state.SkipWithError("the open did not build the model");
             times[k].push_back(t);
             both += t;
         }
         state.SetIterationTime(both);
     }
-    finish(state, 'o', times);
+    // Each pair apart: the 100,000-block open of one pair is not the baseline of the other.
+    finish(state, sizes[1] > 100000 ? 'O' : 'o', times, sizes);
 }
 
 // Writes `bytes` to the file at `path` (made anew, or written over from its start) and flushes
@@ -230,12 +235,22 @@ void BM_SaveBesideWrite(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveProject)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProject)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)
+    ->Args({10000, 100000})
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+// The million-block cube takes seconds an open: fewer turns.
+BENCHMARK(BM_OpenProject)
+    ->Args({100000, 1000000})
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBesideWrite)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
-double ratio(char kind) {
-    const double small = results[{kind, 10000}];
-    return small > 0 ? results[{kind, 100000}] / small : 0.0;
+double ratio(char kind, int small = 10000, int big = 100000) {
+    const double base = results[{kind, small}];
+    return base > 0 ? results[{kind, big}] / base : 0.0;
 }
 
 }  // namespace
@@ -248,6 +263,9 @@ int main(int argc, char** argv) {
                 results[{'o', 100000}]);
     std::printf("target save_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('s'));
     std::printf("target open_ratio_100k_10k: %.2f (goal: <= 12)\n", ratio('o'));
+    std::printf("sanity open_1m_seconds: %.3f\n", results[{'O', 1000000}]);
+    std::printf("target open_ratio_1m_100k: %.2f (goal: <= 10.5)\n",
+                ratio('O', 100000, 1000000));
     const double writer = cw::bench::median(sideBySide[0]),
                  whole = cw::bench::median(sideBySide[1]), fresh = cw::bench::median(sideBySide[2]),
                  over = cw::bench::median(sideBySide[3]);
