@@ -46,6 +46,17 @@ void addDeskCommands(ScriptRunner& runner) {
         world.step(kFrame);
         runner.frame();  // the release: a frame without the press
     });
+    // Modifier keys held down from now on (a Shift held while dragging), until the next hold.
+    runner.addCommand("hold", [&world](const ScriptRunner::Line& l) {
+        if (l.args.empty()) throw ScriptError("usage: hold Shift | Ctrl | Alt | Ctrl+Shift | none");
+        engine::Input::Modifiers m;
+        if (l.rest != "none") {
+            auto chord = engine::KeyChord::parse(l.rest + "+X");
+            if (!chord) throw ScriptError("not modifier keys: '" + l.rest + "'");
+            m = {chord->ctrl, chord->shift, chord->alt};
+        }
+        world.get<engine::Input>().setHeldModifiers(m);
+    });
     // The tooltip shown now (an empty line for none).
     runner.addCommand("print tooltip", [&runner, &world](const ScriptRunner::Line& l) {
         if (!l.args.empty()) throw ScriptError("usage: print tooltip");

@@ -13,6 +13,12 @@ inline constexpr const char* kSameColour =
 // A fill tap whose region runs out of the grid (or over the model): nothing to fill.
 inline constexpr const char* kFillOpen =
     "Note :- <size=13> Fill needs a region closed by blocks inside the Grid.</size>";
+// A move, turn or flip of the selection that would carry a selected block off the grid, or
+// into a cell whose block stays: nothing changes.
+inline constexpr const char* kSelectionOffGrid =
+    "Note :- <size=13> The selection cannot leave the Grid.</size>";
+inline constexpr const char* kSelectionBlocked =
+    "Note :- <size=13> Other blocks are in the way of the selection.</size>";
 // The pick-colour tool on nothing.
 inline constexpr const char* kClickAtVoxel =
     "Note :- <size=13> Click at voxel to pick up and change the color.</size>";

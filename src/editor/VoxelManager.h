@@ -39,6 +39,7 @@
 #include "editor/Modes.h"
 #include "editor/Symmetry.h"
 #include "editor/tools/ShapeEdit.h"
+#include "editor/tools/ShapeGeometry.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -247,6 +248,31 @@ public:
     void pasteClipboard();
     std::size_t clipboardCount() const;
     std::size_t pasteAt(glm::vec3 cell);
+    // The clipboard's cells for a paste at `cell` and their colours, as pasteAt would ask
+    // for them (before the mirror).
+    EditRequest pasteRequest(glm::vec3 cell) const;
+    // Carrying the selection: moved one cell (left, right, away from and towards the view,
+    // along the model's axis nearest to it; up, down), turned a quarter about the vertical
+    // axis, flipped across x or z within its box (shapes::carried). Each is one change: the
+    // blocks leave their cells and land in the new ones in their own colours, and the
+    // selection follows them. With a mirror on, the blocks at the selected cells' mirror
+    // images go along, mirrored, as taps would; an image that cannot land stays. Refused
+    // with an alert, nothing changed, when a selected block would land off the grid (or
+    // below it) or in the cell of a block that stays. Returns the blocks carried.
+    void moveSelectionLeft();
+    void moveSelectionRight();
+    void moveSelectionAway();
+    void moveSelectionNear();
+    void moveSelectionUp();
+    void moveSelectionDown();
+    void rotateSelection();
+    void flipSelectionX();
+    void flipSelectionZ();
+    std::size_t carrySelection(shapes::Carry how, shapes::Cell by = shapes::Cell{0});
+    // The next box or tap selection adds to (or takes from) the selection instead of
+    // replacing it; each control switches its way on and the other off, or itself off.
+    void selectAdd();
+    void selectSubtract();
     // ---- end of the shape block ----
 
     // Helpers that several handlers share.

@@ -1,8 +1,14 @@
 // The shape tools' edits: a whole gesture's cells as one change.
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapeTools.h"
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
+
+#include "common/ColorNames.h"
+#include "editor/AlertTexts.h"
+#include "platform/render/Camera.h"
 
 #include "platform/core/FloatText.h"
 #include "platform/core/World.h"
@@ -85,11 +91,6 @@ namespace {
 
 constexpr const char* kClipboardKey = "clipboard";
 
-struct Clip {
-    std::vector<glm::vec3> offsets;
-    std::vector<engine::Color> colours;
-};
-
 // One block a line: "x y z r g b a", the offset in whole cells.
 Clip readClip(const std::string& text) {
     Clip clip;
@@ -113,7 +114,24 @@ Clip readClip(const std::string& text) {
     return clip;
 }
 
+// The colour of the block in `cell`, if one is there.
+std::optional<engine::Color> colourAt(VoxelManager& vm, glm::vec3 cell) {
+    GameObject* block = vm.blockAtCell(cell);
+    if (!block || !block->parent()) return std::nullopt;
+    const int i = vm.groupIndex(*block->parent());
+    if (i < 0 || static_cast<std::size_t>(i) >= vm.colorList.size()) return std::nullopt;
+    return vm.colorList[static_cast<std::size_t>(i)];
+}
+
 }  // namespace
+
+const Clip& ShapeTools::clip() {
+    if (!clip_) {
+        const auto* storage = world().subsystem<engine::Storage>();
+        clip_ = storage ? readClip(storage->prefs().getString(kClipboardKey)) : Clip{};
+    }
+    return *clip_;
+}
 
 void VoxelManager::copySelection() {
     auto* tools = gameObject().getComponent<ShapeTools>();
@@ -121,20 +139,22 @@ void VoxelManager::copySelection() {
     const auto& cells = tools->selection();
     glm::vec3 low = cells.front();
     for (const glm::vec3& c : cells) low = glm::min(low, c);
-    std::ostringstream out;
+    std::string out;
+    Clip clip;
     char buf[160];
     for (const glm::vec3& c : cells) {
-        GameObject* block = blockAtCell(c);
-        if (!block) continue;
-        const int i = groupIndex(*block->parent());
-        const engine::Color k = colorList.at(static_cast<std::size_t>(i));
+        const auto k = colourAt(*this, c);
+        if (!k) continue;
         const glm::ivec3 d = glm::ivec3(glm::round(c - low));
-        std::snprintf(buf, sizeof buf, "%d %d %d %.9g %.9g %.9g %.9g\n", d.x, d.y, d.z,
-                      static_cast<double>(k.r), static_cast<double>(k.g),
-                      static_cast<double>(k.b), static_cast<double>(k.a));
-        out << buf;
+        const int n = std::snprintf(buf, sizeof buf, "%d %d %d %.9g %.9g %.9g %.9g\n", d.x, d.y,
+                                    d.z, static_cast<double>(k->r), static_cast<double>(k->g),
+                                    static_cast<double>(k->b), static_cast<double>(k->a));
+        out.append(buf, static_cast<std::size_t>(n));
+        clip.offsets.emplace_back(d);
+        clip.colours.push_back(*k);
     }
-    world().get<engine::Storage>().prefs().setString(kClipboardKey, out.str());
+    world().get<engine::Storage>().prefs().setString(kClipboardKey, out);
+    tools->setClip(std::move(clip));
 }
 
 void VoxelManager::cutSelection() {
@@ -143,8 +163,8 @@ void VoxelManager::cutSelection() {
 }
 
 std::size_t VoxelManager::clipboardCount() const {
-    const auto* storage = world().subsystem<engine::Storage>();
-    return storage ? readClip(storage->prefs().getString(kClipboardKey)).offsets.size() : 0;
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    return tools ? tools->clip().offsets.size() : 0;
 }
 
 void VoxelManager::pasteClipboard() {
@@ -153,17 +173,192 @@ void VoxelManager::pasteClipboard() {
     tools->startPasting();
 }
 
-std::size_t VoxelManager::pasteAt(glm::vec3 cell) {
-    const Clip clip = readClip(world().get<engine::Storage>().prefs().getString(kClipboardKey));
-    if (clip.offsets.empty()) return 0;
-    std::vector<glm::vec3> cells;
-    cells.reserve(clip.offsets.size());
-    for (const glm::vec3& d : clip.offsets) cells.push_back(cell + d);
-    EditRequest request(EditKind::Add, std::move(cells));
+EditRequest VoxelManager::pasteRequest(glm::vec3 cell) const {
+    EditRequest request(EditKind::Add, {});
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    if (!tools) return request;
+    const Clip& clip = tools->clip();
+    request.cells.reserve(clip.offsets.size());
+    for (const glm::vec3& d : clip.offsets) request.cells.push_back(cell + d);
     request.colours = clip.colours;
-    request.growSeconds = clip.offsets.size() <= 64 ? kGridGrowSeconds : 0.0f;
+    request.growSeconds = clip.offsets.size() <= kMostGrowing ? kGridGrowSeconds : 0.0f;
+    return request;
+}
+
+std::size_t VoxelManager::pasteAt(glm::vec3 cell) {
+    const EditRequest request = pasteRequest(cell);
+    if (request.cells.empty()) return 0;
     return edit(request);
 }
+
+namespace {
+
+// A block that a carry takes along: from its cell to another, in its colour.
+struct Carried {
+    shapes::Cell from, to;
+    engine::Color colour;
+    bool selected;  // else a mirror image of a selected block
+};
+
+// `c` reflected across the mirror planes `x` and `z` (whole cells: a plane between columns at
+// 0, or through the column at 0.5).
+shapes::Cell reflected(shapes::Cell c, bool x, bool z, bool centred) {
+    const int twice = centred ? 0 : -1;  // cell k mirrors to twice - k
+    if (x) c.x = twice - c.x;
+    if (z) c.z = twice - c.z;
+    return c;
+}
+
+}  // namespace
+
+std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
+    using shapes::Cell;
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    if (!tools || tools->selection().empty()) return 0;
+    const std::vector<glm::vec3>& selected = tools->selection();
+    std::vector<Cell> from;
+    from.reserve(selected.size());
+    for (const glm::vec3& c : selected) from.push_back(shapes::cellAt(c));
+    const std::vector<Cell> to = shapes::carried(from, how, by);
+    std::vector<Carried> movers;
+    movers.reserve(from.size());
+    shapes::CellSet sources;
+    sources.reserve(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const auto k = colourAt(*this, shapes::positionOf(from[i]));
+        if (!k || !sources.insert(from[i]).second) continue;
+        movers.push_back({from[i], to[i], *k, true});
+    }
+    // The mirror images' blocks go along, mirrored, as a tap's images do.
+    const std::size_t ownCount = movers.size();
+    if (mirror != Symmetry::Off) {
+        const bool x = mirrorsX(mirror), z = mirrorsZ(mirror);
+        const std::pair<bool, bool> planes[3] = {{x, false}, {false, z}, {x && z, x && z}};
+        for (std::size_t i = 0; i < ownCount; ++i)
+            for (const auto& [px, pz] : planes) {
+                if (!px && !pz) continue;
+                const Cell m = reflected(movers[i].from, px, pz, mirrorCentred);
+                if (sources.count(m)) continue;
+                const auto k = colourAt(*this, shapes::positionOf(m));
+                if (!k) continue;
+                sources.insert(m);
+                movers.push_back({m, reflected(movers[i].to, px, pz, mirrorCentred), *k, false});
+            }
+    }
+    const shapes::Footprint& footprint = tools->footprint;
+    auto lands = [&](const Carried& c) {
+        return footprint.contains(c.to) && (c.to.y >= 0 || c.to.y >= c.from.y);
+    };
+    // An image that cannot land stays, and its cell is then in the way of the others: drop
+    // them until none is left to drop.
+    std::vector<bool> going(movers.size(), true);
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        shapes::CellSet leaving, claimed;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            if (going[i]) leaving.insert(movers[i].from);
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            if (!going[i]) continue;
+            const Carried& c = movers[i];
+            const bool blocked = !claimed.insert(c.to).second ||
+                                 (!leaving.count(c.to) && blockAtCell(shapes::positionOf(c.to)));
+            if (!c.selected && (blocked || !lands(c))) {
+                going[i] = false;
+                dropped = true;
+            }
+        }
+    }
+    shapes::CellSet leaving, arriving;
+    for (std::size_t i = 0; i < movers.size(); ++i)
+        if (going[i]) {
+            leaving.insert(movers[i].from);
+            arriving.insert(movers[i].to);
+        }
+    for (std::size_t i = 0; i < ownCount; ++i) {
+        if (!lands(movers[i])) {
+            showAertMessage(alerts::kSelectionOffGrid);
+            return 0;
+        }
+        if (!leaving.count(movers[i].to) && blockAtCell(shapes::positionOf(movers[i].to))) {
+            showAertMessage(alerts::kSelectionBlocked);
+            return 0;
+        }
+    }
+    // Adds into free cells first and erases of the cells left behind last, so no colour
+    // group empties on the way (and none is made again at the end of the list); a cell that
+    // stays taken but changes colour is erased and added in between.
+    std::vector<glm::vec3> adds, recoloured, erases;
+    std::vector<engine::Color> addColours, recolours;
+    std::size_t carriedCount = 0;
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        if (!going[i]) continue;
+        const Carried& c = movers[i];
+        ++carriedCount;
+        const glm::vec3 at = shapes::positionOf(c.to);
+        if (!leaving.count(c.to)) {
+            adds.push_back(at);
+            addColours.push_back(c.colour);
+        } else if (const auto k = colourAt(*this, at); !k || !sameColor(*k, c.colour)) {
+            recoloured.push_back(at);
+            recolours.push_back(c.colour);
+        }
+        if (!arriving.count(c.from)) erases.push_back(shapes::positionOf(c.from));
+    }
+    {
+        ChangeScope change(*this);
+        auto run = [this](EditKind kind, std::vector<glm::vec3> cells,
+                          std::vector<engine::Color> colours) {
+            if (cells.empty()) return;
+            EditRequest request(kind, std::move(cells));
+            request.mirrored = false;  // the images are among the cells already
+            request.colours = std::move(colours);
+            request.growSeconds = 0.0f;  // blocks that move do not grow in
+            applyEdit(planEdit(request));
+        };
+        run(EditKind::Add, std::move(adds), std::move(addColours));
+        run(EditKind::Erase, recoloured, {});
+        run(EditKind::Add, std::move(recoloured), std::move(recolours));
+        run(EditKind::Erase, std::move(erases), {});
+    }
+    std::vector<glm::vec3> follows;
+    follows.reserve(ownCount);
+    for (std::size_t i = 0; i < ownCount; ++i) follows.push_back(shapes::positionOf(movers[i].to));
+    tools->setSelection(std::move(follows));
+    return carriedCount;
+}
+
+namespace {
+
+// The model root's axis (x or z, with its sign) nearest to a direction of the view.
+shapes::Cell nearestAxis(glm::vec3 d) {
+    if (std::abs(d.x) >= std::abs(d.z)) return {d.x >= 0.0f ? 1 : -1, 0, 0};
+    return {0, 0, d.z >= 0.0f ? 1 : -1};
+}
+
+}  // namespace
+
+// Left and right follow the camera's right, away and near its view direction, on the ground.
+#define CW_MOVE_SELECTION(name, along, sign)                                                       \
+    void VoxelManager::name() {                                                                    \
+        engine::Camera* cam = engine::Camera::main(world());                                       \
+        if (!cam || !character) return;                                                            \
+        const engine::Transform& root = character->transform();                                    \
+        const glm::vec3 at = cam->transform().position();                                          \
+        const glm::vec3 d = root.inverseTransformPoint(at + cam->transform().along()) -            \
+                            root.inverseTransformPoint(at);                                        \
+        carrySelection(shapes::Carry::Shift, (sign) * nearestAxis(d));                             \
+    }
+CW_MOVE_SELECTION(moveSelectionLeft, right, -1)
+CW_MOVE_SELECTION(moveSelectionRight, right, 1)
+CW_MOVE_SELECTION(moveSelectionAway, forward, 1)
+CW_MOVE_SELECTION(moveSelectionNear, forward, -1)
+#undef CW_MOVE_SELECTION
+
+void VoxelManager::moveSelectionUp() { carrySelection(shapes::Carry::Shift, {0, 1, 0}); }
+void VoxelManager::moveSelectionDown() { carrySelection(shapes::Carry::Shift, {0, -1, 0}); }
+void VoxelManager::rotateSelection() { carrySelection(shapes::Carry::Turn); }
+void VoxelManager::flipSelectionX() { carrySelection(shapes::Carry::FlipX); }
+void VoxelManager::flipSelectionZ() { carrySelection(shapes::Carry::FlipZ); }
 
 // The controls run on the editor (the operation table's target); the shapes do the work.
 #define CW_SHAPE_CONTROL(name)                                                                     \
@@ -184,6 +379,8 @@ CW_SHAPE_CONTROL(nextBrush)
 CW_SHAPE_CONTROL(previousBrush)
 CW_SHAPE_CONTROL(chooseSelect)
 CW_SHAPE_CONTROL(clearSelection)
+CW_SHAPE_CONTROL(selectAdd)
+CW_SHAPE_CONTROL(selectSubtract)
 #undef CW_SHAPE_CONTROL
 
 }  // namespace cw

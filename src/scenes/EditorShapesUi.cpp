@@ -3,11 +3,13 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BackAction.h"
 #include "platform/ui/BarLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Outline.h"
@@ -66,31 +68,49 @@ void buildChooser(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& can
     tools.chooser = panel.ref();
 }
 
-// The selection's actions while something is selected, above the toolbar and the view's
-// Frame and Reset.
+// The selection's actions while something is selected (Paste alone while the select tool has
+// only a clipboard), in two bars: what acts on the blocks above the toolbar and the view's
+// Frame and Reset, how they turn and how the next selection meets this one under the top bar.
 void buildSelectionBar(World& w, VoxelManager& vm, ShapeTools& tools, GameObject& canvas) {
     constexpr float kAction = 72.0f;
-    const struct {
+    constexpr float kPadding = 8.0f;
+    constexpr float kRow = 84.0f;
+    struct Action {
         const char* operation;
         const char* caption;
-    } actions[] = {
-        {"paintSelection", "Paint"},
-        {"deleteSelection", "Delete"},
-        {"copySelection", "Copy"},
-        {"cutSelection", "Cut"},
-        {"pasteClipboard", "Paste"},
-        {"clearSelection", "Clear"},
     };
-    constexpr float kPadding = 8.0f;
+    const Action actions[] = {
+        {"paintSelection", "Paint"}, {"deleteSelection", "Delete"}, {"copySelection", "Copy"},
+        {"cutSelection", "Cut"},     {"pasteClipboard", "Paste"},   {"clearSelection", "Clear"},
+    };
+    const Action turns[] = {
+        {"rotateSelection", "Turn"}, {"flipSelectionX", "Flip X"}, {"flipSelectionZ", "Flip Z"},
+        {"selectAdd", "Add"},        {"selectSubtract", "Minus"},
+    };
     const float width = static_cast<float>(std::size(actions)) * (kAction + kPadding) + kPadding;
-    GameObject& bar = ui::box(w, canvas, "selectionBar", ui::at({0.5f, 0}, {0, 248}, {width, 84}),
-                              ui::kBar, true, 20.0f);
-    bar.addComponent<engine::BarLayout>().padding = kPadding;
-    float x = kPadding;
-    for (const auto& a : actions) {
-        ui::button(w, bar, ui::at({0, 0.5f}, {x, 0}, {kAction, ui::kTouch}), vm, a.operation,
-                   a.caption);
-        x += kAction + kPadding;
+    // Over the whole canvas, catching no press itself: the rows are the bars.
+    GameObject& bar = ui::element(w, canvas, "selectionBar", ui::stretch({0, 0}, {1, 1}));
+    auto row = [&](const char* name, const engine::RectLayout& place, const auto& list,
+                   bool marks) {
+        GameObject& r = ui::box(w, bar, name, place, ui::kBar, true, 20.0f);
+        r.addComponent<engine::BarLayout>().padding = kPadding;
+        float x = kPadding;
+        for (const Action& a : list) {
+            GameObject& b = ui::button(w, r, ui::at({0, 0.5f}, {x, 0}, {kAction, ui::kTouch}), vm,
+                                       a.operation, a.caption)
+                                .gameObject();
+            if (marks && std::string_view(a.operation).starts_with("select")) mark(b);
+            x += kAction + kPadding;
+        }
+    };
+    row("selectionActions", ui::at({0.5f, 0}, {0, 248}, {width, kRow}), actions, false);
+    // Under the top bar, where the far side of the grid leaves the view free.
+    row("selectionTurns", ui::at({0.5f, 1}, {0, -132}, {width, kRow}), turns, true);
+    // Back clears the selection (or ends pasting) once no panel is open, before it leaves.
+    if (GameObject* clear = bar.findChild("selectionActions")->findChild("clearSelection")) {
+        auto& back = bar.addComponent<engine::BackAction>();
+        back.control = clear->ref();
+        back.barLevel = true;
     }
     bar.setActive(false);
     tools.selectionBar = bar.ref();

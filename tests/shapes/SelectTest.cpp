@@ -5,45 +5,11 @@
 #include "app/EditorCommands.h"
 #include "editor/tools/ShapePreview.h"
 #include "editor/tools/ShapeTools.h"
-#include "support/EditorFixture.h"
-#include "support/ModelState.h"
+#include "SelectFixture.h"
 #include "platform/render/CaptureService.h"
 
 using namespace cw;
-
-using engine::Color;
 using engine::GameObject;
-
-namespace {
-
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-
-class Select : public EditorFixture {
-protected:
-    ShapeTools& tools() { return *vm().gameObject().getComponent<ShapeTools>(); }
-    const ShapePreview& preview() {
-        return *world().find("shapePreview")->getComponent<ShapePreview>();
-    }
-    std::string record() {
-        output();
-        run("print record");
-        return output();
-    }
-    int selected() { return state()["selection"].get<int>(); }
-    int undoSteps() { return vm().history.undoCount(); }
-    // A 3 x 2 floor (x 0.5..2.5, z 0.5..1.5), a red block on its corner, and a blue one apart.
-    void buildScene() {
-        run("tool box\ndrag-cell 0.5 0.5 2.5 1.5 12\nwait 0.3\ntool single");
-        useColour(kRed);
-        run("tap-cell -3.5 -3.5\nwait 0.3");
-        runner().tap(faceCentreOnScreen(world(), {0.5f, 0.0f, 0.5f}, "up"));
-        run("wait 0.3");
-        ASSERT_EQ(blocks(), 8);
-        run("tool select");
-    }
-};
-
-}  // namespace
 
 TEST_F(Select, ABoxDragTakesEveryBlockOverItsRectangleAtEveryHeight) {
     buildScene();
@@ -112,7 +78,7 @@ TEST_F(Select, BlocksThatGoLeaveTheSelection) {
     EXPECT_EQ(preview().framedBlocks(), 2u);
 }
 
-TEST_F(Select, EscapeClosesThePanelFirstThenClearsTheSelection) {
+TEST_F(Select, EscapeAndBackCloseThePanelFirstThenClearTheSelection) {
     buildScene();
     run("drag-cell 0.5 -0.5 2.5 1.5 12");
     ASSERT_EQ(selected(), 7);
@@ -121,6 +87,15 @@ TEST_F(Select, EscapeClosesThePanelFirstThenClearsTheSelection) {
     EXPECT_EQ(selected(), 7);
     run("key Escape");
     EXPECT_EQ(selected(), 0);
+    // The phone's Back key: the panel, then the selection, then as before (home).
+    run("drag-cell 0.5 -0.5 2.5 1.5 12\nclick openandCloseMenu\nwait 0.3\nback\nwait 0.3");
+    EXPECT_FALSE(vm().menuPanel->activeSelf());
+    EXPECT_EQ(selected(), 7);
+    run("back");
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(state()["scene"], "Cubewright");
+    run("back\nframes 2");
+    EXPECT_EQ(state()["scene"], "Home");
 }
 
 TEST_F(Select, TheOutlineStaysOutOfAFrameReadBack) {

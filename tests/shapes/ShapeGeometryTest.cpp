@@ -245,3 +245,28 @@ TEST(ShapeExtrude, DepthGoesOutLayerByLayerOrIntoTheBlocks) {
     EXPECT_EQ(extrudeCells(faces, up, -2), (Cells{{0, 0, 0}, {1, 0, 0}, {0, -1, 0}, {1, -1, 0}}));
     EXPECT_TRUE(extrudeCells(faces, up, 0).empty());
 }
+
+TEST(ShapeCarry, TurnsAndFlipsStayInTheBoxAndComeBack) {
+    // A row of three along x and a cell raised beside its first: a 3 x 2 box from (1, 0, 1).
+    const std::vector<Cell> l = {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {1, 4, 2}};
+    struct Row {
+        const char* what;
+        Carry how;
+        std::vector<Cell> want;
+    } rows[] = {
+        {"flip x", Carry::FlipX, {{3, 0, 1}, {2, 0, 1}, {1, 0, 1}, {3, 4, 2}}},
+        {"flip z", Carry::FlipZ, {{1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {1, 4, 1}}},
+        // (x, z) -> (z, -x) in a 2 x 3 box about the same middle, within half a cell.
+        {"turn", Carry::Turn, {{1, 0, 3}, {1, 0, 2}, {1, 0, 1}, {2, 4, 3}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(carried(l, r.how), r.want);
+    }
+    std::vector<Cell> c = l;
+    for (int i = 0; i < 4; ++i) c = carried(c, Carry::Turn);
+    EXPECT_EQ(c, l);
+    EXPECT_EQ(carried(carried(l, Carry::FlipX), Carry::FlipX), l);
+    EXPECT_EQ(carried(l, Carry::Shift, {1, -1, 2})[3], Cell(2, 3, 4));
+    EXPECT_TRUE(carried({}, Carry::Turn).empty());
+}

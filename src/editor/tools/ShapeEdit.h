@@ -20,7 +20,16 @@ struct ShapeEdit {
     // Add: the colour the new blocks take (an extrude keeps the colour of its faces); none
     // for the current colour.
     std::optional<engine::Color> colour;
+    // Add: a colour for each cell (a paste, a move); empty for `colour`.
+    std::vector<engine::Color> colours;
     bool empty() const { return cells.empty(); }
+};
+
+// The clipboard's blocks: offsets in whole cells from the lowest corner, and their colours.
+struct Clip {
+    std::vector<glm::vec3> offsets;
+    std::vector<engine::Color> colours;
+    bool empty() const { return offsets.empty(); }
 };
 
 }  // namespace cw

@@ -172,4 +172,39 @@ std::vector<Cell> extrudeCells(const std::vector<Cell>& faces, const Cell& norma
     return out;
 }
 
+std::vector<Cell> carried(const std::vector<Cell>& cells, Carry how, const Cell& by) {
+    std::vector<Cell> out;
+    out.reserve(cells.size());
+    if (how == Carry::Shift) {
+        for (const Cell& c : cells) out.push_back(c + by);
+        return out;
+    }
+    if (cells.empty()) return out;
+    Cell low = cells.front(), high = cells.front();
+    for (const Cell& c : cells) {
+        low = glm::min(low, c);
+        high = glm::max(high, c);
+    }
+    const int w = high.x - low.x + 1, d = high.z - low.z + 1;
+    // Truncation towards zero: a turn and the next one round by opposite amounts.
+    const int shiftX = (w - d) / 2, shiftZ = (d - w) / 2;
+    for (const Cell& c : cells) {
+        const int dx = c.x - low.x, dz = c.z - low.z;
+        switch (how) {
+            case Carry::Turn:
+                out.push_back({low.x + shiftX + dz, c.y, low.z + shiftZ + (w - 1 - dx)});
+                break;
+            case Carry::FlipX:
+                out.push_back({low.x + (w - 1 - dx), c.y, c.z});
+                break;
+            case Carry::FlipZ:
+                out.push_back({c.x, c.y, low.z + (d - 1 - dz)});
+                break;
+            case Carry::Shift:
+                break;
+        }
+    }
+    return out;
+}
+
 }  // namespace cw::shapes

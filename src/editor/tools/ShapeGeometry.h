@@ -88,4 +88,13 @@ std::vector<Cell> extrudeFaces(const Cell& start, const Cell& normal, const Cell
 // and those behind them, |depth| layers deep. The caller keeps those it can change.
 std::vector<Cell> extrudeCells(const std::vector<Cell>& faces, const Cell& normal, int depth);
 
+// How a selection is carried: shifted by whole cells, or turned a quarter about the vertical
+// axis, or flipped across x or z, in place. A turn or a flip keeps to the box of the cells
+// (w x d cells across x and z): the flips mirror x or z within it, the turn (x, z) -> (z, -x)
+// leaves a d x w box whose middle is the old box's middle, rounded towards it by whole cells
+// (so four turns bring every cell back). Heights stay as they are.
+enum class Carry { Shift, Turn, FlipX, FlipZ };
+// Where each of `cells` goes, in the same order; `by` is the shift's step.
+std::vector<Cell> carried(const std::vector<Cell>& cells, Carry how, const Cell& by = Cell{0});
+
 }  // namespace cw::shapes

@@ -1,5 +1,7 @@
 #include "editor/tools/ShapePreview.h"
 
+#include <algorithm>
+
 #include "editor/MirrorGuides.h"
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapeGeometry.h"
@@ -23,6 +25,8 @@ const engine::Color kFrameColour{0.1f, 0.12f, 0.18f, 0.9f};
 const engine::Color kSelectionColour{1.0f, 0.85f, 0.1f, 1.0f};
 const engine::Color kHandleColour{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr float kHandleScale = 0.45f;
+// A paste's see-through blocks get a surface for each of their colours, up to this many.
+constexpr std::size_t kMostGhostColours = 32;
 
 }  // namespace
 
@@ -76,7 +80,32 @@ void ShapePreview::show() {
     const bool adds = edit.action == ShapeEdit::Action::Add;
     lattice_->clear();
     ghosts_ = 0;
-    if (adds && !edit.empty()) {
+    if (adds && !edit.empty() && edit.colours.size() == edit.cells.size()) {
+        // Blocks of their own colours (a paste, a move): a see-through surface a colour.
+        std::vector<int> order;
+        std::vector<std::pair<engine::Color, int>> surfaces;
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < edit.cells.size(); ++i) {
+            engine::Color c = edit.colours[i];
+            c.a = kGhostAlpha;
+            auto it = std::find_if(surfaces.begin(), surfaces.end(),
+                                   [&](const auto& s) { return s.first == c; });
+            if (it == surfaces.end() && surfaces.size() < kMostGhostColours) {
+                if (used == colourMaterials_.size())
+                    colourMaterials_.push_back(
+                        std::make_shared<engine::Material>("ShapePreviewColour", c));
+                colourMaterials_[used]->setColor(c);
+                surfaces.emplace_back(c, lattice_->addSurface(colourMaterials_[used++], false));
+                order.push_back(surfaces.back().second);
+                it = surfaces.end() - 1;
+            } else if (it == surfaces.end()) {
+                it = surfaces.begin();  // past the last colour shown apart
+            }
+            lattice_->addCell(it->second, shapes::cellAt(edit.cells[i]));
+        }
+        lattice_->setDrawOrder(std::move(order));
+        ghosts_ = edit.cells.size();
+    } else if (adds && !edit.empty()) {
         engine::Color c = edit.colour ? *edit.colour : editor->currentColour();
         c.a = kGhostAlpha;
         ghostMaterial_->setColor(c);

@@ -49,6 +49,7 @@ private:
     std::shared_ptr<engine::Material> ghostMaterial_;
     std::shared_ptr<engine::Material> frameMaterial_;
     std::shared_ptr<engine::Material> selectionMaterial_;
+    std::vector<std::shared_ptr<engine::Material>> colourMaterials_;
     engine::ObjectRef framesHolder_;
     engine::ObjectRef handle_;
     std::vector<engine::ObjectRef> frames_;

@@ -113,6 +113,15 @@ void ShapeTools::refreshLook() {
                                               : name;
                 if (text->text() != shown) text->setText(shown);
             }
+    if (selectionBar)
+        for (const auto& row : selectionBar->children())
+            for (const auto& option : row->children()) {
+                const bool on = (option->name() == "selectAdd" && combine == Combine::Add) ||
+                                (option->name() == "selectSubtract" && combine == Combine::Subtract);
+                if (auto* outline = option->getComponent<engine::Outline>();
+                    outline && outline->enabled() != on)
+                    outline->setEnabled(on);
+            }
     if (!chooser) return;
     const std::string chosen = "choose" + name, sized = "brush" + std::to_string(brush);
     for (const auto& option : chooser->children())
@@ -367,6 +376,130 @@ void ShapeTools::setSelection(std::vector<glm::vec3> cells) {
     ++selectionVersion_;
 }
 
+std::vector<glm::vec3> ShapeTools::combined(std::vector<glm::vec3> cells, Combine how) {
+    if (how == Combine::Replace) return cells;
+    std::vector<glm::vec3> out = selection();
+    shapes::CellSet taken;
+    if (how == Combine::Add) {
+        for (const glm::vec3& c : out) taken.insert(shapes::cellAt(c));
+        for (const glm::vec3& c : cells)
+            if (taken.insert(shapes::cellAt(c)).second) out.push_back(c);
+        return out;
+    }
+    for (const glm::vec3& c : cells) taken.insert(shapes::cellAt(c));
+    std::erase_if(out, [&](const glm::vec3& c) { return taken.count(shapes::cellAt(c)) > 0; });
+    return out;
+}
+
+ShapeTools::Combine ShapeTools::heldCombine() const {
+    const auto held = world().get<engine::Input>().heldModifiers();
+    if (held.shift) return Combine::Add;
+    if (held.ctrl) return Combine::Subtract;
+    return combine;
+}
+
+void ShapeTools::selectAdd() {
+    combine = combine == Combine::Add ? Combine::Replace : Combine::Add;
+    refreshLook();
+}
+
+void ShapeTools::selectSubtract() {
+    combine = combine == Combine::Subtract ? Combine::Replace : Combine::Subtract;
+    refreshLook();
+}
+
+void ShapeTools::startPasting() {
+    cancel();
+    pasting_ = true;
+}
+
+bool ShapeTools::rootRay(glm::vec2 pixel, glm::vec3& origin, glm::vec3& direction) {
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam || !editor || !editor->character) return false;
+    const engine::Ray worldRay = cam->screenPointToRay(pixel);
+    const engine::Transform& root = editor->character->transform();
+    origin = root.inverseTransformPoint(worldRay.origin);
+    direction =
+        glm::normalize(root.inverseTransformPoint(worldRay.origin + worldRay.direction) - origin);
+    return true;
+}
+
+Cell ShapeTools::moveShift(const Aim& press, glm::vec2 startPixel, glm::vec2 pixel) {
+    RootRay from{}, now{};
+    if (!rootRay(startPixel, from.origin, from.direction) ||
+        !rootRay(pixel, now.origin, now.direction))
+        return Cell{0};
+    // Where the press met the face, and the level plane through that point.
+    const glm::vec3 normal(press.normal);
+    const auto start = onPlane(from, shapes::positionOf(press.block) + 0.5f * normal, normal);
+    if (!start) return Cell{0};
+    const auto at = onPlane(now, *start, {0.0f, 1.0f, 0.0f});
+    if (!at) return Cell{0};
+    const glm::vec3 d = *at - *start;
+    return {static_cast<int>(std::lround(d.x)), 0, static_cast<int>(std::lround(d.z))};
+}
+
+void ShapeTools::showMoving(glm::vec2 pixel) {
+    const Cell shift = moveShift(drag_->press, drag_->startPixel, pixel);
+    if (shift == drag_->shift && !pending_.empty()) return;
+    drag_->shift = shift;
+    // The selection's blocks where the release would put them, in their colours.
+    ShapeEdit edit;
+    edit.action = ShapeEdit::Action::Add;
+    if (shift != Cell{0})
+        for (const glm::vec3& c : selection())
+            if (const GameObject* b = editor->blockAtCell(c)) {
+                const int i = editor->groupIndex(*b->parent());
+                if (i < 0) continue;
+                edit.cells.push_back(c + glm::vec3(shift));
+                edit.colours.push_back(editor->colorList.at(static_cast<std::size_t>(i)));
+            }
+    pending_ = std::move(edit);
+    ++pendingVersion_;
+}
+
+void ShapeTools::hoverPaste(glm::vec2 pixel) {
+    const Aim a = aimAt(pixel);
+    if (a.kind == Aim::Kind::None) {
+        if (!pending_.empty() || hovered_) clearPending();
+        return;
+    }
+    const Cell at = a.kind == Aim::Kind::Grid ? a.cell : a.block + a.normal;
+    const std::pair<Cell, Cell> key{at, Cell{0}};
+    if (hovered_ && *hovered_ == key) return;
+    // The cells the paste would fill, mirror images included, as planEdit gives them.
+    const EditPlan plan = editor->planEdit(editor->pasteRequest(shapes::positionOf(at)));
+    ShapeEdit edit;
+    edit.action = ShapeEdit::Action::Add;
+    edit.cells = plan.cells;
+    edit.colours = plan.colours;
+    pending_ = std::move(edit);
+    ++pendingVersion_;
+    hovered_ = key;
+}
+
+void ShapeTools::showBar() {
+    if (!selectionBar) return;
+    const bool some = !selection().empty();
+    const bool pastes = (tool == ToolShape::Select || pasting_) && !clip().empty();
+    auto setActive = [](GameObject& o, bool on) {
+        if (o.activeSelf() != on) o.setActive(on);
+    };
+    setActive(*selectionBar, some || pastes);
+    if (!some && !pastes) return;
+    // Without a selection only Paste is there to press (and Clear, which ends pasting).
+    for (const auto& row : selectionBar->children()) {
+        bool any = false;
+        for (const auto& control : row->children()) {
+            const bool on = some || control->name() == "pasteClipboard" ||
+                            (pasting_ && control->name() == "clearSelection");
+            setActive(*control, on);
+            any = any || on;
+        }
+        setActive(*row, any);
+    }
+}
+
 void ShapeTools::onStart() {
     if (editor)
         modelChangesId_ = editor->modelChanges.subscribe(
@@ -434,8 +567,16 @@ void ShapeTools::onDestroy() {
 void ShapeTools::finish(glm::vec2 pixel) {
     const Drag d = *drag_;
     cancel();
+    if (d.moving) {
+        const Cell shift = moveShift(d.press, d.startPixel, pixel);
+        if (shift != Cell{0}) {
+            editor->carrySelection(shapes::Carry::Shift, shift);
+            return;
+        }
+        // Not moved: a tap on the block, which selects as any tap does.
+    }
     if (d.shape == ToolShape::Select) {
-        setSelection(selectCells(d.press, pixel));
+        setSelection(combined(selectCells(d.press, pixel), heldCombine()));
         return;
     }
     Plan p = d.raising ? raisePlan(pixel) : plan(d.shape, d.press, pixel);
@@ -530,8 +671,7 @@ void ShapeTools::hoverBrush(glm::vec2 pixel) {
 
 void ShapeTools::onUpdate() {
     if (!editor) return;
-    if (selectionBar && selectionBar->activeSelf() == selection().empty())
-        selectionBar->setActive(!selection_.empty());
+    showBar();
     const auto& input = world().get<engine::Input>();
     if (GlobalValues::isPanelOpen) {
         cancel();
@@ -546,7 +686,10 @@ void ShapeTools::onUpdate() {
         const glm::vec2 at = input.pointerPosition();
         if (input.held()) {
             // A fill acts where it was pressed: its preview stays as it was made.
-            if (at != drag_->lastPixel && drag_->shape == ToolShape::Select) {
+            if (at != drag_->lastPixel && drag_->moving) {
+                drag_->lastPixel = at;
+                showMoving(at);
+            } else if (at != drag_->lastPixel && drag_->shape == ToolShape::Select) {
                 drag_->lastPixel = at;
                 showSelecting(at);
             } else if (at != drag_->lastPixel && drag_->shape != ToolShape::Fill) {
@@ -570,14 +713,22 @@ void ShapeTools::onUpdate() {
     const bool gate =
         !world().get<engine::UI>().hasSelection() && !GlobalValues::isUserUsingGesture;
     if (pasting_) {
+        const glm::vec2 at = input.pointerPosition();
         if (gate && input.releasedThisFrame()) {
-            const Aim a = aimAt(input.pointerPosition());
+            clearPending();
+            const Aim a = aimAt(at);
             if (a.kind == Aim::Kind::Grid)
                 editor->pasteAt(shapes::positionOf(a.cell));
             else if (a.kind == Aim::Kind::Face)
                 editor->pasteAt(shapes::positionOf(a.block + a.normal));
             else
                 editor->showAertMessage(kOutsideGrid);
+        } else if ((input.hovering() || (input.held() && input.touchCount() == 1)) &&
+                   !GlobalValues::isUserUsingGesture &&
+                   !world().get<engine::UI>().pointerOverUI(at)) {
+            hoverPaste(at);
+        } else if (!pending_.empty() || hovered_) {
+            clearPending();
         }
         return;
     }
@@ -613,7 +764,15 @@ void ShapeTools::onUpdate() {
             drag_ = Drag{tool, a, input.pointerPosition(), input.pointerPosition()};
             GlobalValues::isShapeDragging = true;
             hovered_.reset();
-            showSelecting(input.pointerPosition());
+            // A press on a selected block drags the selection; elsewhere it selects.
+            const auto& sel = selection();
+            drag_->moving = a.kind == Aim::Kind::Face &&
+                            std::find(sel.begin(), sel.end(), shapes::positionOf(a.block)) !=
+                                sel.end();
+            if (drag_->moving)
+                clearPending();
+            else
+                showSelecting(input.pointerPosition());
         } else if (starts) {
             startDrag(a, input.pointerPosition());
         }

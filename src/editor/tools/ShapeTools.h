@@ -94,9 +94,26 @@ public:
         pasting_ = false;
         setSelection({});
     }
-    // Taps place the clipboard (VoxelManager::pasteAt) until clearSelection or another tool.
-    void startPasting() { pasting_ = true; }
+    // Taps place the clipboard (VoxelManager::pasteAt) until clearSelection or another tool;
+    // meanwhile the clipboard's blocks follow the pointer (or the finger) as the preview, on
+    // the cell or face under it, where a tap would place them.
+    void startPasting();
     bool pasting() const { return pasting_; }
+    // The clipboard's blocks: read from the setting "clipboard" once, then kept with it.
+    const Clip& clip();
+    void setClip(Clip c) { clip_ = std::move(c); }
+
+    // How the next box or tap selection meets the selection there is: it replaces it, adds
+    // to it or takes its blocks out of it. The controls (selectAdd, selectSubtract) switch
+    // their way on, or off again; at a desk Shift held while selecting adds, Ctrl held takes
+    // out, whatever the controls say.
+    enum class Combine { Replace, Add, Subtract };
+    Combine combine = Combine::Replace;
+    void selectAdd();
+    void selectSubtract();
+    // `cells` met with the selection the way `how` says, each cell once, the selection's own
+    // first in their order.
+    std::vector<glm::vec3> combined(std::vector<glm::vec3> cells, Combine how);
 
     // What lies under a screen point, for the shapes: a block's face or a grid cell.
     struct Aim {
@@ -110,6 +127,10 @@ public:
     Aim aimAt(glm::vec2 pixel);
     // The cells a select gesture pressed at `press` and held at `pixel` takes.
     std::vector<glm::vec3> selectCells(const Aim& press, glm::vec2 pixel);
+    // The shift in whole cells of a drag of the selection pressed at `startPixel` on `press`
+    // (a face of a selected block) and held at `pixel`: along the level plane through the
+    // pressed point.
+    shapes::Cell moveShift(const Aim& press, glm::vec2 startPixel, glm::vec2 pixel);
 
     // The edit a gesture of `shape` in the editor's mode makes, pressed at `press` and released
     // (or now held) at `pixel`, before its mirror images; an empty edit, with `refusal` set
@@ -144,6 +165,8 @@ private:
         glm::vec2 startPixel{0.0f};
         glm::vec2 lastPixel{0.0f};
         bool raising = false;  // from the height handle
+        bool moving = false;   // from a selected block: the selection moves
+        shapes::Cell shift{0};  // moving: the shift shown
     };
     // A box drawn in draw mode, for its handle: corners (b in the top layer), the layer's
     // normal, and the history's length just after it.
@@ -155,6 +178,14 @@ private:
     bool onHandle(glm::vec2 pixel);
     void startDrag(const Aim& press, glm::vec2 pixel);
     void showSelecting(glm::vec2 pixel);
+    void showMoving(glm::vec2 pixel);
+    void hoverPaste(glm::vec2 pixel);
+    // The model root's ray under a screen pixel.
+    bool rootRay(glm::vec2 pixel, glm::vec3& origin, glm::vec3& direction);
+    Combine heldCombine() const;
+    // The selection bar while there is a selection, or a clipboard to paste with the select
+    // tool chosen (Paste alone then).
+    void showBar();
     void cancel();
     void finish(glm::vec2 pixel);
     void brushTap(glm::vec2 pixel);
@@ -178,6 +209,7 @@ private:
     bool selectionStale_ = false;  // the model changed since the selection was checked
     int modelChangesId_ = 0;
     bool pasting_ = false;
+    std::optional<Clip> clip_;
 };
 
 }  // namespace cw

@@ -41,6 +41,13 @@ glm::vec2 SdlInput::fromFraction(float x, float y) const {
 }
 
 bool SdlInput::handle(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        if (Input* in = input()) {
+            const SDL_Keymod mod = SDL_GetModState();
+            in->setHeldModifiers({(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                                  (mod & KMOD_ALT) != 0});
+        }
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -86,7 +93,10 @@ bool SdlInput::handle(const SDL_Event& event) {
                 endEmulation();
                 leftDown_ = false;
                 fingers_.clear();
-                if (Input* in = input()) in->releaseAll();
+                if (Input* in = input()) {
+                    in->releaseAll();
+                    in->setHeldModifiers({});  // their releases go to another window
+                }
             }
             break;
         default:

@@ -44,6 +44,15 @@ public:
     // ad), keysPressed() is empty and text typed goes nowhere; the Back key is not a key here.
     void setKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
     bool keysBlocked() const { return keysBlocked_; }
+    // The modifier keys held down now (a desk's Shift or Ctrl held while dragging), as the
+    // window last saw them; they stay until the feeder sets them again.
+    struct Modifiers {
+        bool ctrl = false;
+        bool shift = false;
+        bool alt = false;
+    };
+    void setHeldModifiers(Modifiers m) { modifiers_ = m; }
+    Modifiers heldModifiers() const { return modifiers_; }
     // Lifts every finger at its current position (the window lost focus).
     void releaseAll();
     // A file handed to the app (dropped onto the window, named on the command line); it is
@@ -80,6 +89,7 @@ private:
     std::vector<KeyChord> keys_;
     std::vector<KeyChord> noKeys_;
     bool keysBlocked_ = false;
+    Modifiers modifiers_;
     glm::vec2 pointer_{0.0f};
     std::int64_t pointerTouch_ = 0;
     bool held_ = false;

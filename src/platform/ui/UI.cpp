@@ -137,28 +137,29 @@ std::vector<UI::ControlPlace> UI::activeControls() const {
     return out;
 }
 
-void UI::backControls(GameObject*& panel, GameObject*& screen) const {
+void UI::backControls(GameObject*& panel, GameObject*& bar, GameObject*& screen) const {
     // Draw order: what is visited last lies on top.
     panel = nullptr;
+    bar = nullptr;
     screen = nullptr;
     walk([&](const Visit& v) {
         const BackAction* back = enabledComponent<BackAction>(v.object);
         GameObject* control = back ? back->control.get() : nullptr;
         if (!control || !control->activeInHierarchy() || !enabledComponent<Control>(*control))
             return;
-        (back->screenLevel ? screen : panel) = control;
+        (back->screenLevel ? screen : back->barLevel ? bar : panel) = control;
     });
 }
 
 GameObject* UI::backControl() const {
-    GameObject *panel, *screen;
-    backControls(panel, screen);
-    return panel ? panel : screen;
+    GameObject *panel, *bar, *screen;
+    backControls(panel, bar, screen);
+    return panel ? panel : bar ? bar : screen;
 }
 
 GameObject* UI::panelBackControl() const {
-    GameObject *panel, *screen;
-    backControls(panel, screen);
+    GameObject *panel, *bar, *screen;
+    backControls(panel, bar, screen);
     return panel;
 }
 

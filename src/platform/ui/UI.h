@@ -84,8 +84,8 @@ public:
         return hitTest(pixel) == &control;
     }
 
-    // The system's Back key: the control of the topmost drawn panel's BackAction, else of the
-    // screen's (screenLevel) one; null when none is drawn with an enabled, active control.
+    // The system's Back key: the control of the topmost drawn panel's BackAction, else of a
+    // bar's (barLevel), else of the screen's (screenLevel) one; null when none is drawn with an enabled, active control.
     GameObject* backControl() const;
     // The control of the topmost drawn panel's BackAction only (the screen's is left out):
     // what closes the panel on top, for a desk's Escape; null with no panel open.
@@ -110,7 +110,7 @@ private:
                VerticalList* list, F& f) const;
     std::vector<GameObject*> canvasRoots(bool drawOrder) const;
     Hit hitAt(glm::vec2 pixel) const;
-    void backControls(GameObject*& panel, GameObject*& screen) const;
+    void backControls(GameObject*& panel, GameObject*& bar, GameObject*& screen) const;
     bool click(GameObject* target, const char* what);
 
     void press(glm::vec2 pixel);
