@@ -1,11 +1,15 @@
-// Which blocks stand in which cell of the model: a hash from a cell (formats' cellOfBlock,
-// so drift still lands on its cell) to the blocks in it, so that "is this cell taken?" costs
-// the same at 30 blocks as at 300,000 and needs neither a ray cast nor a grown-in block.
-// Records written before adds checked the cell may hold two blocks in one cell; both are kept,
-// in the order they were entered.
+// Which blocks stand in which cell of the model: a flat table from a cell (formats'
+// cellOfBlock, so drift still lands on its cell) to the first block entered in it, so that
+// "is this cell taken?" costs the same at 30 blocks as at 1,000,000 and needs neither a ray
+// cast nor a grown-in block. A block costs one 16-byte slot (at most three quarters full),
+// not a hash node and a list of its own.
+// Records written before adds checked the cell may hold two blocks in one cell; the later
+// ones wait in a small side table, in the order they were entered, as do cells too far out
+// to pack (beyond a million cells from the origin).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +27,8 @@ struct CellHash {
 class CellIndex {
 public:
     void clear();
+    // Room for `blocks` entries without growing on the way (a whole model entered at once).
+    void reserve(std::size_t blocks);
     void add(glm::vec3 cell, const engine::GameObject& block);
     // Takes `block` out of `cell` (nothing when it is not there).
     void remove(glm::vec3 cell, const engine::GameObject& block);
@@ -32,7 +38,24 @@ public:
     std::size_t size() const { return size_; }  // blocks entered
 
 private:
-    std::unordered_map<glm::ivec3, std::vector<engine::ObjectRef>, CellHash> cells_;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    struct Slot {
+        std::uint64_t key = kEmpty;
+        engine::ObjectRef block;
+    };
+    // The cell's key in the table, or kEmpty when it lies too far out to pack.
+    static std::uint64_t keyOf(const glm::ivec3& c);
+    std::size_t home(std::uint64_t key) const;
+    // The slot holding `key`, or the table's size when none does.
+    std::size_t find(std::uint64_t key) const;
+    void put(std::uint64_t key, engine::ObjectRef block);  // key not yet in the table
+    void erase(std::size_t slot);
+    void grow(std::size_t capacity);
+
+    std::vector<Slot> slots_;  // a power of two long, or empty
+    std::size_t used_ = 0;     // slots holding a key
+    // The blocks after a cell's first, and every block of a cell too far out to pack.
+    std::unordered_map<glm::ivec3, std::vector<engine::ObjectRef>, CellHash> more_;
     std::size_t size_ = 0;
 };
 

@@ -220,6 +220,9 @@ CellIndex& VoxelManager::cells() {
     }
     if (!cellsValid_) {
         cells_.clear();
+        std::size_t total = 0;
+        for (const auto& group : character->children()) total += group->childCount();
+        cells_.reserve(total);
         for (const auto& group : character->children())
             for (const auto& block : group->children()) cells_.add(cellOf(*block), *block);
         cellsValid_ = true;
