@@ -59,4 +59,15 @@ void SceneBlocks::forEach(std::size_t group,
     }
 }
 
+void SceneBlocks::forEachPosition(std::size_t group,
+                                  const std::function<void(const glm::vec3&)>& visit) const {
+    const auto& list = root_.child(group).children();
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size())
+            __builtin_prefetch(&list[i + kAhead]->transform().localPosition());
+        visit(list[i]->transform().localPosition());
+    }
+}
+
 }  // namespace cw

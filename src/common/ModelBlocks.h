@@ -44,6 +44,10 @@ public:
     // Each block of `group` in order: the way to read many.
     virtual void forEach(std::size_t group,
                          const std::function<void(const BlockItem&)>& visit) const = 0;
+    // Only the positions (relative to the group), for readers that need no more (the
+    // record: a million blocks).
+    virtual void forEachPosition(std::size_t group,
+                                 const std::function<void(const glm::vec3&)>& visit) const = 0;
 
     std::size_t totalBlocks() const;
     // The name of the group's first block (what the record stores as its colour); empty for
@@ -63,6 +67,8 @@ public:
     BlockItem block(std::size_t group, std::size_t index) const override;
     void forEach(std::size_t group,
                  const std::function<void(const BlockItem&)>& visit) const override;
+    void forEachPosition(std::size_t group,
+                         const std::function<void(const glm::vec3&)>& visit) const override;
 
 private:
     const engine::GameObject& root_;

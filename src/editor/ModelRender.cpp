@@ -69,7 +69,8 @@ std::shared_ptr<tracer::Scene> ModelRender::sceneOf(const VoxelManager& vm, bool
             // Block positions in the model root's frame: the group's pose over the block's.
             const glm::mat4 group = matrixOf(model.groupPose(index));
             model.forEach(index, [&](const BlockItem& b) {
-                const glm::vec3 p = glm::vec3(group * glm::vec4(b.pose.position, 1.0f)) + kToLattice;
+                const glm::vec3 p =
+                    glm::vec3(group * glm::vec4(b.pose.position, 1.0f)) + kToLattice;
                 cells.push_back({glm::ivec3(glm::floor(p)), surface});
             });
         }

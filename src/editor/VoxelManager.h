@@ -561,6 +561,8 @@ public:
     void replaceProject();
     bool recoveryShown() const;
     cw::ModelSnapshot snapshot() const;
+    // Group i of the model as the snapshot holds it (its blocks from blocks()).
+    cw::SnapshotGroup snapshotGroup(std::size_t i) const;
     // Rebuilds `s` into the empty model, exactly (names, counters, centres, poses).
     void buildSnapshot(const cw::ModelSnapshot& s);
     cw::EditJournal& journal();

@@ -48,7 +48,8 @@ void VoxelManager::exportObjSurface() {
         // Positions in the model root's frame (groups stand at its origin), so the view's
         // turn never enters the file.
         const glm::vec3 at = model.groupPose(i).position;
-        model.forEach(i, [&](const BlockItem& b) { g.cells.push_back(cellOfBlock(b.pose.position + at)); });
+        model.forEachPosition(i,
+                              [&](const glm::vec3& p) { g.cells.push_back(cellOfBlock(p + at)); });
         groups.push_back(std::move(g));
     }
     std::string path;

@@ -34,7 +34,7 @@ VoxelModel modelOf(const ModelBlocks& blocks) {
             g.colour = m->color();
         }
         g.cells.reserve(blocks.blockCount(i));
-        blocks.forEach(i, [&g](const BlockItem& b) { g.cells.push_back(cellOfBlock(b.pose.position)); });
+        blocks.forEachPosition(i, [&g](const glm::vec3& p) { g.cells.push_back(cellOfBlock(p)); });
         model.groups.push_back(std::move(g));
     }
     return model;

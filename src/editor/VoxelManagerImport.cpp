@@ -172,18 +172,9 @@ void VoxelManager::advanceImport(bool sliced) {
 
     // Complete: the old model goes, and the change is one step of the history.
     auto replacement = std::make_shared<ModelReplacement>();
-    for (std::size_t i = 0; i < job.oldGroups; ++i) {
-        // The old groups are first; snapshot them before they go.
-        GameObject& g = character->child(i);
-        SnapshotGroup sg;
-        sg.colour = colorList.at(i);
-        sg.name = g.name();
-        sg.centre = centerofParent.at(i);
-        sg.pose = LocalPose::of(g);
-        sg.blocks.reserve(g.childCount());
-        for (const auto& b : g.children()) sg.blocks.push_back({LocalPose::of(*b), b->name()});
-        replacement->before.groups.push_back(std::move(sg));
-    }
+    // The old groups are first; snapshot them before they go.
+    for (std::size_t i = 0; i < job.oldGroups; ++i)
+        replacement->before.groups.push_back(snapshotGroup(i));
     replacement->before.rootName = character->name();
     replacement->before.texture = textureIdentifier;
     replacement->before.weightedAverage = weightedAverage;
@@ -241,12 +232,12 @@ void VoxelManager::playReplacement(const ModelReplacement& r, Direction directio
 void VoxelManager::frameModel() {
     if (!character || !cameraPan) return;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const auto& group : character->children())
-        for (const auto& block : group->children()) {
-            const glm::vec3 p = block->transform().localPosition();
+    const auto model = blocks();
+    for (std::size_t g = 0; g < model.groupCount(); ++g)
+        model.forEachPosition(g, [&](const glm::vec3& p) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-        }
+        });
     if (lo.x > hi.x) return;  // nothing to frame
     // Blocks are unit cubes about their positions; the box's corners in the world.
     lo -= glm::vec3(0.5f);

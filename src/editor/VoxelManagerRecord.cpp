@@ -72,9 +72,11 @@ void VoxelManager::buildProject(const ProjectData& data) {
 void VoxelManager::finishModelLoad() {
     forgetCells();
     centerCalculation();
-    // The ray-cast tree of the new model is built here, in one bulk build, so that the first
-    // tap costs what any other does instead of paying for the whole model.
+    // The ray-cast tree and the cell index of the new model are built here, in one bulk
+    // build each, so that the first tap costs what any other does instead of paying for the
+    // whole model.
     if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
+    cells();
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {
         GameObject& group = character->child(static_cast<std::size_t>(current));

@@ -34,21 +34,24 @@ cw::ModelSnapshot VoxelManager::snapshot() const {
     s.texture = textureIdentifier;
     s.weightedAverage = weightedAverage;
     s.center = GlobalValues::center;
-    const auto model = blocks();
-    s.groups.reserve(model.groupCount());
-    for (std::size_t i = 0; i < model.groupCount(); ++i) {
-        cw::SnapshotGroup sg;
-        sg.colour = colorList.at(i);
-        sg.name = character->child(i).name();
-        sg.centre = centerofParent.at(i);
-        sg.pose = LocalPose::from(model.groupPose(i));
-        sg.blocks.reserve(model.blockCount(i));
-        model.forEach(i, [&sg](const BlockItem& b) {
-            sg.blocks.push_back({LocalPose::from(b.pose), std::string(b.name)});
-        });
-        s.groups.push_back(std::move(sg));
-    }
+    const std::size_t groups = character->childCount();
+    s.groups.reserve(groups);
+    for (std::size_t i = 0; i < groups; ++i) s.groups.push_back(snapshotGroup(i));
     return s;
+}
+
+cw::SnapshotGroup VoxelManager::snapshotGroup(std::size_t i) const {
+    const auto model = blocks();
+    cw::SnapshotGroup sg;
+    sg.colour = colorList.at(i);
+    sg.name = character->child(i).name();
+    sg.centre = centerofParent.at(i);
+    sg.pose = LocalPose::from(model.groupPose(i));
+    sg.blocks.reserve(model.blockCount(i));
+    model.forEach(i, [&sg](const BlockItem& b) {
+        sg.blocks.push_back({LocalPose::from(b.pose), std::string(b.name)});
+    });
+    return sg;
 }
 
 void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
@@ -74,6 +77,7 @@ void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
     weightedAverage = s.weightedAverage;
     GlobalValues::center = s.center;
     selectGroupOfCurrentColour();
+    cells();  // entered now, not by the first tap
 }
 
 void VoxelManager::startJournal() {

@@ -132,7 +132,7 @@ std::string writeProjectRecord(const ModelBlocks& blocks, int textureIdentifier)
             continue;  // groups never stay empty; skip rather than break the grammar
         out += blocks.colourName(g);
         out += '/';
-        blocks.forEach(g, [&](const BlockItem& b) { appendBlock(out, b.pose.position, memo); });
+        blocks.forEachPosition(g, [&](const glm::vec3& p) { appendBlock(out, p, memo); });
         out.back() = '^';
     }
     return finish(std::move(out), textureIdentifier);

@@ -50,7 +50,8 @@ TEST(CellIndex, AgreesWithAPlainMapThroughManyAddsAndRemoves) {
                 for (int y = -6; y <= 6; ++y)
                     for (int z = -6; z <= 6; ++z) {
                         const auto it = ref.find({x, y, z});
-                        ASSERT_EQ(index.first(at({x, y, z})), it == ref.end() ? nullptr : it->second)
+                        const GameObject* want = it == ref.end() ? nullptr : it->second;
+                        ASSERT_EQ(index.first(at({x, y, z})), want)
                             << "round " << round << " cell " << x << "," << y << "," << z;
                     }
     }
