@@ -96,6 +96,7 @@ void CellIndex::clear() {
     used_ = 0;
     more_.clear();
     size_ = 0;
+    bounds_ = {};
 }
 
 void CellIndex::reserve(std::size_t blocks) {
@@ -106,6 +107,12 @@ void CellIndex::reserve(std::size_t blocks) {
 void CellIndex::add(glm::vec3 cell, const engine::GameObject& block) {
     const glm::ivec3 c = cellOfBlock(cell);
     const std::uint64_t key = keyOf(c);
+    if (bounds_.empty()) {
+        bounds_ = {c, c};
+    } else {
+        bounds_.low = glm::min(bounds_.low, c);
+        bounds_.high = glm::max(bounds_.high, c);
+    }
     ++size_;
     if (key != kEmpty && find(key) == slots_.size()) {  // the cell's first block
         put(key, &block);
@@ -143,8 +150,9 @@ void CellIndex::remove(glm::vec3 cell, const engine::GameObject& block) {
     if (blocks.empty()) more_.erase(more);
 }
 
-engine::GameObject* CellIndex::first(glm::vec3 cell) const {
-    const glm::ivec3 c = cellOfBlock(cell);
+engine::GameObject* CellIndex::first(glm::vec3 cell) const { return first(cellOfBlock(cell)); }
+
+engine::GameObject* CellIndex::first(glm::ivec3 c) const {
     const std::uint64_t key = keyOf(c);
     if (key != kEmpty) {
         const std::size_t slot = find(key);

@@ -24,6 +24,13 @@ struct CellHash {
     std::size_t operator()(const glm::ivec3& c) const noexcept;
 };
 
+// A box of cells, low and high corners included; empty when high < low on an axis.
+struct CellBounds {
+    glm::ivec3 low{0};
+    glm::ivec3 high{-1};
+    bool empty() const { return high.x < low.x || high.y < low.y || high.z < low.z; }
+};
+
 class CellIndex {
 public:
     void clear();
@@ -35,7 +42,12 @@ public:
     // The first block entered in `cell` that still exists, or null.
     engine::GameObject* first(glm::vec3 cell) const;
     bool taken(glm::vec3 cell) const { return first(cell) != nullptr; }
+    // The same by the cell itself (formats' cellOfBlock of a block's position).
+    engine::GameObject* first(glm::ivec3 cell) const;
+    bool taken(glm::ivec3 cell) const { return first(cell) != nullptr; }
     std::size_t size() const { return size_; }  // blocks entered
+    // Holds every cell entered since the last clear (it does not shrink when blocks leave).
+    const CellBounds& bounds() const { return bounds_; }
 
 private:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
@@ -57,6 +69,7 @@ private:
     // The blocks after a cell's first, and every block of a cell too far out to pack.
     std::unordered_map<glm::ivec3, std::vector<engine::ObjectRef>, CellHash> more_;
     std::size_t size_ = 0;
+    CellBounds bounds_;
 };
 
 }  // namespace cw

@@ -84,6 +84,15 @@ TEST(CellIndex, TwoBlocksInOneCellAndCellsFarOut) {
         index.remove(at(far), c);
         EXPECT_FALSE(index.taken(at(far)));
     }
+    // The bounds hold every cell entered, the far ones too, until a clear.
+    EXPECT_EQ(index.bounds().low, glm::ivec3(0, -(1 << 21), -3));
+    EXPECT_EQ(index.bounds().high, glm::ivec3(1 << 22, 0, 5));
+    index.clear();
+    EXPECT_TRUE(index.bounds().empty());
+    index.add(at({-1, 2, 3}), a);
+    EXPECT_EQ(index.bounds().low, glm::ivec3(-1, 2, 3));
+    EXPECT_EQ(index.bounds().high, glm::ivec3(-1, 2, 3));
+    EXPECT_TRUE(index.taken(glm::ivec3(-1, 2, 3)));
 }
 
 }  // namespace
