@@ -6,6 +6,7 @@
 #include "editor/ModelReplacement.h"
 #include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
+#include "formats/VoxelModel.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -150,11 +151,15 @@ void VoxelManager::applyStep(const ModelStep& s) {
             GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
             GameObject& target = character->child(at(s.to.group));
             auto material = s.to.material ? s.to.material : groupMaterial(target, s.to.group);
-            unindexBlock(block);
+            const glm::vec3 from = cellOf(block);
             block.setParent(&target, false);
             block.setSiblingIndex(s.to.index);
             s.to.pose.applyTo(block);
-            indexBlock(block);
+            // A paint or a merge keeps the block in its cell: its entry stays as it is.
+            if (cellsValid_ && cellOfBlock(from) != cellOfBlock(cellOf(block))) {
+                cells_.remove(from, block);
+                cells_.add(cellOf(block), block);
+            }
             block.setName(s.to.name);
             need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             return;

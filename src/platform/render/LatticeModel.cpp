@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -127,9 +128,14 @@ bool LatticeModel::removeCell(int surface, glm::ivec3 cell) {
                               [&](const SurfaceCells& c) { return c.surface == surface; });
     if (cells == list.end()) return false;
     const auto index = static_cast<std::uint16_t>(CellOccupancy::indexInChunk(cell));
-    auto found = std::find(cells->cells.begin(), cells->cells.end(), index);
-    if (found == cells->cells.end()) return false;
-    *found = cells->cells.back();
+    // From the back: the cells taken out are mostly the ones put in last (an undo, an erase
+    // of a block just added, a group emptied from its end), and those are found at once
+    // instead of after a walk over a full chunk.
+    auto& v = cells->cells;
+    const auto back = std::find(v.rbegin(), v.rend(), index);
+    if (back == v.rend()) return false;
+    const auto found = std::prev(back.base());
+    *found = v.back();
     cells->cells.pop_back();
     if (cells->cells.empty()) list.erase(cells);
     occupancy_.remove(cell, s.opaque);
