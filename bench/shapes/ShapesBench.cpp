@@ -8,7 +8,13 @@
 //   frame after: the first frame drawn after the box against a frame of the same model with
 //               nothing changing;
 //   paint fill: a fill tap's work on 10,000 face-joined blocks of one colour (20 x 25 x 20):
-//               finding them, their cells and the repaint, in ms (a plain line).
+//               finding them, their cells and the repaint, in ms (a plain line);
+//   move:       a selection of 10,000 blocks in two colours (a 10 x 100 x 10 tower) moved by
+//               10 cells, clear of where it stood, so every block leaves its cell and lands
+//               in another: one change, recorded and journalled, undone untimed between runs;
+//               per block against a tap;
+//   paste:      the same 10,000 blocks copied and pasted beside the tower in one tap's
+//               change, undone untimed between runs; per block against a tap.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -188,10 +194,72 @@ void BM_PaintFill10k(benchmark::State& state) {
     results["paint_fill"] = median(times);
 }
 
+// A tower of 10 x 100 x 10 blocks (x -10..-1, z -5..4), its layers in two colours by turns;
+// its cells.
+std::vector<glm::vec3> tower10k(Editor& e) {
+    std::vector<glm::vec3> all;
+    ShapeEdit layers[2];
+    layers[0].colour = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    layers[1].colour = engine::Color{0.0f, 0.0f, 1.0f, 1.0f};
+    for (const shapes::Cell& c : shapes::boxBetween({-10, 0, -5}, {-1, 99, 4})) {
+        layers[c.y % 2].cells.push_back(shapes::positionOf(c));
+        all.push_back(shapes::positionOf(c));
+    }
+    for (const ShapeEdit& l : layers) e.vm->applyShapeEdit(l);
+    e.frame();
+    return all;
+}
+
+void BM_MoveSelection10k(benchmark::State& state) {
+    Editor e(false);
+    const std::vector<glm::vec3> cells = tower10k(e);
+    const std::size_t undoBefore = e.vm->history.undoCount();
+    std::vector<double> times;
+    for (auto _ : state) {
+        e.tools->setSelection(cells);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::size_t moved = e.vm->carrySelection(shapes::Carry::Shift, {10, 0, 0});
+        const double t = seconds(t0);
+        if (moved != 10000 || e.vm->history.undoCount() != undoBefore + 1 ||
+            !e.vm->blockAtCell({9.5f, 99.0f, 4.5f}) || e.vm->blockAtCell({-0.5f, 0.0f, -4.5f}))
+            state.SkipWithError("the move is not one change of 10,000 blocks");
+        e.vm->undo();
+        e.frame();
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["move"] = median(times);
+    state.counters["ms"] = results["move"] * 1e3;
+}
+
+void BM_Paste10k(benchmark::State& state) {
+    Editor e(false);
+    const std::vector<glm::vec3> cells = tower10k(e);
+    e.tools->setSelection(cells);
+    e.vm->copySelection();
+    const std::size_t undoBefore = e.vm->history.undoCount();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::size_t placed = e.vm->pasteAt({0.5f, 0.0f, -4.5f});
+        const double t = seconds(t0);
+        if (placed != 10000 || e.vm->history.undoCount() != undoBefore + 1)
+            state.SkipWithError("the paste is not one change of 10,000 blocks");
+        e.vm->undo();
+        e.frame();
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    results["paste"] = median(times);
+    state.counters["ms"] = results["paste"] * 1e3;
+}
+
 BENCHMARK(BM_Tap)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Box32k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAfterBox)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFill10k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSelection10k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste10k)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 double ratio(const char* a, const char* b) {
     return results[b] > 0 ? results[a] / results[b] : 0.0;
@@ -217,5 +285,13 @@ int main(int argc, char** argv) {
     if (results["frame_idle"] > 0)
         std::printf("target frame_after_box_32k_over_idle: %.2f (goal: <= 3)\n",
                     ratio("frame_after", "frame_idle"));
+    std::printf("sanity move_10k_ms: %.1f, paste_10k_ms: %.1f\n", results["move"] * 1e3,
+                results["paste"] * 1e3);
+    if (results["tap"] > 0 && results["move"] > 0)
+        std::printf("target move_selection_10k_per_block_over_tap: %.4f (goal: <= 0.05)\n",
+                    results["move"] / 10000.0 / results["tap"]);
+    if (results["tap"] > 0 && results["paste"] > 0)
+        std::printf("target paste_10k_per_block_over_tap: %.4f (goal: <= 0.05)\n",
+                    results["paste"] / 10000.0 / results["tap"]);
     return 0;
 }

@@ -248,6 +248,9 @@ public:
     void pasteClipboard();
     std::size_t clipboardCount() const;
     std::size_t pasteAt(glm::vec3 cell);
+    // The colour of the block in `cell` (model root's frame), if one is there: what the
+    // selection's actions read of a block.
+    std::optional<engine::Color> blockColourAt(glm::vec3 cell);
     // The clipboard's cells for a paste at `cell` and their colours, as pasteAt would ask
     // for them (before the mirror).
     EditRequest pasteRequest(glm::vec3 cell) const;

@@ -114,16 +114,15 @@ Clip readClip(const std::string& text) {
     return clip;
 }
 
-// The colour of the block in `cell`, if one is there.
-std::optional<engine::Color> colourAt(VoxelManager& vm, glm::vec3 cell) {
-    GameObject* block = vm.blockAtCell(cell);
-    if (!block || !block->parent()) return std::nullopt;
-    const int i = vm.groupIndex(*block->parent());
-    if (i < 0 || static_cast<std::size_t>(i) >= vm.colorList.size()) return std::nullopt;
-    return vm.colorList[static_cast<std::size_t>(i)];
-}
-
 }  // namespace
+
+std::optional<engine::Color> VoxelManager::blockColourAt(glm::vec3 cell) {
+    GameObject* block = blockAtCell(cell);
+    if (!block || !block->parent()) return std::nullopt;
+    const int i = groupIndex(*block->parent());
+    if (i < 0 || static_cast<std::size_t>(i) >= colorList.size()) return std::nullopt;
+    return colorList[static_cast<std::size_t>(i)];
+}
 
 const Clip& ShapeTools::clip() {
     if (!clip_) {
@@ -143,7 +142,7 @@ void VoxelManager::copySelection() {
     Clip clip;
     char buf[160];
     for (const glm::vec3& c : cells) {
-        const auto k = colourAt(*this, c);
+        const auto k = blockColourAt(c);
         if (!k) continue;
         const glm::ivec3 d = glm::ivec3(glm::round(c - low));
         const int n = std::snprintf(buf, sizeof buf, "%d %d %d %.9g %.9g %.9g %.9g\n", d.x, d.y,
@@ -225,7 +224,7 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
     shapes::CellSet sources;
     sources.reserve(from.size());
     for (std::size_t i = 0; i < from.size(); ++i) {
-        const auto k = colourAt(*this, shapes::positionOf(from[i]));
+        const auto k = blockColourAt(shapes::positionOf(from[i]));
         if (!k || !sources.insert(from[i]).second) continue;
         movers.push_back({from[i], to[i], *k, true});
     }
@@ -239,7 +238,7 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
                 if (!px && !pz) continue;
                 const Cell m = reflected(movers[i].from, px, pz, mirrorCentred);
                 if (sources.count(m)) continue;
-                const auto k = colourAt(*this, shapes::positionOf(m));
+                const auto k = blockColourAt(shapes::positionOf(m));
                 if (!k) continue;
                 sources.insert(m);
                 movers.push_back({m, reflected(movers[i].to, px, pz, mirrorCentred), *k, false});
@@ -298,7 +297,7 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
         if (!leaving.count(c.to)) {
             adds.push_back(at);
             addColours.push_back(c.colour);
-        } else if (const auto k = colourAt(*this, at); !k || !sameColor(*k, c.colour)) {
+        } else if (const auto k = blockColourAt(at); !k || !sameColor(*k, c.colour)) {
             recoloured.push_back(at);
             recolours.push_back(c.colour);
         }

@@ -448,11 +448,9 @@ void ShapeTools::showMoving(glm::vec2 pixel) {
     edit.action = ShapeEdit::Action::Add;
     if (shift != Cell{0})
         for (const glm::vec3& c : selection())
-            if (const GameObject* b = editor->blockAtCell(c)) {
-                const int i = editor->groupIndex(*b->parent());
-                if (i < 0) continue;
+            if (const auto colour = editor->blockColourAt(c)) {
                 edit.cells.push_back(c + glm::vec3(shift));
-                edit.colours.push_back(editor->colorList.at(static_cast<std::size_t>(i)));
+                edit.colours.push_back(*colour);
             }
     pending_ = std::move(edit);
     ++pendingVersion_;
