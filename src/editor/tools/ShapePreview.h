@@ -1,5 +1,6 @@
 // Draws the cells a shape gesture's release would change (ShapeTools::pending): new blocks as
-// see-through cells in the colour they will have, drawn as faces (one surface of a lattice
+// see-through cells in the colour they will have (a paste's or a move's each in its own
+// colour, up to 32 colours apart), drawn as faces (one surface of a lattice
 // model, so a large box costs what its outline of faces costs), and blocks to erase or paint
 // framed, at most kMostFrames of them; and the box's height handle (ShapeTools::handle) as a
 // small cube in orange, apart from any block; without a gesture, the selection's blocks framed
