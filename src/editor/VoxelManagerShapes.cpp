@@ -303,6 +303,7 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
         }
         if (!arriving.count(c.from)) erases.push_back(shapes::positionOf(c.from));
     }
+    const std::size_t undoBefore = history.undoCount();
     {
         ChangeScope change(*this);
         auto run = [this](EditKind kind, std::vector<glm::vec3> cells,
@@ -319,10 +320,15 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
         run(EditKind::Add, std::move(recoloured), std::move(recolours));
         run(EditKind::Erase, std::move(erases), {});
     }
-    std::vector<glm::vec3> follows;
+    std::vector<glm::vec3> left, follows;
+    left.reserve(ownCount);
     follows.reserve(ownCount);
-    for (std::size_t i = 0; i < ownCount; ++i) follows.push_back(shapes::positionOf(movers[i].to));
-    tools->setSelection(std::move(follows));
+    for (std::size_t i = 0; i < ownCount; ++i) {
+        left.push_back(shapes::positionOf(movers[i].from));
+        follows.push_back(shapes::positionOf(movers[i].to));
+    }
+    tools->setSelection(follows);
+    if (history.undoCount() > undoBefore) tools->noteCarry(std::move(left), std::move(follows));
     return carriedCount;
 }
 

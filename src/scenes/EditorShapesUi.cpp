@@ -134,8 +134,9 @@ void buildEditorShapesUi(World& w, VoxelManager& vm) {
     engine::Button& open = ui::button(w, topBar, ui::at({0, 0.5f}, {112, 0}, {96, ui::kTouch}), vm,
                                       "openShapeChooser", "Single");
     tools.chooserButton = open.gameObject().ref();
-    buildChooser(w, vm, tools, canvas);
+    // The chooser opens over the selection's bar under the top bar: it comes later.
     buildSelectionBar(w, vm, tools, canvas);
+    buildChooser(w, vm, tools, canvas);
     tools.refreshLook();
 }
 

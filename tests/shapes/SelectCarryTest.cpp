@@ -23,6 +23,12 @@ TEST_F(Select, KeysMoveTheSelectionOneCellAPressAsOneStepEach) {
     EXPECT_EQ(blocks(), 8);
     EXPECT_EQ(undoSteps(), steps + 3);
     EXPECT_EQ(selected(), 1);
+    // An undo takes the last move back with the selection, which moves on from there.
+    run("click undo");
+    EXPECT_EQ(blockAt({-2.5f, 0.0f, -2.5f}), "FF0000");
+    EXPECT_EQ(selected(), 1);
+    run("key PageUp");
+    EXPECT_EQ(blockAt({-2.5f, 1.0f, -2.5f}), "FF0000");
     run("key Left\nkey Down\nkey PageDown");
     EXPECT_EQ(blockAt({-3.5f, 0.0f, -3.5f}), "FF0000");
     EXPECT_EQ(cellColours(), beforeCells);
@@ -146,4 +152,31 @@ TEST_F(Select, ANewSelectionAddsToOrComesOutOfTheLast) {
     EXPECT_EQ(selected(), 5);
     run("hold Ctrl\ndrag-cell 0.5 -0.5 0.5 1.5 12\nhold none");
     EXPECT_EQ(selected(), 2);
+}
+
+TEST_F(Select, AFlipThatSwapsColoursInPlaceIsOneChangeThatTheJournalBringsBack) {
+    buildScene();
+    // The floor's front row red, blue, blue, the red block on its first.
+    run("drag-cell 0.5 -0.5 0.5 0.5 12");  // a selection: the shape chooser opens over its bar
+    run("tool single\nclick modeSelection\nclick modeSelection\ntap-block 0.5 0 0.5 back\n"
+        "wait 0.3\nclick modeSelection");
+    run("tool select\ndrag-cell 0.5 -0.5 2.5 0.5 12");
+    ASSERT_EQ(selected(), 4);
+    ASSERT_EQ(blockAt({0.5f, 0.0f, 0.5f}), "FF0000");
+    const auto beforeCells = cellColours();
+    const int steps = undoSteps();
+    run("click flipSelectionX");
+    EXPECT_EQ(blockAt({0.5f, 0.0f, 0.5f}), "3399FF");
+    EXPECT_EQ(blockAt({2.5f, 0.0f, 0.5f}), "FF0000");
+    EXPECT_EQ(blockAt({2.5f, 1.0f, 0.5f}), "FF0000");
+    EXPECT_EQ(undoSteps(), steps + 1);
+    const auto flipped = cellColours();
+    const auto flippedState = modelState();
+    // The unsaved work comes back after a restart as it was, the flip one undo step of it.
+    restart();
+    run("click restoreWork\nframes 2");
+    EXPECT_EQ(cellColours(), flipped);
+    EXPECT_EQ(modelState(), flippedState);
+    run("click undo");
+    EXPECT_EQ(cellColours(), beforeCells);
 }

@@ -361,6 +361,16 @@ std::vector<glm::vec3> ShapeTools::selectCells(const Aim& press, glm::vec2 pixel
 const std::vector<glm::vec3>& ShapeTools::selection() {
     if (selectionStale_ && editor) {
         selectionStale_ = false;
+        if (carry_ && lastDirection_) {
+            // The carry taken back, or done again: the selection goes with its blocks.
+            const std::size_t undo = editor->history.undoCount();
+            const bool back = *lastDirection_ == Direction::Backward && undo + 1 == carry_->undo;
+            const bool again = *lastDirection_ == Direction::Forward && undo == carry_->undo;
+            if (back || again) {
+                selection_ = back ? carry_->from : carry_->to;
+                ++selectionVersion_;
+            }
+        }
         const std::size_t before = selection_.size();
         std::erase_if(selection_,
                       [this](const glm::vec3& c) { return editor->blockAtCell(c) == nullptr; });
@@ -369,7 +379,13 @@ const std::vector<glm::vec3>& ShapeTools::selection() {
     return selection_;
 }
 
+void ShapeTools::noteCarry(std::vector<glm::vec3> from, std::vector<glm::vec3> to) {
+    if (!editor) return;
+    carry_ = CarryNote{std::move(from), std::move(to), editor->history.undoCount()};
+}
+
 void ShapeTools::setSelection(std::vector<glm::vec3> cells) {
+    carry_.reset();
     if (cells.empty() && selection_.empty()) return;
     selection_ = std::move(cells);
     selectionStale_ = false;
@@ -501,7 +517,12 @@ void ShapeTools::showBar() {
 void ShapeTools::onStart() {
     if (editor)
         modelChangesId_ = editor->modelChanges.subscribe(
-            [this](const ModelChange&, Direction, bool) { selectionStale_ = true; });
+            [this](const ModelChange&, Direction direction, bool rebuilt) {
+                selectionStale_ = true;
+                lastDirection_ = direction;
+                if (rebuilt) carry_.reset();
+                hovered_.reset();  // a preview made for the model before
+            });
 }
 
 ShapeEdit ShapeTools::onTheGrid(ShapeEdit edit) const {

@@ -20,6 +20,7 @@
 
 #include <glm/glm.hpp>
 
+#include "editor/ModelChange.h"
 #include "editor/Modes.h"
 #include "editor/tools/ShapeEdit.h"
 #include "editor/tools/ShapeGeometry.h"
@@ -94,6 +95,10 @@ public:
         pasting_ = false;
         setSelection({});
     }
+    // After a carry of the selection that made one change: undoing that change brings the
+    // selection back to the cells the blocks left, redoing it to the cells they went to,
+    // until the selection is set otherwise.
+    void noteCarry(std::vector<glm::vec3> from, std::vector<glm::vec3> to);
     // Taps place the clipboard (VoxelManager::pasteAt) until clearSelection or another tool;
     // meanwhile the clipboard's blocks follow the pointer (or the finger) as the preview, on
     // the cell or face under it, where a tap would place them.
@@ -210,6 +215,12 @@ private:
     int modelChangesId_ = 0;
     bool pasting_ = false;
     std::optional<Clip> clip_;
+    struct CarryNote {
+        std::vector<glm::vec3> from, to;
+        std::size_t undo = 0;  // the history's undo count just after the carry
+    };
+    std::optional<CarryNote> carry_;
+    std::optional<Direction> lastDirection_;  // of the last change told
 };
 
 }  // namespace cw
