@@ -142,6 +142,19 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     // The shape chooser opens beside the left column, at its top.
     if (GameObject* chooser = canvas.findChild("shapeChooser"))
         layouts.add(*chooser, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {524, 176}));
+    // The selection's two bars along the view's top, under the alert line, leaving its lower
+    // part (and Frame and Reset) free.
+    if (GameObject* bars = canvas.findChild("selectionBar")) {
+        const struct {
+            const char* name;
+            float fromTop;
+        } rows[] = {{"selectionTurns", -80}, {"selectionActions", -172}};
+        for (const auto& r : rows)
+            if (GameObject* row = bars->findChild(r.name))
+                if (auto* rect = row->getComponent<engine::RectLayout>())
+                    layouts.add(*row, place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, r.fromTop},
+                                            rect->size));
+    }
     // The snapshot's frame takes the screen's shape, and a snapshot shown while the window
     // turns is fitted into the new frame.
     if (vm.eye && vm.eye->gameObject().parent()) {
