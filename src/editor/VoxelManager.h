@@ -64,6 +64,16 @@ struct ModelReplacement;
 struct ProjectData;
 class ProjectLibrary;
 
+// The block a ray meets first (VoxelManager::castBlocks): found by a walk through the model's
+// cells, so a block is met as the whole cell its position snaps to.
+struct BlockHit {
+    engine::GameObject* block = nullptr;  // the first block entered in that cell
+    glm::ivec3 cell{0};                   // in the model root's frame (cellOfBlock)
+    int face = -1;                        // the face the ray came in through (0..5, as the cube's)
+    // In world terms, with triangleIndex the face's first triangle and no collider.
+    engine::RaycastHit hit;
+};
+
 // What a tap at a screen point would do, found by the tap's own ray casts without changing
 // anything: the tap handler acts on it and the placement preview shows it, so they agree.
 struct TapAim {
@@ -172,6 +182,9 @@ public:
     // The tap's placement step: the ray casts of mouseDetection and what they would do, for a
     // pointer at `pixel` (screen pixels). Changes nothing, not even hitInfo.
     TapAim aimAt(glm::vec2 pixel);
+    // The first block a world ray meets, walking the cells of the model (CellCast.h); the
+    // grid and anything else in the scene are not looked at.
+    std::optional<BlockHit> castBlocks(const engine::Ray& ray);
     // An add's kind, or Taken when its cell holds a block; fills the add's request.
     TapAim::Kind addKind(TapAim::Kind add, TapAim& aim);
 

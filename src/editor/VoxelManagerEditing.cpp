@@ -4,12 +4,12 @@
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "editor/AlertTexts.h"
+#include "editor/CellCast.h"
 #include "editor/EditorLayers.h"
 #include "editor/VoxelManager.h"
 #include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -54,6 +54,30 @@ TapAim::Kind VoxelManager::addKind(TapAim::Kind add, TapAim& aim) {
     return add;
 }
 
+std::optional<BlockHit> VoxelManager::castBlocks(const engine::Ray& ray) {
+    // The walk runs in the model root's frame; the direction is carried over unnormalised, so
+    // a distance along it is one along the world ray whatever the root's scale.
+    const glm::mat4 toRoot = character->transform().worldToLocal();
+    const glm::vec3 origin(toRoot * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 direction(toRoot * glm::vec4(ray.direction, 0.0f));
+    const CellIndex& index = cells();
+    const CellBox box{index.bounds().low, index.bounds().high};
+    const auto cast = castCells(origin, direction, box,
+                                [&index](glm::ivec3 c) { return index.taken(c); });
+    if (!cast) return std::nullopt;
+    BlockHit h;
+    h.block = index.first(cast->cell);
+    h.cell = cast->cell;
+    h.face = faceOfNormal(cast->normal);
+    h.hit.point = ray.origin + cast->distance * ray.direction;
+    h.hit.distance = cast->distance * glm::length(ray.direction);
+    h.hit.triangleIndex = h.face < 0 ? -1 : 2 * h.face;
+    // A normal goes back to the world by the inverse transpose.
+    const glm::vec3 n = glm::transpose(glm::mat3(toRoot)) * glm::vec3(cast->normal);
+    if (glm::dot(n, n) > 0.0f) h.hit.normal = glm::normalize(n);
+    return h;
+}
+
 TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     using Kind = TapAim::Kind;
     TapAim aim;
@@ -61,9 +85,9 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     if (!cam) return aim;
     auto& physics = world().get<engine::Physics>();
     const engine::Ray ray = cam->screenPointToRay(pixel);
-    if (auto hit = physics.raycast(ray, layerMask(kBlockLayer))) {
-        aim.hit = *hit;
-        GameObject& block = hit->collider->gameObject();
+    if (auto hit = castBlocks(ray)) {
+        aim.hit = hit->hit;
+        GameObject& block = *hit->block;
         aim.block = block.ref();
         if (pickToolActive()) {
             aim.kind = Kind::PickBlock;
@@ -78,7 +102,7 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
                 aim.edit.firstBlock = aim.block;
                 break;
             case Modes::Draw:
-                aim.cell = calculateVoxelPosition(block, hit->triangleIndex);
+                aim.cell = calculateVoxelPosition(block, hit->hit.triangleIndex);
                 aim.kind = addKind(Kind::AddOnFace, aim);
                 aim.edit.growSeconds = kFaceGrowSeconds;
                 break;

@@ -11,7 +11,6 @@
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Outline.h"
@@ -188,12 +187,12 @@ ShapeTools::Aim ShapeTools::aimAt(glm::vec2 pixel) {
     VoxelManager& vm = *editor;
     auto& physics = world().get<engine::Physics>();
     const engine::Ray ray = cam->screenPointToRay(pixel);
-    if (auto hit = physics.raycast(ray, layerMask(kBlockLayer))) {
-        if (hit->triangleIndex < 0 || hit->triangleIndex > 11) return a;
-        GameObject& block = hit->collider->gameObject();
+    if (auto hit = vm.castBlocks(ray)) {
+        if (hit->face < 0) return a;
+        GameObject& block = *hit->block;
         a.kind = Aim::Kind::Face;
         a.block = shapes::cellAt(vm.cellOf(block));
-        a.normal = kFaceNormals[hit->triangleIndex / 2];
+        a.normal = kFaceNormals[hit->face];
         a.blockRef = block.ref();
         return a;
     }
