@@ -30,7 +30,8 @@ std::optional<CellHit> castCells(glm::vec3 origin, glm::vec3 direction, const Ce
     for (int a = 0; a < 3; ++a) {
         const double lo = bounds.low[a], hi = bounds.high[a] + 1.0;
         if (d[a] == 0.0) {
-            if (o[a] < lo || o[a] >= hi) return std::nullopt;
+            // Outside the box, or in a plane between cells, where it enters none of them.
+            if (o[a] < lo || o[a] >= hi || o[a] == std::floor(o[a])) return std::nullopt;
             continue;
         }
         double t0 = (lo - o[a]) / d[a], t1 = (hi - o[a]) / d[a];

@@ -100,6 +100,10 @@ TEST(CellCast, MissesStopAtTheBox) {
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, 0, -1}));
     EXPECT_FALSE(cells.cast({-5.0f, 0.0f, 1.5f}, {1, 0, 0.01f}));
     EXPECT_FALSE(cells.cast({0.5f, 9.0f, -3.0f}, {0, 0, 1}));
+    // Exactly in the plane of the block's left face, or of its top: it enters no cell.
+    EXPECT_FALSE(cells.cast({0.0f, 0.0f, -3.0f}, {0, 0, 1}));
+    EXPECT_FALSE(cells.cast({0.0f, 4.0f, -4.0f}, {0, -1, 1}));
+    EXPECT_FALSE(cells.cast({0.5f, 0.5f, -3.0f}, {0, 0, 1}));
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, 0, 0}));
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, NAN, 1}));
     // An empty model, and a hit beyond the longest distance asked for.
