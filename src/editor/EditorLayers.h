@@ -1,5 +1,6 @@
-// The physics layers of the editor's objects, set by the scene and cast at by the tap
-// handler: a tap looks for a block first, then for the grid.
+// The physics layers of the editor's objects, set by the scene. A tap looks for a block first
+// (by a walk through the model's cells: blocks carry no collider), then casts at the grid's
+// layer.
 #pragma once
 
 #include <cstdint>

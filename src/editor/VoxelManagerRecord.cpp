@@ -8,7 +8,6 @@
 #include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "projects/ProjectLibrary.h"
@@ -72,10 +71,8 @@ void VoxelManager::buildProject(const ProjectData& data) {
 void VoxelManager::finishModelLoad() {
     forgetCells();
     centerCalculation();
-    // The ray-cast tree and the cell index of the new model are built here, in one bulk
-    // build each, so that the first tap costs what any other does instead of paying for the
-    // whole model.
-    if (auto* physics = world().subsystem<engine::Physics>()) physics->sync();
+    // The cell index that the taps' ray casts walk is entered here, in one pass, so that the
+    // first tap costs what any other does instead of paying for the whole model.
     cells();
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {

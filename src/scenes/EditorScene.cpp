@@ -66,7 +66,6 @@ void buildWorld(World& w, VoxelManager& vm) {
     GameObject& voxel = w.createTemplate("voxel");
     voxel.setLayer(kBlockLayer);
     voxel.addComponent<engine::Renderer>(engine::Mesh::cube());
-    voxel.addComponent<engine::MeshCollider>(engine::Mesh::cube());
     vm.voxel = voxel.ref();
     vm.parent = w.createTemplate("parent").ref();
 }

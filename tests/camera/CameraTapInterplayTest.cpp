@@ -3,7 +3,6 @@
 // for the other order the scene's VoxelManager is copied onto an object made after the camera
 // and the original is disabled, so the tap handler runs after the camera in each frame.
 #include "editor/VoxelManager.h"
-#include "platform/physics/Physics.h"
 #include "scenes/EditorScene.h"
 #include "support/EditorFixture.h"
 
@@ -34,7 +33,7 @@ protected:
 
     bool blockUnder(glm::vec2 pixel) {
         Camera& cam = session.camera();
-        return session.world().get<Physics>().raycast(cam.screenPointToRay(pixel), 1u).has_value();
+        return session.vm().castBlocks(cam.screenPointToRay(pixel)).has_value();
     }
 };
 
