@@ -1,6 +1,8 @@
 #include "editor/CellCast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cw {
 
@@ -10,6 +12,10 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // The cells' frame shifted half a cell up, where cell c spans [c, c + 1] on every axis.
 constexpr double kLift[3] = {0.0, 0.5, 0.0};
+
+// The cell a ray that never moves along an axis runs in, on that axis: the one below the
+// plane when it runs exactly in a plane between cells.
+double alongside(double o) { return std::ceil(o) - 1.0; }
 
 }  // namespace
 
@@ -30,8 +36,8 @@ std::optional<CellHit> castCells(glm::vec3 origin, glm::vec3 direction, const Ce
     for (int a = 0; a < 3; ++a) {
         const double lo = bounds.low[a], hi = bounds.high[a] + 1.0;
         if (d[a] == 0.0) {
-            // Outside the box, or in a plane between cells, where it enters none of them.
-            if (o[a] < lo || o[a] >= hi || o[a] == std::floor(o[a])) return std::nullopt;
+            const double c = alongside(o[a]);
+            if (c < bounds.low[a] || c > bounds.high[a]) return std::nullopt;
             continue;
         }
         double t0 = (lo - o[a]) / d[a], t1 = (hi - o[a]) / d[a];
@@ -53,6 +59,7 @@ std::optional<CellHit> castCells(glm::vec3 origin, glm::vec3 direction, const Ce
         else
             cell[a] = static_cast<int>(std::floor(o[a] + tIn * d[a]));
         if (step[a] == 0) {
+            cell[a] = static_cast<int>(alongside(o[a]));
             tMax[a] = tDelta[a] = kNever;
             continue;
         }

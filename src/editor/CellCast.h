@@ -51,7 +51,7 @@ struct CellHit {
 // time). The cell the origin lies in is passed over: a ray that starts inside a block leaves it
 // without a hit, as one-sided faces would. A ray that meets an edge or a corner exactly may
 // hit either cell beside it; one that runs exactly in a plane between cells (a flat face seen
-// edge-on) enters none and hits nothing. A zero or non-finite direction, or an empty box, hits nothing.
+// edge-on) runs in the cells on its lower side (lower x, y or z). A zero or non-finite direction, or an empty box, hits nothing.
 std::optional<CellHit> castCells(glm::vec3 origin, glm::vec3 direction, const CellBox& bounds,
                                  const CellTaken& taken,
                                  float maxDistance = std::numeric_limits<float>::infinity());
