@@ -1,8 +1,10 @@
-// Ray casts against voxel models of 1,000, 10,000 and 100,000 blocks (filled boxes of unit
-// cubes in colour groups under one turned top-level object, as in the editor), cast from a
-// camera-like point through random screen points, with the top turned a little before every
-// cast. The naive scan runs beside the tree. Memory per block object is read from the
-// resident set before and after making 100,000 of them.
+// Ray casts of blocks as the editor makes them: the ray carried into the model root's frame
+// and walked cell by cell (editor/CellCast) over the editor's cell index, into filled boxes of
+// 1,000 (10 x 10 x 10), 100,000 and 1,000,000 (100 x 100 x 100) blocks under one top-level
+// object, cast from a camera-like point through random screen points, with the top turned a
+// little before every cast. Memory per block object (a renderer with a shared material, no
+// collider, as the block template makes them) is read from the resident set before and after
+// making 100,000 of them.
 // Ends with the target lines, measured in this run.
 #include <benchmark/benchmark.h>
 
@@ -17,9 +19,12 @@
 
 #include <unistd.h>
 
+#include "editor/CellCast.h"
+#include "editor/CellIndex.h"
+#include "formats/VoxelModel.h"
 #include "platform/core/World.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
+#include "platform/render/Ray.h"
 #include "platform/render/Renderer.h"
 
 using namespace engine;
@@ -34,36 +39,38 @@ Dims dimsFor(int blocks) {
     switch (blocks) {
         case 1000:
             return {10, 10, 10};
-        case 10000:
-            return {25, 16, 25};
         case 100000:
             return {50, 40, 50};
+        case 1000000:
+            return {100, 100, 100};
         default:
             return {blocks, 1, 1};
     }
 }
 
-// A model as the editor builds it: top "grid" (the object the camera turns) > model root > colour
-// groups > blocks, each block with a collider, a renderer with a shared material and a colour
-// name, plus rays from a camera that frames the model.
+// A model as the editor holds it: top "grid" (the object the camera turns) > model root >
+// colour groups > blocks, every block entered in the cell index; plus rays from a camera that
+// frames the model.
 struct Scene {
     World world;
-    Physics& physics = world.addSubsystem<Physics>();
     GameObject* top = nullptr;
+    GameObject* root = nullptr;
+    cw::CellIndex index;
     glm::vec3 centre{0.0f};
     std::vector<Ray> rays;
 
-    explicit Scene(int blocks) {
+    // `renderers`: each block also gets a renderer, as the editor's blocks have (for memory).
+    Scene(int blocks, bool renderers) {
         const Dims d = dimsFor(blocks);
         top = &world.create("grid");
-        GameObject& root = world.create("0", top);
+        root = &world.create("0", top);
         static const char* const names[] = {"1A80E6", "E6331A", "33E61A", "E6E61A",
                                             "1AE6E6", "801AE6", "FFFFFF", "333333"};
         auto mesh = Mesh::cube();
         std::vector<GameObject*> groups;
         std::vector<std::shared_ptr<Material>> materials;
         for (const char* n : names) {
-            groups.push_back(&world.create(n, &root));
+            groups.push_back(&world.create(n, root));
             materials.push_back(std::make_shared<Material>(n));
         }
         for (int y = 0; y < d.y; ++y)
@@ -71,13 +78,12 @@ struct Scene {
                 for (int z = 0; z < d.z; ++z) {
                     const std::size_t g = static_cast<std::size_t>((x / 3 + y / 2 + z / 4) % 8);
                     GameObject& b = world.create(names[g], groups[g]);
-                    b.transform().setLocalPosition(
-                        {x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f});
-                    b.addComponent<MeshCollider>(mesh);
-                    b.addComponent<Renderer>(mesh, materials[g]);
+                    const glm::vec3 p{x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f};
+                    b.transform().setLocalPosition(p);
+                    if (renderers) b.addComponent<Renderer>(mesh, materials[g]);
+                    index.add(p, b);
                 }
         centre = {0.0f, d.y * 0.5f, 0.0f};
-        physics.sync();
 
         // Camera above and in front (at -z), far enough to frame the model, 60 degree field of
         // view, portrait screen; most rays through it meet the model.
@@ -90,17 +96,22 @@ struct Scene {
         std::mt19937 rng(2024);
         std::uniform_real_distribution<float> screen(-0.55f, 0.55f);
         for (int i = 0; i < 4096; ++i)
-            rays.push_back({eye, fwd + right * (screen(rng) * tanHalf * aspect) +
-                                     up * (screen(rng) * tanHalf)});
+            rays.push_back({eye, glm::normalize(fwd + right * (screen(rng) * tanHalf * aspect) +
+                                                up * (screen(rng) * tanHalf))});
     }
 
-    // One cast as a tap does it, the model turned a little since the last one.
-    template <bool Naive>
+    // One cast as a tap does it (VoxelManager::castBlocks), the model turned a little since
+    // the last one.
     bool cast(std::size_t i) {
         top->transform().rotateAround(centre, {0, 1, 0}, 0.1f);
         const Ray& r = rays[i % rays.size()];
-        auto hit = Naive ? physics.raycastNaive(r, 1u) : physics.raycast(r, 1u);
-        return hit.has_value();
+        const glm::mat4 toRoot = root->transform().worldToLocal();
+        const glm::vec3 origin(toRoot * glm::vec4(r.origin, 1.0f));
+        const glm::vec3 direction(toRoot * glm::vec4(r.direction, 0.0f));
+        const auto hit = cw::castCells(origin, direction, index.bounds(), [this](glm::ivec3 c) {
+            return index.taken(cw::blockPosition(c));
+        });
+        return hit && index.first(cw::blockPosition(hit->cell)) != nullptr;
     }
 };
 
@@ -111,25 +122,18 @@ std::map<int, std::unique_ptr<Scene>>& scenes() {
 
 Scene& scene(int blocks) {
     auto& s = scenes()[blocks];
-    if (!s) s = std::make_unique<Scene>(blocks);
+    if (!s) s = std::make_unique<Scene>(blocks, false);
     return *s;
 }
 
-template <bool Naive>
 void castBench(benchmark::State& state) {
     Scene& s = scene(static_cast<int>(state.range(0)));
     std::size_t i = 0, hits = 0;
-    for (auto _ : state) hits += s.cast<Naive>(i++);
+    for (auto _ : state) hits += s.cast(i++);
     state.counters["hit_rate"] = double(hits) / double(std::max<std::size_t>(i, 1));
 }
 
-BENCHMARK(castBench<false>)->Name("raycast")->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(castBench<true>)
-    ->Name("raycast_naive")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(castBench)->Name("cell_walk_cast")->Arg(1000)->Arg(100000)->Arg(1000000);
 
 long residentBytes() {
     long pages = 0, resident = 0;
@@ -141,29 +145,27 @@ long residentBytes() {
 }
 
 // Seconds per cast, the mean over a batch of `casts`.
-template <bool Naive>
 double batchSeconds(Scene& s, std::size_t& next, std::size_t casts) {
     using Clock = std::chrono::steady_clock;
     std::size_t hits = 0;
     const auto start = Clock::now();
-    for (std::size_t k = 0; k < casts; ++k) hits += s.cast<Naive>(next++);
+    for (std::size_t k = 0; k < casts; ++k) hits += s.cast(next++);
     benchmark::DoNotOptimize(hits);
     return std::chrono::duration<double>(Clock::now() - start).count() / double(casts);
 }
 
 // The scenes are timed in alternating batches and each keeps its fastest batch, so that other
-// work on the machine, which only ever slows a batch down, drops out of the ratios.
+// work on the machine, which only ever slows a batch down, drops out of the ratio.
 struct SideBySide {
-    double cast1k = 1e9, cast100k = 1e9, naive100k = 1e9;
+    double cast1k = 1e9, cast1m = 1e9;
 };
 
 SideBySide sideBySide(Scene& small, Scene& big) {
     SideBySide r;
-    std::size_t a = 0, b = 0, c = 0;
+    std::size_t a = 0, b = 0;
     for (int round = 0; round < 15; ++round) {
-        r.cast1k = std::min(r.cast1k, batchSeconds<false>(small, a, 20000));
-        r.cast100k = std::min(r.cast100k, batchSeconds<false>(big, b, 20000));
-        if (round % 3 == 0) r.naive100k = std::min(r.naive100k, batchSeconds<true>(big, c, 4));
+        r.cast1k = std::min(r.cast1k, batchSeconds(small, a, 20000));
+        r.cast1m = std::min(r.cast1m, batchSeconds(big, b, 20000));
     }
     return r;
 }
@@ -171,29 +173,27 @@ SideBySide sideBySide(Scene& small, Scene& big) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory first, on a quiet heap: the 100,000-block scene, its trees built and one frame run.
-    const long before = residentBytes();
-    Scene& big = scene(100000);
-    big.world.step(1.0f / 60.0f);  // a running app has started its new components by now
-    const long after = residentBytes();
-    const double bytesPerBlock = double(after - before) / 100000.0;
-    std::printf("memory: %.1f bytes per block (GameObject %zu, MeshCollider %zu, Renderer %zu, "
-                "tree %zu bytes, "
-                "tree height %d)\n",
-                bytesPerBlock, sizeof(GameObject), sizeof(MeshCollider), sizeof(Renderer),
-                big.physics.treeOf(*big.top)->memoryBytes(),
-                big.physics.treeOf(*big.top)->height());
+    // Memory first, on a quiet heap: 100,000 block objects with their renderers and index.
+    double bytesPerBlock = 0.0;
+    {
+        const long before = residentBytes();
+        Scene blocks(100000, true);
+        blocks.world.step(1.0f / 60.0f);  // a running app has started its new components by now
+        bytesPerBlock = double(residentBytes() - before) / 100000.0;
+    }
+    std::printf("memory: %.1f bytes per block (GameObject %zu, Renderer %zu bytes, cell index "
+                "included)\n",
+                bytesPerBlock, sizeof(GameObject), sizeof(Renderer));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const SideBySide t = sideBySide(scene(1000), big);
-    std::printf("fastest batches: cast 1k %.3f us, cast 100k %.3f us, naive 100k %.1f us\n",
-                t.cast1k * 1e6, t.cast100k * 1e6, t.naive100k * 1e6);
-    std::printf("target cast_ratio_100k_1k: %.2f (goal: <= 3)\n", t.cast100k / t.cast1k);
-    std::printf("target naive_over_bvh_100k: %.0f (goal: >= 300)\n", t.naive100k / t.cast100k);
+    const SideBySide t = sideBySide(scene(1000), scene(1000000));
+    std::printf("fastest batches: cast 1k %.3f us, cast 1M %.3f us\n", t.cast1k * 1e6,
+                t.cast1m * 1e6);
+    std::printf("target cast_ratio_1m_1k: %.2f (goal: <= 2)\n", t.cast1m / t.cast1k);
     std::printf("target bytes_per_block_100k: %.0f (goal: <= 512)\n", bytesPerBlock);
     // Worlds end before the engine's own statics do.
     scenes().clear();
