@@ -21,7 +21,6 @@
 
 #include "editor/CellCast.h"
 #include "editor/CellIndex.h"
-#include "formats/VoxelModel.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Ray.h"
@@ -69,6 +68,7 @@ struct Scene {
         auto mesh = Mesh::cube();
         std::vector<GameObject*> groups;
         std::vector<std::shared_ptr<Material>> materials;
+        index.reserve(static_cast<std::size_t>(d.x) * d.y * d.z);
         for (const char* n : names) {
             groups.push_back(&world.create(n, root));
             materials.push_back(std::make_shared<Material>(n));
@@ -108,10 +108,12 @@ struct Scene {
         const glm::mat4 toRoot = root->transform().worldToLocal();
         const glm::vec3 origin(toRoot * glm::vec4(r.origin, 1.0f));
         const glm::vec3 direction(toRoot * glm::vec4(r.direction, 0.0f));
-        const auto hit = cw::castCells(origin, direction, index.bounds(), [this](glm::ivec3 c) {
-            return index.taken(cw::blockPosition(c));
+        const cw::CellBox box{index.bounds().low, index.bounds().high};
+        GameObject* block = nullptr;
+        const auto hit = cw::castCells(origin, direction, box, [this, &block](glm::ivec3 c) {
+            return (block = index.first(c)) != nullptr;
         });
-        return hit && index.first(cw::blockPosition(hit->cell)) != nullptr;
+        return hit && block != nullptr;
     }
 };
 

@@ -34,7 +34,8 @@ struct CellBox {
     }
 };
 
-// Whether a cell holds a block.
+// Whether a cell holds a block. The walk asks about cells in the order the ray crosses them
+// and stops at the first that is taken, so the last cell asked about is the one hit.
 using CellTaken = std::function<bool(glm::ivec3)>;
 
 struct CellHit {

@@ -62,11 +62,13 @@ std::optional<BlockHit> VoxelManager::castBlocks(const engine::Ray& ray) {
     const glm::vec3 direction(toRoot * glm::vec4(ray.direction, 0.0f));
     const CellIndex& index = cells();
     const CellBox box{index.bounds().low, index.bounds().high};
-    const auto cast = castCells(origin, direction, box,
-                                [&index](glm::ivec3 c) { return index.taken(c); });
+    GameObject* block = nullptr;  // of the last cell asked about, which is the hit one
+    const auto cast = castCells(origin, direction, box, [&index, &block](glm::ivec3 c) {
+        return (block = index.first(c)) != nullptr;
+    });
     if (!cast) return std::nullopt;
     BlockHit h;
-    h.block = index.first(cast->cell);
+    h.block = block;
     h.cell = cast->cell;
     h.face = faceOfNormal(cast->normal);
     h.hit.point = ray.origin + cast->distance * ray.direction;
