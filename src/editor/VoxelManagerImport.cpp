@@ -181,7 +181,7 @@ void VoxelManager::advanceImport(bool sliced) {
     replacement->before.center = GlobalValues::center;
     for (std::size_t i = 0; i < job.oldGroups; ++i) removeColourGroup(character->child(0));
     writeCounter(*character, static_cast<int>(job.total));
-    finishModelLoad();  // centres, the ray-cast tree, the current colour's group
+    finishModelLoad();  // centres, the cell index, the current colour's group
     replacement->after = std::move(job.read.model);
     replacement->afterTexture = textureIdentifier;
     const std::string file = fileNameOf(job.path);
