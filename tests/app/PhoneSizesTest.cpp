@@ -50,7 +50,9 @@ const std::vector<std::pair<const char*, const char*>> kSteps{
     {"snapshot panel while it renders", "render 100000\nframes 2"},
     {"shape chooser", "click cancelRender\nframes 2\nclick cancelScreenshotPanel\nframes 30\nclick "
                       "openShapeChooser\nframes 2"},
-    {"selection bar", "click chooseSelect\nframes 2\ndrag-cell 0.5 -0.5 0.5 1.5 12\nframes 2"},
+    {"selection bars", "click chooseSelect\nframes 2\ndrag-cell 0.5 -0.5 0.5 1.5 12\nframes 2"},
+    {"pasting, nothing selected", "click copySelection\nclick clearSelection\nframes 2\nclick "
+                                  "pasteClipboard\nframes 2"},
 };
 
 // The panel a control shows on: its nearest ancestor that catches presses as a background
