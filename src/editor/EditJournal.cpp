@@ -226,45 +226,63 @@ std::optional<ModelSnapshot> readSnapshot(std::string_view text) {
     return s;
 }
 
-std::string writeChange(const ModelChange& change) {
-    Writer w;
-    for (const ModelStep& s : change.steps) {
-        using K = ModelStep::Kind;
-        w.tag(kStepTags[static_cast<int>(s.kind)]);
-        switch (s.kind) {
-            case K::GroupAdded:
-            case K::GroupRemoved:
-                writeGroup(w, s.groupState);
-                break;
-            case K::BlockAdded:
-            case K::BlockRemoved:
-                writeBlock(w, s.block);
-                break;
-            case K::BlockMoved:
-                writeBlock(w, s.block);
-                writeBlock(w, s.to);
-                break;
-            case K::GroupRecoloured:
-                writeGroup(w, s.groupState);
-                w.colour(s.oldColour).text(s.newText).num(s.backwards ? 1 : 0);
-                w.num(static_cast<int>(s.oldNames.size()));
-                for (const auto& n : s.oldNames) w.text(n);
-                break;
-            case K::CounterSet:
-                w.num(s.counterOf).text(s.oldText).text(s.newText);
-                break;
-            case K::CentreSet:
-                w.num(s.counterOf).vec(s.oldValue).vec(s.newValue);
-                break;
-            case K::ModelCentre:
-                w.vec(s.oldValue).vec(s.newValue).vec(s.oldCenter).vec(s.newCenter);
-                break;
-            case K::TextureSet:
-                w.num(s.oldTexture).num(s.newTexture).num(s.backwards ? 1 : 0);
-                break;
-        }
-        w.end();
+namespace {
+
+void writeStep(Writer& w, const ModelStep& s) {
+    using K = ModelStep::Kind;
+    w.tag(kStepTags[static_cast<int>(s.kind)]);
+    switch (s.kind) {
+        case K::GroupAdded:
+        case K::GroupRemoved:
+            writeGroup(w, s.groupState);
+            break;
+        case K::BlockAdded:
+        case K::BlockRemoved:
+            writeBlock(w, s.block);
+            break;
+        case K::BlockMoved:
+            writeBlock(w, s.block);
+            writeBlock(w, s.to);
+            break;
+        case K::GroupRecoloured:
+            writeGroup(w, s.groupState);
+            w.colour(s.oldColour).text(s.newText).num(s.backwards ? 1 : 0);
+            w.num(static_cast<int>(s.oldNames.size()));
+            for (const auto& n : s.oldNames) w.text(n);
+            break;
+        case K::CounterSet:
+            w.num(s.counterOf).text(s.oldText).text(s.newText);
+            break;
+        case K::CentreSet:
+            w.num(s.counterOf).vec(s.oldValue).vec(s.newValue);
+            break;
+        case K::ModelCentre:
+            w.vec(s.oldValue).vec(s.newValue).vec(s.oldCenter).vec(s.newCenter);
+            break;
+        case K::TextureSet:
+            w.num(s.oldTexture).num(s.newTexture).num(s.backwards ? 1 : 0);
+            break;
     }
+    w.end();
+}
+
+// Played backwards each step is inverted where it is written, one at a time: an undo of a
+// change of 100,000 blocks makes no inverted copy of the whole change (tens of megabytes,
+// fresh pages each time) only to write it out.
+void writeSteps(Writer& w, const ModelChange& change, Direction direction) {
+    if (direction == Direction::Forward) {
+        for (const ModelStep& s : change.steps) writeStep(w, s);
+        return;
+    }
+    for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
+        writeStep(w, it->inverted());
+}
+
+}  // namespace
+
+std::string writeChange(const ModelChange& change, Direction direction) {
+    Writer w;
+    writeSteps(w, change, direction);
     return w.take();
 }
 
@@ -351,17 +369,14 @@ std::string EditJournal::projectName() const { return store_.getString(k("projec
 
 namespace {
 
-// An entry's text: a first line "U" or "R" for an undo or a redo, then the change (a new
-// change has no such line, as journals of older builds).
-std::string entryText(EditJournal::Kind kind, const std::string& change) {
-    switch (kind) {
-        case EditJournal::Kind::Undo:
-            return "U\n" + change;
-        case EditJournal::Kind::Redo:
-            return "R\n" + change;
-        default:
-            return change;
-    }
+// An entry's text: a first line "U" or "R" for an undo or a redo, then the change as played
+// (a new change has no such line, as journals of older builds). Written in one buffer.
+std::string entryText(EditJournal::Kind kind, const ModelChange& change, Direction direction) {
+    Writer w;
+    if (kind == EditJournal::Kind::Undo) w.tag("U").end();
+    if (kind == EditJournal::Kind::Redo) w.tag("R").end();
+    writeSteps(w, change, direction);
+    return w.take();
 }
 
 std::optional<EditJournal::Entry> readEntry(std::string_view text) {
@@ -540,11 +555,12 @@ bool EditJournal::catchUp(const std::function<ModelSnapshot()>& snapshot) {
 }
 
 bool EditJournal::append(const ModelChange& change,
-                         const std::function<ModelSnapshot()>& snapshot, Kind kind) {
+                         const std::function<ModelSnapshot()>& snapshot, Kind kind,
+                         Direction direction) {
     // Entries were lost: the model as it now is covers them and this change.
     if (lostTrack_) return writeBaseNow(snapshot);
     // Queued behind the ones that could not be written yet, and written with them in order.
-    queued_.push_back(entryText(kind, writeChange(change)));
+    queued_.push_back(entryText(kind, change, direction));
     queuedBytes_ += queued_.back().size();
     if (writeQueued(snapshot)) return true;
     // Held in memory up to a bound; past it the next write is the whole model instead.

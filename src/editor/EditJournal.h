@@ -51,7 +51,8 @@ struct ModelSnapshot {
 // what the writers make; anything else gives nullopt.
 std::string writeSnapshot(const ModelSnapshot& s);
 std::optional<ModelSnapshot> readSnapshot(std::string_view text);
-std::string writeChange(const ModelChange& change);  // played forwards
+// The change as played in `direction`: backwards, each step inverted, last to first.
+std::string writeChange(const ModelChange& change, Direction direction = Direction::Forward);
 std::optional<ModelChange> readChange(std::string_view text);
 
 class EditJournal {
@@ -95,13 +96,14 @@ public:
     // entries so far stay as history before the new base (a restore that goes on with them).
     bool start(const ModelSnapshot& base, bool pending, const std::string& projectName,
                bool keepHistory = false);
-    // Appends one change played forwards, in one transaction; `snapshot` gives the model as it
+    // Appends one change as played in `direction` (stored as its steps took effect, an undo's
+    // inverted), in one transaction; `snapshot` gives the model as it
     // now is, called only when the journal folds. Waits at most lockWaitMs for another
     // program's lock. A change that cannot be written is not lost: it waits in memory
     // (behind()) and goes with the next write (append or catchUp), in order; past
     // maxQueuedBytes, or once entries were lost, the next write stores the whole model.
     bool append(const ModelChange& change, const std::function<ModelSnapshot()>& snapshot,
-                Kind kind = Kind::New);
+                Kind kind = Kind::New, Direction direction = Direction::Forward);
     // While behind(): writes what waits (or the whole model from `snapshot`); true once the
     // journal holds everything again (also when it was not behind).
     bool catchUp(const std::function<ModelSnapshot()>& snapshot);

@@ -151,14 +151,8 @@ void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction di
     // starts over from the model as it now is, still work that no save covers.
     if (change.replacement) {
         ok = journal().start(snapshot(), true, GlobalValues::openProjectName);
-    } else if (direction == cw::Direction::Forward) {
-        ok = journal().append(change, model, kind);
     } else {
-        cw::ModelChange played;
-        played.steps.reserve(change.steps.size());
-        for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
-            played.steps.push_back(it->inverted());
-        ok = journal().append(played, model, kind);
+        ok = journal().append(change, model, kind, direction);
     }
     if (!ok)
         journalFailed("journal");

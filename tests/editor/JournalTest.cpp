@@ -188,6 +188,32 @@ TEST(JournalStore, EntriesKeepTheirKindThroughFoldsAndRestarts) {
               std::to_string(7 + EditJournal::historyEntries));
 }
 
+// An undo is stored as it was played: each step inverted, last to first.
+TEST(JournalStore, AnUndoIsStoredAsPlayedBackwards) {
+    ModelChange c = sampleChange(3);
+    ModelStep move{ModelStep::Kind::BlockMoved};
+    move.block = {0, 3, {{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
+    move.to = {1, 0, {{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "00FF00", nullptr};
+    c.steps.push_back(move);
+    ModelChange played;
+    for (auto it = c.steps.rbegin(); it != c.steps.rend(); ++it)
+        played.steps.push_back(it->inverted());
+    EXPECT_EQ(writeChange(c, Direction::Backward), writeChange(played));
+
+    auto store = engine::PrefStore::openInMemory();
+    EditJournal journal(*store);
+    ASSERT_TRUE(journal.start(ModelSnapshot{}, false, ""));
+    ASSERT_TRUE(journal.append(c, [] { return ModelSnapshot{}; }, EditJournal::Kind::Undo,
+                               Direction::Backward));
+    const auto contents = journal.read();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->changes.size(), 1u);
+    EXPECT_EQ(contents->kinds[0], EditJournal::Kind::Undo);
+    EXPECT_EQ(writeChange(contents->changes[0]), writeChange(played));
+    EXPECT_EQ(contents->changes[0].steps[0].block.group, 1);  // the move, back from group 1
+    EXPECT_EQ(contents->changes[0].steps[2].kind, ModelStep::Kind::BlockRemoved);
+}
+
 TEST(JournalStore, ReadStopsAtAChangeThatDoesNotRead) {
     auto store = engine::PrefStore::openInMemory();
     EditJournal journal(*store);
