@@ -79,6 +79,23 @@ int faceIndex(const std::string& name) {
 const glm::vec3 kFaceNormals[6] = {{0, 0, 1},  {0, 1, 0},  {0, 0, -1},
                                    {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
 
+// The first component T in hierarchy order that is not inside the model root: the preview
+// sits beside the model under the grid, and a walk through the model would visit every block.
+template <class T>
+T* firstOutsideModel(const GameObject& obj, const GameObject& model) {
+    if (&obj == &model) return nullptr;
+    if (T* t = obj.getComponent<T>()) return t;
+    for (const auto& ch : obj.children())
+        if (T* t = firstOutsideModel<T>(*ch, model)) return t;
+    return nullptr;
+}
+template <class T>
+T* firstOutsideModel(engine::World& world, VoxelManager& vm) {
+    for (const auto& root : world.roots())
+        if (T* t = firstOutsideModel<T>(*root, *vm.character)) return t;
+    return nullptr;
+}
+
 GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
     for (const auto& group : vm.character->children())
         for (const auto& block : group->children())
@@ -171,9 +188,7 @@ Json stateOf(engine::World& world) {
     s["isPanelOpen"] = GlobalValues::isPanelOpen;
     s["isUserUsingGesture"] = GlobalValues::isUserUsingGesture;
     s["symmetry"] = cw::symmetryName(vm.mirror);
-    const PlacementPreview* preview = nullptr;
-    for (const auto& r : world.roots())
-        if ((preview = r->getComponentInChildren<PlacementPreview>(true))) break;
+    const PlacementPreview* preview = firstOutsideModel<PlacementPreview>(world, vm);
     s["preview"] = preview && preview->shown() ? jsonVec(*preview->shown()) : Json();
     s["undo"] = vm.history.undoCount();
     s["redo"] = vm.history.redoCount();
