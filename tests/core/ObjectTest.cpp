@@ -62,6 +62,53 @@ TEST(Object, DestroyIsImmediateAndShiftsSiblings) {
     }
 }
 
+// Children taken out of a large group in the orders batches use (from the front, from the
+// back, near the front, from the middle, by destroy or by moving to another parent), with new
+// ones put in and moved between: the order left is always what a plain list would hold, and
+// every index answers for its child.
+TEST(Object, ALargeGroupKeepsItsOrderWhicheverChildrenGo) {
+    using Pick = std::size_t (*)(std::size_t n, int k);
+    const std::pair<const char*, Pick> orders[] = {
+        {"front", [](std::size_t, int) -> std::size_t { return 0; }},
+        {"back", [](std::size_t n, int) -> std::size_t { return n - 1; }},
+        {"second", [](std::size_t n, int) -> std::size_t { return n > 1 ? 1 : 0; }},
+        {"middle", [](std::size_t n, int) -> std::size_t { return n / 2; }},
+        {"both ends", [](std::size_t n, int k) -> std::size_t { return k % 2 ? n - 1 : 0; }},
+        {"a third in", [](std::size_t n, int k) -> std::size_t { return (n / 3 + k) % n; }},
+    };
+    for (const auto& [order, pick] : orders)
+        for (const bool move : {false, true}) {
+            World w;
+            GameObject& group = w.create("group");
+            GameObject& other = w.create("other");
+            std::vector<std::string> expected, moved;
+            for (int i = 0; i < 300; ++i) {
+                expected.push_back("b" + std::to_string(i));
+                w.create(expected.back(), &group);
+            }
+            for (int k = 0; k < 280; ++k) {
+                const std::size_t i = pick(expected.size(), k);
+                GameObject& child = group.child(i);
+                ASSERT_EQ(child.siblingIndex(), static_cast<int>(i)) << order;
+                if (move) {
+                    child.setParent(&other);
+                    moved.push_back(expected[i]);
+                } else {
+                    w.destroy(child);
+                }
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+                if (k % 50 == 0) {  // a new block, moved to the front
+                    expected.insert(expected.begin(), "n" + std::to_string(k));
+                    w.create(expected.front(), &group).setSiblingIndex(0);
+                }
+            }
+            EXPECT_EQ(names(group), expected) << order << (move ? ", moved" : ", destroyed");
+            EXPECT_EQ(names(other), moved) << order;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(group.child(i).siblingIndex(), static_cast<int>(i)) << order;
+        }
+}
+
 TEST(Object, DestroyEndsSubtreeAndItsComponentHandles) {
     std::vector<std::string> journal;  // outlives the world, whose end runs onDestroy
     World w;

@@ -31,12 +31,12 @@ GameObject::GameObject(World& world, std::string name)
     slot_ = ObjectSlots::acquire(this, generation_);
 }
 
-const GameObject::ChildList& GameObject::children() const {
+const ChildList& GameObject::children() const {
     static const ChildList none;
     return children_ ? *children_ : none;
 }
 
-GameObject::ChildList& GameObject::childList() {
+ChildList& GameObject::childList() {
     if (!children_) children_ = std::make_unique<ChildList>();
     return *children_;
 }

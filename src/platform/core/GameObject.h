@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ChildList.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
@@ -49,7 +50,6 @@ public:
     GameObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_ ? children_->size() : 0; }
     GameObject& child(std::size_t i) const;  // throws std::out_of_range naming the object
-    using ChildList = std::vector<std::unique_ptr<GameObject>>;
     const ChildList& children() const;
     int siblingIndex() const;
     void setSiblingIndex(int index);  // clamped to the valid range

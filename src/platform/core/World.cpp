@@ -129,7 +129,8 @@ void World::destroyNow(GameObject& obj) {
     endTree(obj);
     auto& list = obj.parent_ ? obj.parent_->childList() : roots_;
     // The last child first (undoing many adds takes it each time), then from the front (a
-    // batch of erases takes the oldest first): neither walks a large group.
+    // batch of erases takes the oldest first): neither walks a large group, and the child list
+    // takes either end out without moving the others.
     auto it = !list.empty() && list.back().get() == &obj
                   ? list.end() - 1
                   : std::find_if(list.begin(), list.end(),

@@ -94,7 +94,7 @@ public:
     void makePersistent(GameObject& obj);
     // First active object with this name, depth first over the roots in creation order.
     GameObject* find(std::string_view name) const;
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const ChildList& roots() const { return roots_; }
 
     // Subsystems.
     template <class T, class... Args>
@@ -211,8 +211,8 @@ private:
     void endTree(GameObject& obj);
     GameObject& copyTree(const GameObject& src, GameObject* parent, CloneMap& map);
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<std::unique_ptr<GameObject>> templates_;
+    ChildList roots_;
+    ChildList templates_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::map<std::type_index, Subsystem*> byType_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
