@@ -283,9 +283,11 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
             return 0;
         }
     }
-    // Adds into free cells first and erases of the cells left behind last, so no colour
-    // group empties on the way (and none is made again at the end of the list); a cell that
-    // stays taken but changes colour is erased and added in between.
+    // As erases and taps would: the cells left behind (and those that change colour) are
+    // erased first, then the blocks are added in their colours, so every block added stays
+    // where its step put it in its group (the renderer's model finds it there at once). A
+    // colour whose blocks all move loses its group and gets a new one at the end of the list,
+    // as taps that took its last block and put it back would.
     std::vector<glm::vec3> adds, recoloured, erases;
     std::vector<engine::Color> addColours, recolours;
     std::size_t carriedCount = 0;
@@ -315,10 +317,10 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
             request.growSeconds = 0.0f;  // blocks that move do not grow in
             applyEdit(planEdit(request));
         };
-        run(EditKind::Add, std::move(adds), std::move(addColours));
-        run(EditKind::Erase, recoloured, {});
-        run(EditKind::Add, std::move(recoloured), std::move(recolours));
         run(EditKind::Erase, std::move(erases), {});
+        run(EditKind::Erase, recoloured, {});
+        run(EditKind::Add, std::move(adds), std::move(addColours));
+        run(EditKind::Add, std::move(recoloured), std::move(recolours));
     }
     std::vector<glm::vec3> left, follows;
     left.reserve(ownCount);
