@@ -121,6 +121,21 @@ void CellIndex::add(glm::vec3 cell, const engine::GameObject& block) {
     more_[c].emplace_back(&block);
 }
 
+void CellIndex::assign(const std::vector<Entry>& blocks) {
+    clear();
+    reserve(blocks.size());
+    std::vector<std::uint64_t> keys(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) keys[i] = keyOf(cellOfBlock(blocks[i].cell));
+    // A million blocks make a table far larger than the caches: each insert would wait for
+    // its slot to come from memory unless it was asked for a few inserts before.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kAhead < blocks.size() && keys[i + kAhead] != kEmpty)
+            __builtin_prefetch(&slots_[home(keys[i + kAhead])]);
+        add(blocks[i].cell, *blocks[i].block);
+    }
+}
+
 void CellIndex::remove(glm::vec3 cell, const engine::GameObject& block) {
     const glm::ivec3 c = cellOfBlock(cell);
     const std::uint64_t key = keyOf(c);

@@ -37,6 +37,13 @@ public:
     // Room for `blocks` entries without growing on the way (a whole model entered at once).
     void reserve(std::size_t blocks);
     void add(glm::vec3 cell, const engine::GameObject& block);
+    // Every block of a whole model at once, in order (as `add` one by one would enter them),
+    // faster than one by one: the table's slots are asked for ahead of their use.
+    struct Entry {
+        glm::vec3 cell;
+        const engine::GameObject* block;
+    };
+    void assign(const std::vector<Entry>& blocks);
     // Takes `block` out of `cell` (nothing when it is not there).
     void remove(glm::vec3 cell, const engine::GameObject& block);
     // The first block entered in `cell` that still exists, or null.

@@ -219,12 +219,13 @@ CellIndex& VoxelManager::cells() {
             cellsValid_ = false;
     }
     if (!cellsValid_) {
-        cells_.clear();
         std::size_t total = 0;
         for (const auto& group : character->children()) total += group->childCount();
-        cells_.reserve(total);
+        std::vector<CellIndex::Entry> all;
+        all.reserve(total);
         for (const auto& group : character->children())
-            for (const auto& block : group->children()) cells_.add(cellOf(*block), *block);
+            for (const auto& block : group->children()) all.push_back({cellOf(*block), block.get()});
+        cells_.assign(all);
         cellsValid_ = true;
     }
     return cells_;

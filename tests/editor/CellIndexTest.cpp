@@ -93,6 +93,14 @@ TEST(CellIndex, TwoBlocksInOneCellAndCellsFarOut) {
     EXPECT_EQ(index.bounds().low, glm::ivec3(-1, 2, 3));
     EXPECT_EQ(index.bounds().high, glm::ivec3(-1, 2, 3));
     EXPECT_TRUE(index.taken(glm::ivec3(-1, 2, 3)));
+
+    // A whole model entered at once keeps the order of entry within a cell.
+    index.assign({{at({0, 0, 0}), &c}, {at({1, 0, 0}), &a}, {at({0, 0, 0}), &a}});
+    EXPECT_EQ(index.size(), 3u);
+    EXPECT_EQ(index.first(glm::ivec3(0, 0, 0)), &c);
+    EXPECT_EQ(index.first(glm::ivec3(1, 0, 0)), &a);
+    index.remove(at({0, 0, 0}), c);
+    EXPECT_EQ(index.first(glm::ivec3(0, 0, 0)), &a);
 }
 
 }  // namespace
