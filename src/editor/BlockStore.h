@@ -1,0 +1,185 @@
+// Blocks as data: per colour group the ordered list of its blocks (the order the record, the
+// counters and the exports rely on), each block a position (relative to its group, exactly as
+// written, so records keep their bytes) and nothing else, with a sparse side table for the
+// rare block that is turned or scaled or named otherwise than its group, and a flat cell
+// index (CellTable) from a cell to the blocks in it.
+//
+// A group's list is kept in pieces of at most kPiece blocks with a running count over them,
+// so that putting a block in or taking one out anywhere in a list of a million costs a piece
+// and a logarithm, not a move of the whole list, and finding a block's index does too.
+// Blocks are named by BlockId: an id and a generation, so an id held past its block's end
+// never reaches the block that took its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "common/ModelBlocks.h"
+#include "editor/CellTable.h"
+
+namespace engine {
+class Material;
+}
+
+namespace cw {
+
+struct BlockId {
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::uint32_t index = kNone;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return index != kNone; }
+    friend bool operator==(const BlockId&, const BlockId&) = default;
+};
+// An id in the cell table stands for a block: the store takes it out when the block goes.
+inline bool live(const BlockId& id) { return static_cast<bool>(id); }
+
+class BlockStore {
+public:
+    static constexpr std::size_t kPiece = 512;
+    // `piece`: the most blocks a piece of a list holds (small ones let tests see many pieces).
+    explicit BlockStore(std::size_t piece = kPiece) : pieceSize_(piece < 2 ? 2 : piece) {}
+
+    // ---- Groups, by their index in the model's order ----
+    std::size_t groupCount() const { return groups_.size(); }
+    // An empty group at `at` whose blocks are named `colourName`.
+    void insertGroup(std::size_t at, std::string colourName,
+                     std::shared_ptr<engine::Material> material = {}, BlockPose pose = {});
+    // Group `at` out, with every block still in it.
+    void eraseGroup(std::size_t at);
+    const std::string& groupName(std::size_t g) const { return group(g).name; }
+    // Every block of group g takes `name` (a recolour).
+    void renameGroup(std::size_t g, std::string name);
+    const std::shared_ptr<engine::Material>& material(std::size_t g) const {
+        return group(g).material;
+    }
+    void setMaterial(std::size_t g, std::shared_ptr<engine::Material> m) {
+        group(g).material = std::move(m);
+    }
+    const BlockPose& groupPose(std::size_t g) const { return group(g).pose; }
+    void setGroupPose(std::size_t g, const BlockPose& pose) { group(g).pose = pose; }
+
+    // ---- Blocks ----
+    std::size_t size() const { return blocks_; }
+    std::size_t blockCount(std::size_t g) const { return group(g).count; }
+    // A block into group g at list position `index` (blockCount(g) appends).
+    BlockId insert(std::size_t g, std::size_t index, const BlockPose& pose, std::string_view name);
+    BlockId append(std::size_t g, const BlockPose& pose, std::string_view name) {
+        return insert(g, blockCount(g), pose, name);
+    }
+    void erase(BlockId id);
+    // The block into group g at `index`, keeping its pose and name.
+    void move(BlockId id, std::size_t g, std::size_t index);
+    bool contains(BlockId id) const;
+    BlockId at(std::size_t g, std::size_t index) const;
+    std::size_t groupOf(BlockId id) const;
+    std::size_t indexOf(BlockId id) const;
+    BlockPose pose(BlockId id) const;
+    void setPose(BlockId id, const BlockPose& pose);
+    std::string_view name(BlockId id) const;
+    void setName(BlockId id, std::string_view name);
+    // The block's cell (formats' cellOfBlock of its position; groups stand at the origin).
+    glm::ivec3 cell(BlockId id) const;
+
+    // ---- Cells ----
+    // The first block put in `cell` that is still there, or none.
+    BlockId first(glm::ivec3 cell) const;
+    bool taken(glm::ivec3 cell) const { return static_cast<bool>(first(cell)); }
+    const CellBounds& bounds() const { return cells_.bounds(); }
+
+    // Each block of group g in order: visit(BlockId).
+    template <class F>
+    void forEach(std::size_t g, F&& visit) const {
+        for (const std::uint32_t p : group(g).pieces)
+            for (const std::uint32_t i : pieces_[p].ids) visit(BlockId{i, generation_[i]});
+    }
+    // Position of a block known to be in the store (forEach's ids): no checks.
+    const glm::vec3& positionAt(BlockId id) const { return position_[id.index]; }
+
+    void clear();
+    std::size_t bytes() const;  // memory held, roughly
+
+private:
+    struct Group {
+        std::string name;
+        std::shared_ptr<engine::Material> material;
+        BlockPose pose;
+        std::vector<std::uint32_t> pieces;  // in list order
+        std::vector<std::int32_t> counts;   // running counts over the pieces (a Fenwick tree)
+        std::size_t count = 0;
+        std::size_t index = 0;  // its place among the groups
+    };
+    struct Piece {
+        std::vector<std::uint32_t> ids;
+        std::uint32_t group = 0;  // index of its group, kept as groups come and go
+        std::uint32_t place = 0;  // its place in the group's pieces
+    };
+    // The rare block that is not plain: turned or scaled, or named otherwise than its group.
+    struct Extra {
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        std::string name;
+        bool named = false;  // `name` is the block's own
+    };
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+
+    Group& group(std::size_t g);
+    const Group& group(std::size_t g) const;
+    std::uint32_t check(BlockId id) const;  // the id's index, or throws
+    // Running counts: add `delta` to piece `place`; the blocks in pieces before `place`;
+    // the piece holding list position `index` and the position within it.
+    static void countAdd(Group& g, std::size_t place, int delta);
+    static std::size_t countBefore(const Group& g, std::size_t place);
+    static void findPosition(const Group& g, std::size_t index, std::size_t& place,
+                             std::size_t& offset);
+    static void rebuildCounts(Group& g, const std::vector<Piece>& pieces);
+    std::uint32_t newPiece(std::uint32_t group);
+    void renumberPieces(Group& g, std::size_t from);
+    // Takes `i` out of its piece (its group's list), leaving its data.
+    void unlink(std::uint32_t i);
+    // Puts `i` into group g at `index`.
+    void link(std::uint32_t i, std::size_t g, std::size_t index);
+    void setExtra(std::uint32_t i, const BlockPose& pose, std::string_view name,
+                  const std::string& groupName);
+
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::vector<Piece> pieces_;
+    std::vector<std::uint32_t> freePieces_;
+    // By block index.
+    std::vector<glm::vec3> position_;
+    std::vector<std::uint32_t> piece_;  // kFree for an index no block has
+    std::vector<std::uint32_t> generation_;
+    std::vector<std::uint32_t> freeIds_;
+    std::unordered_map<std::uint32_t, Extra> extra_;
+    CellTable<BlockId> cells_;
+    std::size_t blocks_ = 0;
+    std::size_t pieceSize_ = kPiece;
+};
+
+// The blocks view (ModelBlocks) over a store.
+class StoreBlocks final : public ModelBlocks {
+public:
+    explicit StoreBlocks(const BlockStore& store) : store_(store) {}
+    std::size_t groupCount() const override { return store_.groupCount(); }
+    std::size_t blockCount(std::size_t group) const override { return store_.blockCount(group); }
+    const engine::Material* material(std::size_t group) const override {
+        return store_.material(group).get();
+    }
+    BlockPose groupPose(std::size_t group) const override { return store_.groupPose(group); }
+    BlockItem block(std::size_t group, std::size_t index) const override;
+    void forEach(std::size_t group,
+                 const std::function<void(const BlockItem&)>& visit) const override;
+    void forEachPosition(std::size_t group,
+                         const std::function<void(const glm::vec3&)>& visit) const override;
+
+private:
+    const BlockStore& store_;
+};
+
+}  // namespace cw
