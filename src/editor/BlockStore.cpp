@@ -332,6 +332,15 @@ BlockId BlockStore::first(glm::ivec3 c) const {
 
 void BlockStore::clear() { *this = BlockStore(pieceSize_); }
 
+void BlockStore::reserve(std::size_t blocks) {
+    const std::size_t n = blocks_ + blocks;
+    position_.reserve(n);
+    piece_.reserve(n);
+    generation_.reserve(n);
+    pieces_.reserve(pieces_.size() + blocks / (pieceSize_ / 2) + 1);
+    cells_.reserve(n);
+}
+
 std::size_t BlockStore::bytes() const {
     std::size_t n = sizeof(*this) + cells_.bytes();
     n += position_.capacity() * sizeof(glm::vec3) + piece_.capacity() * 4 +

@@ -103,6 +103,8 @@ public:
     const glm::vec3& positionAt(BlockId id) const { return position_[id.index]; }
 
     void clear();
+    // Room for `blocks` more blocks (a whole model put in at once).
+    void reserve(std::size_t blocks);
     std::size_t bytes() const;  // memory held, roughly
 
 private:
