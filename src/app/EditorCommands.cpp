@@ -97,6 +97,9 @@ T* firstOutsideModel(engine::World& world, VoxelManager& vm) {
 }
 
 GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
+    // The cell index first; a block off the lattice (turned, drifted) by a walk.
+    if (GameObject* b = vm.blockAtCell(local))
+        if (glm::length(vm.cellOf(*b) - local) < 1e-3f) return b;
     for (const auto& group : vm.character->children())
         for (const auto& block : group->children())
             if (glm::length(block->transform().localPosition() - local) < 1e-3f) return block.get();

@@ -83,18 +83,15 @@ void ModelLattice::onUpdate() {
     // drawn wrong: a look at the counts, one per group, catches that.
     if (!countsAddUp()) return rebuild();
     // Blocks that grow in settle on the lattice when their tween ends.
-    bool changed = false;
-    for (auto it = loose_.begin(); it != loose_.end();) {
-        const GameObject* block = it->block.get();
-        if (block && !settled(*block)) {
-            ++it;
-            continue;
-        }
-        if (block) model_->addCell(it->surface, cellOfBlock(block->transform().localPosition()));
-        it = loose_.erase(it);
-        changed = true;
-    }
-    if (changed) syncGroups(false);
+    // One pass: a batch of blocks that settle in the same frame leave the list together.
+    const std::size_t before = loose_.size();
+    std::erase_if(loose_, [this](const Loose& l) {
+        const GameObject* block = l.block.get();
+        if (block && !settled(*block)) return false;
+        if (block) model_->addCell(l.surface, cellOfBlock(block->transform().localPosition()));
+        return true;
+    });
+    if (loose_.size() != before) syncGroups(false);
 }
 
 bool ModelLattice::countsAddUp() const {
