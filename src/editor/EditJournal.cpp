@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <string>
 
@@ -39,10 +40,25 @@ public:
     Writer& num(int v) { return num(static_cast<long long>(v)); }
     Writer& vec(const glm::vec3& v) { return num(v.x).num(v.y).num(v.z); }
     Writer& colour(const engine::Color& c) { return num(c.r).num(c.g).num(c.b).num(c.a); }
+    // A block that is neither turned nor scaled (nearly all) writes its position and "I": ten
+    // numbers a block were most of a large model's base and of a large change's entry. Only
+    // the exact values (bit for bit, no -0) take the short form, so every pose reads back as
+    // it was written.
     Writer& pose(const LocalPose& p) {
         vec(p.position);
+        if (plain(p)) {
+            out_ += " I";
+            return *this;
+        }
         num(p.rotation.w).num(p.rotation.x).num(p.rotation.y).num(p.rotation.z);
         return vec(p.scale);
+    }
+    static bool plain(const LocalPose& p) {
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        const std::uint32_t one = bits(1.0f), zero = bits(0.0f);
+        return bits(p.rotation.w) == one && bits(p.rotation.x) == zero &&
+               bits(p.rotation.y) == zero && bits(p.rotation.z) == zero &&
+               bits(p.scale.x) == one && bits(p.scale.y) == one && bits(p.scale.z) == one;
     }
     // Names may hold any byte: blanks, "%" and line ends are escaped, an empty one is "%".
     Writer& text(const std::string& s) {
@@ -83,6 +99,15 @@ public:
         pos_ = e + 1;
         return true;
     }
+    // Takes the next word if it is `w`.
+    bool take(std::string_view w) {
+        std::string_view rest = line_;
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        if (rest.substr(0, w.size()) != w || (rest.size() > w.size() && rest[w.size()] != ' '))
+            return false;
+        line_ = rest.substr(w.size());
+        return true;
+    }
     std::string_view word() {
         while (!line_.empty() && line_.front() == ' ') line_.remove_prefix(1);
         auto e = line_.find(' ');
@@ -116,6 +141,7 @@ public:
     LocalPose pose() {
         LocalPose p;
         p.position = vec();
+        if (take("I")) return p;  // not turned, not scaled (journals of older builds write all ten)
         float w = f(), x = f(), y = f(), z = f();
         p.rotation = glm::quat(w, x, y, z);
         p.scale = vec();

@@ -2,6 +2,8 @@
 // into a new base, and reading up to a change that does not read.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/EditJournal.h"
 #include "platform/store/PrefStore.h"
 
@@ -64,6 +66,23 @@ TEST(JournalText, SnapshotRoundTripsExactly) {
     expectSame(s, *back);
     EXPECT_EQ(back->groups[0].colour.a, 0.7f);
     EXPECT_EQ(back->groups[0].pose.rotation, s.groups[0].pose.rotation);
+    // Plain blocks take the short form; a -0 in a turn is not plain and comes back as -0.
+    ModelSnapshot signs = s;
+    signs.groups[1].blocks[0].pose.rotation.y = -0.0f;
+    const std::string text = writeSnapshot(signs);
+    EXPECT_NE(text.find(" 0.49999997 0 -1.5 I 1A80E6\n"), std::string::npos) << text;
+    back = readSnapshot(text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::signbit(back->groups[1].blocks[0].pose.rotation.y));
+    EXPECT_EQ(writeSnapshot(*back), text);
+    // A base written by older builds, every pose in ten numbers, still reads.
+    auto old = readSnapshot("S 3 0 0 0 0 0 0 0\nG 1 0 0 1 2 0 0 0 0 0 0 1 0 0 0 1 1 1\n"
+                            "K 0.5 0 -1.5 1 0 0 0 1 1 1 FF0000\nK 1.5 0 -1.5 1 0 0 0 2 1 1 I\n");
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->groups[0].blocks.size(), 2u);
+    EXPECT_EQ(old->groups[0].blocks[0].name, "FF0000");
+    EXPECT_EQ(old->groups[0].blocks[1].pose.scale.x, 2.0f);
+    EXPECT_EQ(old->groups[0].blocks[1].name, "I");
     // An empty model, too.
     auto empty = readSnapshot(writeSnapshot(ModelSnapshot{}));
     ASSERT_TRUE(empty);
