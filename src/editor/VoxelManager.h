@@ -285,6 +285,16 @@ public:
     void flipSelectionX();
     void flipSelectionZ();
     std::size_t carrySelection(shapes::Carry how, shapes::Cell by = shapes::Cell{0});
+    // What carrySelection would do, changing nothing: each block that goes (the selection's
+    // own first, `selected` of them, then mirror images) from its cell to another in its
+    // colour; or, with nothing in it, the alert of a refusal.
+    struct CarryPlan {
+        std::vector<shapes::Cell> from, to;
+        std::vector<engine::Color> colours;
+        std::size_t selected = 0;
+        const char* refusal = nullptr;
+    };
+    CarryPlan planCarry(shapes::Carry how, shapes::Cell by = shapes::Cell{0});
     // The next box or tap selection adds to (or takes from) the selection instead of
     // replacing it; each control switches its way on and the other off, or itself off.
     void selectAdd();

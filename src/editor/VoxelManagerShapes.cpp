@@ -210,10 +210,11 @@ shapes::Cell reflected(shapes::Cell c, bool x, bool z, bool centred) {
 
 }  // namespace
 
-std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
+VoxelManager::CarryPlan VoxelManager::planCarry(shapes::Carry how, shapes::Cell by) {
     using shapes::Cell;
+    CarryPlan plan;
     auto* tools = gameObject().getComponent<ShapeTools>();
-    if (!tools || tools->selection().empty()) return 0;
+    if (!tools || tools->selection().empty()) return plan;
     const std::vector<glm::vec3>& selected = tools->selection();
     std::vector<Cell> from;
     from.reserve(selected.size());
@@ -267,22 +268,40 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
             }
         }
     }
-    shapes::CellSet leaving, arriving;
+    shapes::CellSet leaving;
     for (std::size_t i = 0; i < movers.size(); ++i)
-        if (going[i]) {
-            leaving.insert(movers[i].from);
-            arriving.insert(movers[i].to);
-        }
+        if (going[i]) leaving.insert(movers[i].from);
     for (std::size_t i = 0; i < ownCount; ++i) {
         if (!lands(movers[i])) {
-            showAertMessage(alerts::kSelectionOffGrid);
-            return 0;
+            plan.refusal = alerts::kSelectionOffGrid;
+            return plan;
         }
         if (!leaving.count(movers[i].to) && blockAtCell(shapes::positionOf(movers[i].to))) {
-            showAertMessage(alerts::kSelectionBlocked);
-            return 0;
+            plan.refusal = alerts::kSelectionBlocked;
+            return plan;
         }
     }
+    plan.selected = ownCount;
+    for (std::size_t i = 0; i < movers.size(); ++i)
+        if (going[i]) {
+            plan.from.push_back(movers[i].from);
+            plan.to.push_back(movers[i].to);
+            plan.colours.push_back(movers[i].colour);
+        }
+    return plan;
+}
+
+std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
+    auto* tools = gameObject().getComponent<ShapeTools>();
+    if (!tools) return 0;
+    const CarryPlan plan = planCarry(how, by);
+    if (plan.refusal) {
+        showAertMessage(plan.refusal);
+        return 0;
+    }
+    if (plan.from.empty()) return 0;
+    shapes::CellSet leaving(plan.from.begin(), plan.from.end());
+    shapes::CellSet arriving(plan.to.begin(), plan.to.end());
     // As erases and taps would: the cells left behind (and those that change colour) are
     // erased first, then the blocks are added in their colours, so every block added stays
     // where its step put it in its group (the renderer's model finds it there at once). A
@@ -290,20 +309,16 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
     // as taps that took its last block and put it back would.
     std::vector<glm::vec3> adds, recoloured, erases;
     std::vector<engine::Color> addColours, recolours;
-    std::size_t carriedCount = 0;
-    for (std::size_t i = 0; i < movers.size(); ++i) {
-        if (!going[i]) continue;
-        const Carried& c = movers[i];
-        ++carriedCount;
-        const glm::vec3 at = shapes::positionOf(c.to);
-        if (!leaving.count(c.to)) {
+    for (std::size_t i = 0; i < plan.from.size(); ++i) {
+        const glm::vec3 at = shapes::positionOf(plan.to[i]);
+        if (!leaving.count(plan.to[i])) {
             adds.push_back(at);
-            addColours.push_back(c.colour);
-        } else if (const auto k = blockColourAt(at); !k || !sameColor(*k, c.colour)) {
+            addColours.push_back(plan.colours[i]);
+        } else if (const auto k = blockColourAt(at); !k || !sameColor(*k, plan.colours[i])) {
             recoloured.push_back(at);
-            recolours.push_back(c.colour);
+            recolours.push_back(plan.colours[i]);
         }
-        if (!arriving.count(c.from)) erases.push_back(shapes::positionOf(c.from));
+        if (!arriving.count(plan.from[i])) erases.push_back(shapes::positionOf(plan.from[i]));
     }
     const std::size_t undoBefore = history.undoCount();
     {
@@ -323,15 +338,15 @@ std::size_t VoxelManager::carrySelection(shapes::Carry how, shapes::Cell by) {
         run(EditKind::Add, std::move(recoloured), std::move(recolours));
     }
     std::vector<glm::vec3> left, follows;
-    left.reserve(ownCount);
-    follows.reserve(ownCount);
-    for (std::size_t i = 0; i < ownCount; ++i) {
-        left.push_back(shapes::positionOf(movers[i].from));
-        follows.push_back(shapes::positionOf(movers[i].to));
+    left.reserve(plan.selected);
+    follows.reserve(plan.selected);
+    for (std::size_t i = 0; i < plan.selected; ++i) {
+        left.push_back(shapes::positionOf(plan.from[i]));
+        follows.push_back(shapes::positionOf(plan.to[i]));
     }
     tools->setSelection(follows);
     if (history.undoCount() > undoBefore) tools->noteCarry(std::move(left), std::move(follows));
-    return carriedCount;
+    return plan.from.size();
 }
 
 namespace {

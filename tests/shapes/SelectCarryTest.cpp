@@ -127,6 +127,21 @@ TEST_F(Select, TheMirrorCarriesTheImagesBlocksAlong) {
     tapTop({-3.5f, 0.0f, -5.5f});
     ASSERT_EQ(selected(), 1);
     const int steps = undoSteps();
+    // While a drag holds the selection a cell away, the preview shows both blocks landing;
+    // dragged back to where it was, nothing; let go there, nothing changes.
+    const glm::vec2 from = faceCentreOnScreen(world(), {-3.5f, 0.0f, -5.5f}, "up");
+    const glm::vec2 to = onScreen(root().transform().transformPoint({-2.5f, 0.5f, -5.5f}));
+    frame([&](engine::Input& in) { in.touchDown(1, from); });
+    frame([&](engine::Input& in) { in.touchMove(1, to); });
+    frame([](engine::Input&) {});
+    EXPECT_EQ(preview().ghostCells(), 2u);
+    frame([&](engine::Input& in) { in.touchMove(1, from); });
+    frame([](engine::Input&) {});
+    EXPECT_EQ(preview().ghostCells(), 0u);
+    frame([&](engine::Input& in) { in.touchUp(1, from); });
+    run("frames 1");
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(selected(), 1);
     run("key Up\nkey Left");
     EXPECT_NE(blockAt({-4.5f, 0.0f, -4.5f}), "");
     EXPECT_NE(blockAt({4.5f, 0.0f, -4.5f}), "");  // the image moved the other way across x

@@ -458,15 +458,15 @@ void ShapeTools::showMoving(glm::vec2 pixel) {
     const Cell shift = moveShift(drag_->press, drag_->startPixel, pixel);
     if (shift == drag_->shift && !pending_.empty()) return;
     drag_->shift = shift;
-    // The selection's blocks where the release would put them, in their colours.
+    // The blocks where the release would put them (mirror images too), in their colours;
+    // nothing where it would be refused, the selection framed where it is.
     ShapeEdit edit;
     edit.action = ShapeEdit::Action::Add;
-    if (shift != Cell{0})
-        for (const glm::vec3& c : selection())
-            if (const auto colour = editor->blockColourAt(c)) {
-                edit.cells.push_back(c + glm::vec3(shift));
-                edit.colours.push_back(*colour);
-            }
+    if (shift != Cell{0}) {
+        VoxelManager::CarryPlan plan = editor->planCarry(shapes::Carry::Shift, shift);
+        for (const Cell& c : plan.to) edit.cells.push_back(shapes::positionOf(c));
+        edit.colours = std::move(plan.colours);
+    }
     pending_ = std::move(edit);
     ++pendingVersion_;
 }
