@@ -264,10 +264,10 @@ bool ModelLattice::syncGroups(bool check) {
         }
     }
     model_->setDrawOrder(groups_);
-    std::vector<engine::ObjectRef> refs;
-    refs.reserve(loose_.size());
-    for (const Loose& l : loose_) refs.push_back(l.block);
-    model_->setLoose(std::move(refs));
+    std::vector<engine::LatticeModel::Loose> drawn;
+    drawn.reserve(loose_.size());
+    for (const Loose& l : loose_) drawn.push_back({l.block, l.surface});
+    model_->setLoose(std::move(drawn));
     return true;
 }
 

@@ -125,6 +125,17 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
     EXPECT_GE(distinct, 3) << "the faces do not differ in shade";
 }
 
+TEST_P(DrawnEditor, AGrowingBlockIsDrawnInItsGroupsColourWithoutARendererOfItsOwn) {
+    run("click openColoringPanel\npick 1 0 0\nclick ok\ntap-cell 0.5 0.5\nframes 4");
+    engine::GameObject& block = vm().character->child(0).child(0);
+    ASSERT_LT(block.transform().localScale().x, 1.0f) << "it has grown already";
+    block.getComponent<engine::Renderer>()->setEnabled(false);
+    run("frames 1");
+    auto shot = screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shadeOf(at(*shot, onScreen(block.transform().position())), {1, 0, 0, 1}), 0.3f);
+}
+
 TEST_P(DrawnEditor, AlertLineAppearsAfterATapBesideTheGrid) {
     VoxelManager& editor = vm();
     const engine::Rect line =

@@ -89,7 +89,8 @@ TEST_F(Lattice, AGrowingBlockIsLooseUntilItSettles) {
     EXPECT_EQ(lattice().looseBlocks(), 1u);
     EXPECT_EQ(model().blockCount(), 0u);
     ASSERT_EQ(model().loose().size(), 1u);
-    EXPECT_EQ(model().loose()[0].get()->parent()->parent(), &root());
+    EXPECT_EQ(model().loose()[0].object.get()->parent()->parent(), &root());
+    EXPECT_EQ(model().material(model().loose()[0].surface), vm().currentMaterial);
     run("wait 0.3");
     expectMatchesScene();
     EXPECT_EQ(facesOf(model()).size(), 6u);

@@ -75,19 +75,24 @@ void SceneRenderer::add(const Renderer& renderer, const glm::mat4& model) {
         const Material* material =
             i < renderer.materialCount() ? renderer.material(i).get() : nullptr;
         if (i > 0 && !material) continue;
-        const Key key{renderer.mesh().get(), i, material};
-        auto [it, fresh] = index_.try_emplace(key, used_);
-        if (fresh) {
-            if (used_ == batches_.size()) batches_.emplace_back();
-            Batch& b = batches_[used_++];
-            b.mesh = &renderer.mesh();
-            b.submesh = i;
-            b.material = material;
-            b.models.clear();
-            b.lattice = nullptr;
-        }
-        batches_[it->second].models.push_back(model);
+        add(renderer.mesh(), i, material, model);
     }
+}
+
+void SceneRenderer::add(const std::shared_ptr<const Mesh>& mesh, std::size_t submesh,
+                        const Material* material, const glm::mat4& model) {
+    const Key key{mesh.get(), submesh, material};
+    auto [it, fresh] = index_.try_emplace(key, used_);
+    if (fresh) {
+        if (used_ == batches_.size()) batches_.emplace_back();
+        Batch& b = batches_[used_++];
+        b.mesh = &mesh;
+        b.submesh = submesh;
+        b.material = material;
+        b.models.clear();
+        b.lattice = nullptr;
+    }
+    batches_[it->second].models.push_back(model);
 }
 
 void SceneRenderer::collectLattice(const LatticeModel& model) {
@@ -96,13 +101,12 @@ void SceneRenderer::collectLattice(const LatticeModel& model) {
     Batch& b = batches_[used_++];
     b = Batch{};
     b.lattice = &model;
-    for (const ObjectRef& ref : model.loose()) {
-        const GameObject* obj = ref.get();
-        if (!obj || !obj->activeInHierarchy()) continue;
-        for (const auto& c : obj->components()) {
-            const auto* r = dynamic_cast<const Renderer*>(c.get());
-            if (r && r->enabled() && r->mesh()) add(*r, obj->transform().localToWorld());
-        }
+    // Loose objects are cubes in their surface's material; they need no renderer of their own.
+    static const std::shared_ptr<const Mesh> cube = Mesh::cube();
+    for (const LatticeModel::Loose& l : model.loose()) {
+        const GameObject* obj = l.object.get();
+        if (!obj || !obj->activeInHierarchy() || !model.hasSurface(l.surface)) continue;
+        add(cube, 0, model.material(l.surface).get(), obj->transform().localToWorld());
     }
 }
 

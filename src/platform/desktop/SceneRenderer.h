@@ -90,6 +90,9 @@ private:
     void collect(const GameObject& obj);
     void collectLattice(const LatticeModel& model);
     void add(const Renderer& renderer, const glm::mat4& model);
+    // `mesh` must outlive the frame's batches (they point at it).
+    void add(const std::shared_ptr<const Mesh>& mesh, std::size_t submesh,
+             const Material* material, const glm::mat4& model);
     void drawBatch(const Batch& batch);
     void useMaterial(const Material* m);
     void drawLattice(const LatticeModel& model);

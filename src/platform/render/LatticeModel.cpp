@@ -31,6 +31,11 @@ const LatticeModel::Surface& LatticeModel::at(int surface) const {
     return const_cast<LatticeModel*>(this)->at(surface);
 }
 
+bool LatticeModel::hasSurface(int surface) const {
+    return surface >= 0 && static_cast<std::size_t>(surface) < surfaces_.size() &&
+           surfaces_[static_cast<std::size_t>(surface)].live;
+}
+
 int LatticeModel::addSurface(std::shared_ptr<Material> material, bool opaque) {
     auto free =
         std::find_if(surfaces_.begin(), surfaces_.end(), [](const Surface& s) { return !s.live; });

@@ -5,8 +5,9 @@
 // hide nothing). Faces are kept in chunks of CellOccupancy::kChunkSize^3 cells, and an edit
 // marks only the chunks whose faces or shading it can change, so a renderer rebuilds those
 // alone (chunkVersion tells it which).
-// Objects under the frame that do not sit on the lattice are listed as loose: the renderer
-// draws those one by one, and walks nothing else under the frame.
+// Objects under the frame that do not sit on the lattice are listed as loose, each with its
+// surface: the renderer draws those one by one, as the cube mesh in their surface's material at
+// their world pose (they need no renderer of their own), and walks nothing else under the frame.
 // Whoever feeds it decides which objects are cells; nothing here knows what they stand for.
 #pragma once
 
@@ -88,9 +89,15 @@ public:
     std::size_t blockCount() const;
     void clear();
 
-    // Objects drawn by their own renderers, each with its world matrix.
-    void setLoose(std::vector<ObjectRef> objects) { loose_ = std::move(objects); }
-    const std::vector<ObjectRef>& loose() const { return loose_; }
+    // Objects drawn one by one: a unit cube at the object's world pose, in the surface's
+    // material (a surface that is gone draws nothing).
+    struct Loose {
+        ObjectRef object;
+        int surface = 0;
+    };
+    void setLoose(std::vector<Loose> objects) { loose_ = std::move(objects); }
+    const std::vector<Loose>& loose() const { return loose_; }
+    bool hasSurface(int surface) const;
 
     // Corners darkened by their neighbours (on by default); off, every light is 1.
     void setAmbientOcclusion(bool on);
@@ -138,7 +145,7 @@ private:
     std::vector<int> order_;
     std::unordered_map<glm::ivec3, Chunk, CellHash> chunks_;
     CellOccupancy occupancy_;
-    std::vector<ObjectRef> loose_;
+    std::vector<Loose> loose_;
     bool ambientOcclusion_ = true;
     std::uint64_t version_ = 1;
     std::uint64_t nextChunkVersion_ = 2;
