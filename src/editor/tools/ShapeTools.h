@@ -87,7 +87,10 @@ public:
     // The selection (the select tool's): cells of blocks in the model root's frame, each once.
     // A box drag on the grid takes every block standing over its rectangle, at any height; a
     // drag from a face, the blocks of that face's layer within it; a tap on a block, its blocks
-    // of the same colour joined face to face. Blocks that go (an erase, an undo) leave it.
+    // of the same colour joined face to face (each met with the last as `combine` says). A
+    // drag that starts on a selected block moves it along the ground instead, as one change
+    // on release (VoxelManager::carrySelection), the preview showing where it lands. Blocks
+    // that go (an erase, an undo) leave it.
     const std::vector<glm::vec3>& selection();
     std::uint64_t selectionVersion() const { return selectionVersion_; }
     void setSelection(std::vector<glm::vec3> cells);
