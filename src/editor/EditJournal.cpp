@@ -25,7 +25,7 @@ public:
     }
     Writer& num(float v) {
         char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        auto r = engine::shortestChars(buf, buf + sizeof buf, v);
         out_ += ' ';
         out_.append(buf, r.ptr);
         return *this;

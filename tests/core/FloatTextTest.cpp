@@ -76,3 +76,18 @@ TEST(FloatText, RandomNumbersInEveryFormReadAsFromChars) {
 }
 
 }  // namespace
+
+// The quick path for whole and half numbers writes what std::to_chars writes: every half step
+// up to and past its bounds, and the numbers next to them that take the general path.
+TEST(FloatText, ShortestCharsWritesWhatToCharsWrites) {
+    auto same = [](float v) {
+        char ours[32], theirs[32];
+        const auto a = engine::shortestChars(ours, ours + sizeof ours, v);
+        const auto b = std::to_chars(theirs, theirs + sizeof theirs, v);
+        EXPECT_EQ(std::string(ours, a.ptr), std::string(theirs, b.ptr)) << v;
+    };
+    for (int halves = -20010; halves <= 20010; ++halves) same(static_cast<float>(halves) * 0.5f);
+    for (float v : {-0.0f, 0.25f, -0.75f, 0.1f, 9999.75f, 1e5f, 1e6f, -1e7f, 123456.5f, 1e-8f,
+                    std::nextafter(0.5f, 1.0f), std::nextafter(-49.5f, 0.0f)})
+        same(v);
+}

@@ -6,6 +6,27 @@
 
 namespace engine {
 
+std::to_chars_result shortestChars(char* first, char* last, float value) {
+    // Below 10,000 the fixed form of a whole or half number is never longer than the
+    // scientific one ("1000.5" against "1.0005e+03"), so it is the shortest; -0 keeps its sign
+    // through the general path.
+    const float twice = value * 2.0f;
+    if (value > -10000.0f && value < 10000.0f && twice == std::trunc(twice) &&
+        !(value == 0.0f && std::signbit(value))) {
+        const auto halves = static_cast<long>(twice);
+        char* p = first;
+        if (halves < 0) *p++ = '-';
+        const long whole = (halves < 0 ? -halves : halves) / 2;
+        p = std::to_chars(p, last, whole).ptr;
+        if (halves % 2 != 0) {
+            *p++ = '.';
+            *p++ = '5';
+        }
+        return {p, std::errc()};
+    }
+    return std::to_chars(first, last, value);
+}
+
 namespace {
 
 fast_float::chars_format formatOf(std::chars_format f) {

@@ -14,4 +14,10 @@ std::from_chars_result floatFromChars(const char* first, const char* last, float
 std::from_chars_result floatFromChars(const char* first, const char* last, double& value,
                                       std::chars_format format = std::chars_format::general);
 
+// The shortest text that reads back as `value`, exactly as std::to_chars(first, last, value)
+// writes it. Whole and half numbers below 10,000 (nearly every coordinate of a voxel model)
+// are written without the general algorithm, which costs most of writing a large model's
+// text. `last - first` must be at least 32.
+std::to_chars_result shortestChars(char* first, char* last, float value);
+
 }  // namespace engine
