@@ -51,11 +51,25 @@ void VoxelManager::buildProject(const ProjectData& data) {
         colorList.push_back(g.colour);
         centerofParent.emplace_back(0.0f);
         addSwatch(g.colour);
+        // Each block is placed with the template's pose taken as a world pose, then moved to
+        // its world position: the same group under every block, so its inverse is taken once
+        // (as setPosition would take it for each) and so are the turn and scale the template's
+        // pose comes to under it.
+        const glm::mat4 toGroup = glm::inverse(group.transform().localToWorld());
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        bool first = true;
         for (const glm::vec3& p : g.blocks) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
+            GameObject& block = world().instantiate(
+                *voxel, &group, first ? engine::Pose::AsWorld : engine::Pose::KeepLocal);
+            if (first) {
+                turn = block.transform().localRotation();
+                scale = block.transform().localScale();
+                first = false;
+            }
             need<engine::Renderer>(block, "renderer").setMaterial(currentMaterial);
             block.setName(g.colourName);
-            block.transform().setPosition(p);
+            block.transform().setLocalPose(glm::vec3(toGroup * glm::vec4(p, 1.0f)), turn, scale);
         }
         // Counting up once per block gives these values; writing them once keeps a
         // 100,000-block load free of 200,000 name rewrites.
