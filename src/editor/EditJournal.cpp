@@ -220,6 +220,25 @@ std::string writeSnapshot(const ModelSnapshot& s) {
     return w.take();
 }
 
+std::string writeSnapshot(const SnapshotSource& s) {
+    Writer w;
+    w.tag("S").text(s.rootName).num(s.texture).vec(s.weightedAverage).vec(s.center).end();
+    std::string name;
+    for (std::size_t g = 0; g < s.blocks->groupCount(); ++g) {
+        w.tag("G")
+            .colour(s.colours->at(g))
+            .text(s.groupNames.at(g))
+            .vec(s.centres->at(g))
+            .pose(LocalPose::from(s.blocks->groupPose(g)))
+            .end();
+        s.blocks->forEach(g, [&](const BlockItem& b) {
+            name.assign(b.name);
+            w.tag("K").pose(LocalPose::from(b.pose)).text(name).end();
+        });
+    }
+    return w.take();
+}
+
 std::optional<ModelSnapshot> readSnapshot(std::string_view text) {
     Reader r(text);
     ModelSnapshot s;
@@ -479,6 +498,11 @@ bool EditJournal::writeBase(const std::string& base, bool keepHistory) {
 
 bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::string& projectName,
                         bool keepHistory) {
+    return start(writeSnapshot(base), pending, projectName, keepHistory);
+}
+
+bool EditJournal::start(std::string baseText, bool pending, const std::string& projectName,
+                        bool keepHistory) {
     {
         engine::PrefStore::Transaction tx = store_.begin();
         // Not written, it waits with the changes after it for the next write (see
@@ -486,7 +510,7 @@ bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::stri
         queued_.clear();
         queuedBytes_ = 0;
         lostTrack_ = false;
-        pendingStart_ = PendingStart{writeSnapshot(base), pending, projectName, keepHistory};
+        pendingStart_ = PendingStart{std::move(baseText), pending, projectName, keepHistory};
         if (!tx.active()) return false;
         if (!writePendingStart() || !tx.commit()) {
             first_ = store_.getInt(k("first"), 1);
@@ -511,14 +535,14 @@ void EditJournal::settleLargeBase() {
         store_.setInt(k("first"), first_);
 }
 
-bool EditJournal::writeBaseNow(const std::function<ModelSnapshot()>& snapshot) {
+bool EditJournal::writeBaseNow(const BaseText& base) {
     engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
     // Without the lock nothing is tried: each write on its own would wait the store's full
     // timeout.
     if (!tx.active()) return false;
     // Entries are missing: the history they would rebuild is not the one the editor holds, so
     // it starts over at the new base.
-    const bool ok = writeBase(writeSnapshot(snapshot()), false) && store_.setInt(k("pending"), 1);
+    const bool ok = writeBase(base(), false) && store_.setInt(k("pending"), 1);
     if (!ok || !tx.commit()) {
         first_ = store_.getInt(k("first"), 1);
         next_ = store_.getInt(k("next"), 1);
@@ -539,7 +563,7 @@ bool EditJournal::writePendingStart() {
            store_.setString(k("project"), p.projectName);
 }
 
-bool EditJournal::writeQueued(const std::function<ModelSnapshot()>& snapshot) {
+bool EditJournal::writeQueued(const BaseText& base) {
     engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
     if (!tx.active()) return false;
     // A start that could not be written comes first: the changes follow its base.
@@ -555,7 +579,7 @@ bool EditJournal::writeQueued(const std::function<ModelSnapshot()>& snapshot) {
     // Folding, the changes are written as entries too (ours only), then the new base follows
     // them: the entries before the base stay for the edit history. Another instance's entries
     // are not this editor's history: it starts over at the base.
-    if (fold) ok = ok && writeBase(writeSnapshot(snapshot()), ours);
+    if (fold) ok = ok && writeBase(base(), ours);
     ok = ok && store_.setInt(k("pending"), 1);
     if (!ok || !tx.commit()) {
         // The store is as it was; read our place in it again. The changes stay queued.
@@ -575,20 +599,19 @@ bool EditJournal::writeQueued(const std::function<ModelSnapshot()>& snapshot) {
     return true;
 }
 
-bool EditJournal::catchUp(const std::function<ModelSnapshot()>& snapshot) {
-    if (lostTrack_) return writeBaseNow(snapshot);
-    return !behind() || writeQueued(snapshot);
+bool EditJournal::catchUp(const BaseText& base) {
+    if (lostTrack_) return writeBaseNow(base);
+    return !behind() || writeQueued(base);
 }
 
-bool EditJournal::append(const ModelChange& change,
-                         const std::function<ModelSnapshot()>& snapshot, Kind kind,
+bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind kind,
                          Direction direction) {
     // Entries were lost: the model as it now is covers them and this change.
-    if (lostTrack_) return writeBaseNow(snapshot);
+    if (lostTrack_) return writeBaseNow(base);
     // Queued behind the ones that could not be written yet, and written with them in order.
     queued_.push_back(entryText(kind, change, direction));
     queuedBytes_ += queued_.back().size();
-    if (writeQueued(snapshot)) return true;
+    if (writeQueued(base)) return true;
     // Held in memory up to a bound; past it the next write is the whole model instead.
     if (queuedBytes_ > maxQueuedBytes) fallBehind();
     return false;

@@ -50,6 +50,20 @@ struct ModelSnapshot {
 // Text forms, one item a line, floats in shortest round-trip form. The readers take only
 // what the writers make; anything else gives nullopt.
 std::string writeSnapshot(const ModelSnapshot& s);
+// The same text for a model as it stands, written straight from its blocks, so that a
+// million blocks are never first copied into a ModelSnapshot: the snapshot's own fields,
+// and per group (blocks' order) its colour, name counter and centre.
+struct SnapshotSource {
+    std::string rootName;
+    int texture = 0;
+    glm::vec3 weightedAverage{0.0f};
+    glm::vec3 center{0.0f};
+    const ModelBlocks* blocks = nullptr;
+    const std::vector<engine::Color>* colours = nullptr;
+    const std::vector<glm::vec3>* centres = nullptr;
+    std::vector<std::string> groupNames;
+};
+std::string writeSnapshot(const SnapshotSource& s);
 std::optional<ModelSnapshot> readSnapshot(std::string_view text);
 // The change as played in `direction`: backwards, each step inverted, last to first.
 std::string writeChange(const ModelChange& change, Direction direction = Direction::Forward);
@@ -96,17 +110,30 @@ public:
     // entries so far stay as history before the new base (a restore that goes on with them).
     bool start(const ModelSnapshot& base, bool pending, const std::string& projectName,
                bool keepHistory = false);
+    // The same from the base's text (writeSnapshot).
+    bool start(std::string baseText, bool pending, const std::string& projectName,
+               bool keepHistory = false);
+    // The model as it now is, as its snapshot's text (called only when needed).
+    using BaseText = std::function<std::string()>;
     // Appends one change as played in `direction` (stored as its steps took effect, an undo's
     // inverted), in one transaction; `snapshot` gives the model as it
     // now is, called only when the journal folds. Waits at most lockWaitMs for another
     // program's lock. A change that cannot be written is not lost: it waits in memory
     // (behind()) and goes with the next write (append or catchUp), in order; past
     // maxQueuedBytes, or once entries were lost, the next write stores the whole model.
+    bool append(const ModelChange& change, const BaseText& base, Kind kind = Kind::New,
+                Direction direction = Direction::Forward);
     bool append(const ModelChange& change, const std::function<ModelSnapshot()>& snapshot,
-                Kind kind = Kind::New, Direction direction = Direction::Forward);
+                Kind kind = Kind::New, Direction direction = Direction::Forward) {
+        return append(change, BaseText([&snapshot] { return writeSnapshot(snapshot()); }), kind,
+                      direction);
+    }
     // While behind(): writes what waits (or the whole model from `snapshot`); true once the
     // journal holds everything again (also when it was not behind).
-    bool catchUp(const std::function<ModelSnapshot()>& snapshot);
+    bool catchUp(const BaseText& base);
+    bool catchUp(const std::function<ModelSnapshot()>& snapshot) {
+        return catchUp(BaseText([&snapshot] { return writeSnapshot(snapshot()); }));
+    }
     bool behind() const { return lostTrack_ || pendingStart_ || !queued_.empty(); }
     // What the journal wrote is gone (its file went away): the next write is the whole model.
     void fallBehind();
@@ -132,7 +159,7 @@ private:
     std::size_t baseBytes_ = 0;
     std::string token_;  // names this instance's base in the store ("journal:owner")
     int bases_ = 0;
-    bool writeQueued(const std::function<ModelSnapshot()>& snapshot);
+    bool writeQueued(const BaseText& base);
     bool writePendingStart();
     // A start() that could not be written yet: written before the changes queued after it.
     struct PendingStart {
@@ -142,7 +169,7 @@ private:
         bool keepHistory = false;
     };
     std::optional<PendingStart> pendingStart_;
-    bool writeBaseNow(const std::function<ModelSnapshot()>& snapshot);
+    bool writeBaseNow(const BaseText& base);
     std::vector<std::string> queued_;  // entry texts not in the store yet, oldest first
     std::size_t queuedBytes_ = 0;
     bool lostTrack_ = false;  // entries are missing: the next write is a whole base

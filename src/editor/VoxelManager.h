@@ -587,6 +587,8 @@ public:
     void replaceProject();
     bool recoveryShown() const;
     cw::ModelSnapshot snapshot() const;
+    // writeSnapshot(snapshot()), written straight from the blocks (what the journal stores).
+    std::string snapshotText() const;
     // Group i of the model as the snapshot holds it (its blocks from blocks()).
     cw::SnapshotGroup snapshotGroup(std::size_t i) const;
     // Rebuilds `s` into the empty model, exactly (names, counters, centres, poses).

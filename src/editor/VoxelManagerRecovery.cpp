@@ -40,6 +40,21 @@ cw::ModelSnapshot VoxelManager::snapshot() const {
     return s;
 }
 
+std::string VoxelManager::snapshotText() const {
+    const auto model = blocks();
+    cw::SnapshotSource s;
+    s.rootName = character->name();
+    s.texture = textureIdentifier;
+    s.weightedAverage = weightedAverage;
+    s.center = GlobalValues::center;
+    s.blocks = &model;
+    s.colours = &colorList;
+    s.centres = &centerofParent;
+    s.groupNames.reserve(character->childCount());
+    for (const auto& g : character->children()) s.groupNames.push_back(g->name());
+    return cw::writeSnapshot(s);
+}
+
 cw::SnapshotGroup VoxelManager::snapshotGroup(std::size_t i) const {
     const auto model = blocks();
     cw::SnapshotGroup sg;
@@ -92,7 +107,7 @@ void VoxelManager::startJournal() {
         }
     }
     releaseHeldInterstitial();  // nothing to ask (answered elsewhere meanwhile): it goes now
-    if (!j.start(snapshot(), false, GlobalValues::openProjectName))
+    if (!j.start(snapshotText(), false, GlobalValues::openProjectName))
         journalFailed("startJournal");
 }
 
@@ -118,7 +133,7 @@ void VoxelManager::catchUpJournal() {
     nextJournalTry_ = world().time() + 0.25;
     world().wakeAt(nextJournalTry_);
     if (!journalStore()) return;
-    if (j.catchUp([this] { return snapshot(); }))
+    if (j.catchUp(cw::EditJournal::BaseText([this] { return snapshotText(); })))
         world().get<engine::Storage>().setWriteProblem("");
     else
         journalFailed("catchUpJournal");
@@ -146,11 +161,11 @@ void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction di
     if (recoveryShown()) return;
     if (!journalStore()) return;
     bool ok = false;
-    auto model = [this] { return snapshot(); };
+    const cw::EditJournal::BaseText model = [this] { return snapshotText(); };
     // A whole model put in place (an import, its undo) is no list of steps: the journal
     // starts over from the model as it now is, still work that no save covers.
     if (change.replacement) {
-        ok = journal().start(snapshot(), true, GlobalValues::openProjectName);
+        ok = journal().start(snapshotText(), true, GlobalValues::openProjectName);
     } else {
         ok = journal().append(change, model, kind, direction);
     }
@@ -172,7 +187,7 @@ void VoxelManager::restoreWork() {
         world().log().write("restoreWork on '" + gameObject().name() +
                             "': the journal's base does not read");
         showProjectToast("Work could not be restored");
-        j.start(snapshot(), false, "");
+        j.start(snapshotText(), false, "");
         return;
     }
     buildSnapshot(contents->base);
@@ -210,7 +225,7 @@ void VoxelManager::restoreWork() {
     GlobalValues::openProjectName = journalProject;
     // The restored model becomes the journal's new base; it is still work no save covers.
     // Its entries stay, for the history of the next restore.
-    if (!j.start(snapshot(), true, journalProject, true))
+    if (!j.start(snapshotText(), true, journalProject, true))
         world().log().write("restoreWork: " + world().get<engine::Storage>().prefs().lastError());
     modelChanges.publish({}, cw::Direction::Forward, true);
 }
@@ -219,7 +234,7 @@ void VoxelManager::discardWork() {
     if (!recoveryShown()) return;
     recoveryPanel->setActive(false);
     releaseHeldInterstitial();
-    if (!journal().start(snapshot(), false, ""))
+    if (!journal().start(snapshotText(), false, ""))
         world().log().write("discardWork: " + world().get<engine::Storage>().prefs().lastError());
 }
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "LibraryFixture.h"
+#include "editor/EditJournal.h"
+#include "platform/core/GameObject.h"
 
 using namespace cw;
 using Json = nlohmann::ordered_json;
@@ -101,6 +103,21 @@ TEST_F(Recovery, RestoreBringsBackTheModelExactlyAndTheJournalGoesOn) {
 
 // A crash keeps the history: after the restore undo goes on where it stopped, step by step
 // through the same models, and redo comes back (also the step undone before the crash).
+// The journal's base is written straight from the blocks: the same text as the snapshot's,
+// turned, scaled and oddly named blocks included.
+TEST_F(Recovery, TheBaseWrittenFromTheBlocksIsTheSnapshotsText) {
+    edit();
+    engine::GameObject& block = root().child(0).child(0);
+    block.transform().setLocalRotation(glm::quat(0.0f, 0.0f, 1.0f, 0.0f));
+    block.transform().setLocalScale(glm::vec3(0.5f));
+    block.setName("name with spaces %");
+    const std::string text = vm().snapshotText();
+    EXPECT_EQ(text, writeSnapshot(vm().snapshot()));
+    const auto back = readSnapshot(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->groups.at(0).blocks.at(0).name, "name with spaces %");
+}
+
 TEST_F(Recovery, RestoreBringsBackTheUndoAndRedoSteps) {
     edit();  // ends with an undo: one redo step
     const Json top = model();
