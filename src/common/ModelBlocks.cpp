@@ -1,7 +1,7 @@
 #include "common/ModelBlocks.h"
 
+#include "common/GroupMaterial.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Renderer.h"
 
 namespace cw {
 
@@ -33,10 +33,7 @@ std::size_t SceneBlocks::blockCount(std::size_t group) const {
 }
 
 const engine::Material* SceneBlocks::material(std::size_t group) const {
-    const GameObject& g = root_.child(group);
-    if (!g.childCount()) return nullptr;
-    const auto* r = g.child(0).getComponent<engine::Renderer>();
-    return r ? r->material().get() : nullptr;
+    return GroupMaterial::of(root_.child(group)).get();
 }
 
 BlockPose SceneBlocks::groupPose(std::size_t group) const { return poseOf(root_.child(group)); }

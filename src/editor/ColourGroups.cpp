@@ -6,10 +6,10 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/NeedComponent.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 
 namespace cw {
 
@@ -68,8 +68,7 @@ GroupState ColourGroups::stateOf(GameObject& group) const {
     g.centre = m_.centres->at(i);
     g.name = group.name();
     g.pose = LocalPose::of(group);
-    if (group.childCount())
-        g.material = need<engine::Renderer>(group.child(0), "renderer").material();
+    if (group.childCount()) g.material = GroupMaterial::of(group);
     return g;
 }
 
@@ -78,6 +77,7 @@ ColourGroups::Created ColourGroups::create(const engine::Color& c) {
     m_.centres->emplace_back(0.0f);  // the next centre computation overwrites it
     auto material = newMaterial(c);
     GameObject& group = m_.world->instantiate(*m_.groupTemplate, m_.root, engine::Pose::KeepLocal);
+    GroupMaterial::set(group, material);
     writeCounter(group, static_cast<int>(group.childCount()));
     if (m_.swatches.insert) m_.swatches.insert(c, m_.colours->size() - 1);
     if (record_) {
@@ -169,7 +169,7 @@ std::shared_ptr<engine::Material> ColourGroups::newMaterial(const engine::Color&
 }
 
 std::shared_ptr<engine::Material> ColourGroups::materialOf(GameObject& group, int index) {
-    if (group.childCount()) return need<engine::Renderer>(group.child(0), "renderer").material();
+    if (auto own = GroupMaterial::of(group)) return own;
     for (const auto& [ref, material] : book_.pendingMaterials)
         if (ref.get() == &group) return material;
     // A group is never left empty by a change, so this is a group made earlier in this pass.
@@ -228,8 +228,9 @@ bool ColourGroups::apply(const ModelStep& s) {
             group.setName(g.name);
             group.setSiblingIndex(g.group);
             if (m_.swatches.insert) m_.swatches.insert(g.colour, changeIndex(g.group));
-            book_.pendingMaterials.emplace_back(group.ref(),
-                                                g.material ? g.material : newMaterial(g.colour));
+            auto material = g.material ? g.material : newMaterial(g.colour);
+            GroupMaterial::set(group, material);
+            book_.pendingMaterials.emplace_back(group.ref(), std::move(material));
             return true;
         }
         case K::GroupRemoved: {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/GroupMaterial.h"
 #include "editor/VoxelManager.h"
 #include "formats/VoxelModel.h"
 #include "platform/core/World.h"
@@ -36,9 +37,7 @@ bool atRootOrigin(const GameObject& group) {
 }
 
 std::shared_ptr<engine::Material> materialOf(const GameObject& group) {
-    if (!group.childCount()) return nullptr;
-    const auto* r = group.child(0).getComponent<engine::Renderer>();
-    return r ? r->material() : nullptr;
+    return GroupMaterial::of(group);
 }
 
 bool opaque(const engine::Material* m) { return !m || m->color().a >= 1.0f; }

@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/AlertTexts.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
@@ -24,7 +25,7 @@ const char* const kSelected = "Selected";
 const char* const kUnSelected = "UnSelected";
 
 std::shared_ptr<engine::Material> firstBlockMaterial(const GameObject& group) {
-    return group.child(0).getComponent<engine::Renderer>()->material();
+    return GroupMaterial::of(group);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ bool VoxelManager::pickPointA() {
     unSelectColorPicker();
     colorPalleteSelectedThroughPicker = true;
     // Only the current colour: the palette button follows when the panel shows the widget.
-    currentImage->color = child->getComponent<engine::Renderer>()->material()->color();
+    currentImage->color = GroupMaterial::of(*child->parent())->color();
     openColoringPanel();
     return true;
 }
@@ -152,7 +153,7 @@ void VoxelManager::changeColorofMultipleBlocks() {
     GameObject& g = *p_parent;
     if (isColorFirstTime) {
         // No group has c: recolour g in place. Its blocks share one material.
-        currentMaterial = child->getComponent<engine::Renderer>()->material();
+        currentMaterial = GroupMaterial::of(g);
         currentParent = g.ref();
         colourGroups().recolour(g, c);
         isColorFirstTime = false;

@@ -1,5 +1,6 @@
 // The tool button with its caption, the editor menu, the instruction panel, the grid switch
 // and the texture switch.
+#include "common/GroupMaterial.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -98,18 +99,15 @@ void VoxelManager::changeTexture() {
     cw::ModelStep step{cw::ModelStep::Kind::TextureSet};
     step.oldTexture = textureIdentifier;
     for (const auto& group : character->children())
-        step.oldTextures.push_back(
-            group->child(0).getComponent<engine::Renderer>()->material()->mainTexture());
+        step.oldTextures.push_back(GroupMaterial::of(*group)->mainTexture());
     step.oldTextures.push_back(colorMaterial->mainTexture());
     // Widened, so a texture number read from a record at the top of the range wraps instead of
     // overflowing; the signed remainder is the same.
     textureIdentifier =
         static_cast<int>((static_cast<long long>(textureIdentifier) + 1) % kTextureCount);
-    // A group's blocks share its material, so its first block stands for all of them.
-    for (const auto& group : character->children()) {
-        engine::Material& material = *group->child(0).getComponent<engine::Renderer>()->material();
-        material.setMainTexture(loadBlockTexture(textureIdentifier));
-    }
+    // A group's blocks share its material.
+    for (const auto& group : character->children())
+        GroupMaterial::of(*group)->setMainTexture(loadBlockTexture(textureIdentifier));
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
     step.newTexture = textureIdentifier;
     record(std::move(step));

@@ -7,6 +7,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/ColourGroups.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -95,6 +96,8 @@ TEST_F(Groups, CreateAndRemoveKeepGroupsListsAndSwatchesInStep) {
         ColourGroups::Created made = groups().create(c);
         EXPECT_EQ(made.group.name(), "0");
         EXPECT_EQ(made.material->color(), c);
+        // Kept on the group itself, which has no block to answer for it yet.
+        EXPECT_EQ(GroupMaterial::of(made.group), made.material);
         materials.push_back(made.material);
     }
     // Each group material is its own copy of the template, named by a serial.
@@ -198,6 +201,9 @@ TEST_F(Groups, TheirRecordsPlayBackwardsToTheStartAndForwardsToTheEnd) {
     EXPECT_EQ(seen(), start);
     for (const ModelStep& s : recorded.steps) ASSERT_TRUE(groups(false).apply(s));
     EXPECT_EQ(seen(), end);
+    // The groups made again keep the materials they were made with, before any block is back.
+    EXPECT_EQ(GroupMaterial::of(root.child(0)), a.material);
+    EXPECT_EQ(GroupMaterial::of(root.child(1)), b.material);
     // The steps of blocks are the owner's to play.
     ModelStep added{};
     added.kind = ModelStep::Kind::BlockAdded;
