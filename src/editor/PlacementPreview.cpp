@@ -3,6 +3,7 @@
 #include "common/GlobalValues.h"
 #include "editor/MirrorGuides.h"
 #include "editor/VoxelManager.h"
+#include "editor/tools/ShapeTools.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/CaptureService.h"
@@ -80,6 +81,12 @@ void PlacementPreview::onUpdate() {
     if (!input.hovering() || GlobalValues::isPanelOpen || GlobalValues::isUserUsingGesture ||
         ui.pointerOverUI(input.pointerPosition()) ||
         world().get<engine::ScreenCaptureService>().readBackPending()) {
+        hide();
+        return;
+    }
+    // A shape or a brush takes the taps and shows its own preview (ShapePreview).
+    if (const auto* shapes = vm.gameObject().getComponent<ShapeTools>();
+        shapes && shapes->takesTaps()) {
         hide();
         return;
     }

@@ -4,8 +4,9 @@
 // go (and one at each mirror image that would get a block), edged in a colour that stands out
 // from it (dark on light colours, white on dark ones), in erase and paint mode (and for
 // the pick tool) an outline around each block the click would act on. Touch input shows
-// nothing. It changes nothing of the model; its objects hang under the grid object in the
-// model root's frame and carry no collider. It shows only over the 3D view (never under a
+// nothing, and so does a shape other than single or a brush above 1 (ShapeTools takes those
+// taps and ShapePreview shows what they do). It changes nothing of the model; its objects
+// hang under the grid object in the model root's frame and carry no collider. It shows only over the 3D view (never under a
 // control or a panel) and never in a frame that is read back (a snapshot).
 #pragma once
 

@@ -1,6 +1,8 @@
 // The shape tools through the real editor: gestures from the session script's drags and taps
 // (or hand-made frames), their edits, undo steps, mirror images and the camera beside them.
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/EditorCommands.h"
@@ -389,4 +391,59 @@ TEST_F(Shapes, AFrameReadBackLeavesThePreviewOut) {
     EXPECT_FALSE(preview->handleShown());
     run("frames 1");
     EXPECT_TRUE(preview->handleShown());
+}
+
+TEST_F(Shapes, AMouseRestingOverTheViewShowsWhatAPressOfTheShapeStarts) {
+    // A 2 x 2 patch of taps, far row first (a box would leave its height handle over it).
+    run("tap-cell 0.5 1.5\ntap-cell 1.5 1.5\ntap-cell 0.5 0.5\ntap-cell 1.5 0.5\nwait 0.3");
+    const std::vector<glm::vec3> patch = {
+        {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 1.5f}, {1.5f, 0.0f, 0.5f}, {1.5f, 0.0f, 1.5f}};
+    for (const glm::vec3& c : patch) ASSERT_TRUE(vm().blockAtCell(c));
+    const glm::vec2 onGrid = cellPixel(-2.5f, 0.5f);
+    const glm::vec2 onTop = faceCentreOnScreen(world(), {0.5f, 0.0f, 0.5f}, "up");
+    struct Case {
+        const char* tool;
+        Modes mode;
+        std::vector<glm::vec3> grid, face;  // what shows over the grid, over the top face
+    };
+    const Case cases[] = {
+        {"box", Modes::Draw, {{-2.5f, 0.0f, 0.5f}}, {{0.5f, 1.0f, 0.5f}}},
+        {"line", Modes::Draw, {{-2.5f, 0.0f, 0.5f}}, {{0.5f, 1.0f, 0.5f}}},
+        {"box", Modes::Erase, {}, {{0.5f, 0.0f, 0.5f}}},
+        {"line", Modes::singleBlockColor, {}, {{0.5f, 0.0f, 0.5f}}},
+        {"fill", Modes::Draw, {}, {}},  // open on every side: the fill would be refused
+        {"fill", Modes::Erase, {}, patch},
+        {"extrude", Modes::Draw, {}, patch},
+        {"extrude", Modes::Erase, {}, patch},
+    };
+    useColour(kRed);  // paints change the patch
+    auto sorted = [](std::vector<glm::vec3> v) {
+        std::sort(v.begin(), v.end(), [](const glm::vec3& a, const glm::vec3& b) {
+            return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+        });
+        return v;
+    };
+    const auto* preview = world().find("shapePreview")->getComponent<ShapePreview>();
+    const std::string before = record();
+    for (const Case& c : cases) {
+        mode(c.mode);
+        run(std::string("tool ") + c.tool);
+        for (const auto& [at, want] : {std::pair{onGrid, c.grid}, std::pair{onTop, c.face}}) {
+            SCOPED_TRACE(std::string(c.tool) + " in " + std::string(modeName(c.mode)) +
+                         (at == onGrid ? " over the grid" : " over the face"));
+            run("hover " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 2");
+            EXPECT_EQ(sorted(tools().pending().cells), sorted(want));
+            const bool adds = tools().pending().action == ShapeEdit::Action::Add;
+            EXPECT_EQ(preview->ghostCells(), adds ? want.size() : 0u);
+            EXPECT_EQ(preview->framedBlocks(), adds ? 0u : want.size());
+            // The single block of a plain tap is not shown beside it.
+            EXPECT_TRUE(state()["preview"].is_null());
+        }
+    }
+    EXPECT_EQ(record(), before);
+    // Back to single: the tap's own preview again, and nothing of the shapes.
+    mode(Modes::Draw);
+    run("tool single\nhover " + std::to_string(onGrid.x) + " " + std::to_string(onGrid.y));
+    EXPECT_EQ(state()["preview"], nlohmann::json::array({-2.5, 0.0, 0.5}));
+    EXPECT_TRUE(tools().pending().empty());
 }

@@ -687,6 +687,48 @@ void ShapeTools::hoverBrush(glm::vec2 pixel) {
     hovered_ = key;
 }
 
+bool ShapeTools::startsOn(const Aim& a) const {
+    if (a.kind == Aim::Kind::None) return false;
+    if (tool == ToolShape::Extrude) return a.kind == Aim::Kind::Face;
+    // Erasing and painting fills act on blocks, not on the grid.
+    if (tool == ToolShape::Fill)
+        return a.kind == Aim::Kind::Face || action() == ShapeEdit::Action::Add;
+    return true;
+}
+
+void ShapeTools::hoverShape(glm::vec2 pixel) {
+    // Over the height handle a press raises the box: the handle itself shows that.
+    const Aim a = onHandle(pixel) ? Aim{} : aimAt(pixel);
+    if (!startsOn(a)) {
+        if (!pending_.empty() || hovered_) clearPending();
+        return;
+    }
+    const std::pair<Cell, Cell> key{anchorOf(a), a.normal};
+    if (hovered_ && *hovered_ == key) return;
+    hovered_ = key;
+    if (tool != ToolShape::Extrude) {
+        // What a press here starts with: a box's or a line's first cell, a fill's region (none
+        // where the fill would be refused).
+        setPending(plan(tool, a, pixel).edit);
+        return;
+    }
+    // An extrude's press moves nothing yet: the blocks whose faces the drag would pull, framed.
+    VoxelManager& vm = *editor;
+    GameObject& group = *a.blockRef->parent();
+    shapes::CellSet same;
+    for (const auto& b : group.children()) same.insert(shapes::cellAt(vm.cellOf(*b)));
+    const auto occupied = [&vm](const Cell& c) {
+        return vm.blockAtCell(shapes::positionOf(c)) != nullptr;
+    };
+    ShapeEdit edit;
+    edit.action = ShapeEdit::Action::Paint;
+    for (const Cell& c : shapes::extrudeFaces(
+             a.block, a.normal, [&](const Cell& c) { return same.count(c) > 0; }, occupied))
+        edit.cells.push_back(shapes::positionOf(c));
+    pending_ = std::move(edit);
+    ++pendingVersion_;
+}
+
 void ShapeTools::onUpdate() {
     if (!editor) return;
     showBar();
@@ -772,12 +814,7 @@ void ShapeTools::onUpdate() {
         clearPending();
     } else if (gate && input.pressedThisFrame() && input.touchCount() == 1) {
         const Aim a = aimAt(input.pointerPosition());
-        const bool starts = tool == ToolShape::Extrude ? a.kind == Aim::Kind::Face
-                            : tool == ToolShape::Select ? a.kind != Aim::Kind::None
-                                                       : a.kind != Aim::Kind::None &&
-                                                             (a.kind == Aim::Kind::Face ||
-                                                              action() == ShapeEdit::Action::Add ||
-                                                              tool != ToolShape::Fill);
+        const bool starts = startsOn(a);
         if (starts && tool == ToolShape::Select) {
             drag_ = Drag{tool, a, input.pointerPosition(), input.pointerPosition()};
             GlobalValues::isShapeDragging = true;
@@ -799,6 +836,11 @@ void ShapeTools::onUpdate() {
                aimAt(input.pointerPosition()).kind == Aim::Kind::None) {
         // A tap beside the grid says so, as the tap handler's does.
         editor->showAertMessage(kOutsideGrid);
+    } else if (tool != ToolShape::Select && input.hovering() && !GlobalValues::isUserUsingGesture &&
+               !world().get<engine::UI>().pointerOverUI(input.pointerPosition())) {
+        hoverShape(input.pointerPosition());
+    } else if (hovered_) {
+        clearPending();
     }
 }
 

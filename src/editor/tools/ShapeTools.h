@@ -8,8 +8,9 @@
 // and a second finger cancels the shape. The release makes one change (VoxelManager::
 // applyShapeEdit, through the editor's edit plan): one undo step, mirrored, in the order
 // editCells gives.
-// While a drag runs (and for a brush, while the mouse hovers), pending() holds the cells the
-// release would change; ShapePreview draws them.
+// While a drag runs, pending() holds the cells the release would change; while the mouse
+// hovers, what a press there would start with (a brush's square, a box's or a line's first
+// cell, a fill's region, the blocks an extrude would pull); ShapePreview draws them.
 #pragma once
 
 #include <cstdint>
@@ -198,6 +199,11 @@ private:
     void finish(glm::vec2 pixel);
     void brushTap(glm::vec2 pixel);
     void hoverBrush(glm::vec2 pixel);
+    // A shape other than single (and not select) under a resting mouse: what a press there
+    // would start (ShapePreview draws it); the tap handler's single-block preview stays off.
+    void hoverShape(glm::vec2 pixel);
+    // Whether a press on `a` starts the chosen shape's gesture.
+    bool startsOn(const Aim& a) const;
     void setPending(ShapeEdit edit);
     void clearPending();
     // The cell a gesture starts from: the cell in front of the face for an add, the block
