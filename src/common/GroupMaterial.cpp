@@ -6,13 +6,13 @@
 namespace cw {
 
 std::shared_ptr<engine::Material> GroupMaterial::of(const engine::GameObject& group) {
-    // While blocks carry renderers, a replayed change may hand them a material of its own
-    // record: theirs is the one drawn, so it comes first.
+    if (const auto* own = group.getComponent<GroupMaterial>(); own && own->material)
+        return own->material;
+    // A group made before it kept its own: its blocks' renderers hold the shared one.
     if (group.childCount())
         if (const auto* r = group.child(0).getComponent<engine::Renderer>(); r && r->material())
             return r->material();
-    const auto* own = group.getComponent<GroupMaterial>();
-    return own ? own->material : nullptr;
+    return nullptr;
 }
 
 void GroupMaterial::set(engine::GameObject& group, std::shared_ptr<engine::Material> material) {

@@ -1,7 +1,6 @@
 // A colour group's material, kept on the group itself (set where a group is made or replayed),
-// and the one place that answers "which material is this group's?". While blocks still carry
-// renderers their shared material answers first; the group's own answers for a group that has
-// no block yet. Groups read from a record or from recovered work carry none yet.
+// and the one place that answers "which material is this group's?". Every way a group comes
+// about (made, replayed, read from a record, an import or recovered work) sets it.
 #pragma once
 
 #include <memory>
@@ -19,7 +18,7 @@ class GroupMaterial : public engine::Cloneable<GroupMaterial> {
 public:
     std::shared_ptr<engine::Material> material;
 
-    // The material of `group`: its first block's renderer's, else its GroupMaterial's, else null.
+    // The material of `group`: its GroupMaterial's, else its first block's renderer's, else null.
     static std::shared_ptr<engine::Material> of(const engine::GameObject& group);
     // Keeps `material` on `group`, adding the component when the group has none.
     static void set(engine::GameObject& group, std::shared_ptr<engine::Material> material);

@@ -68,7 +68,9 @@ GroupState ColourGroups::stateOf(GameObject& group) const {
     g.centre = m_.centres->at(i);
     g.name = group.name();
     g.pose = LocalPose::of(group);
-    if (group.childCount()) g.material = GroupMaterial::of(group);
+    // Also for an empty group (a merge empties one before it goes), so that bringing it
+    // back brings back the material its blocks come back to.
+    g.material = GroupMaterial::of(group);
     return g;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/ModelReplacement.h"
 #include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
@@ -22,6 +23,12 @@ using engine::GameObject;
 namespace {
 
 std::size_t at(int index) { return changeIndex(index); }
+
+// A group's blocks share its material: a block played back with the material it was recorded
+// with hands it to its group (the same one, but for a group brought back without its own).
+void takeMaterial(GameObject& group, const std::shared_ptr<engine::Material>& material) {
+    if (GroupMaterial::of(group) != material) GroupMaterial::set(group, material);
+}
 
 }  // namespace
 
@@ -133,6 +140,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             const cw::BlockState& b = s.block;
             GameObject& group = character->child(at(b.group));
             auto material = b.material ? b.material : groupMaterial(group, b.group);
+            takeMaterial(group, material);
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
             need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             b.pose.applyTo(block);
@@ -151,6 +159,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
             GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
             GameObject& target = character->child(at(s.to.group));
             auto material = s.to.material ? s.to.material : groupMaterial(target, s.to.group);
+            takeMaterial(target, material);
             const glm::vec3 from = cellOf(block);
             block.setParent(&target, false);
             block.setSiblingIndex(s.to.index);

@@ -5,6 +5,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/NeedComponent.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
@@ -48,6 +49,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
         currentParent = group.ref();
         writeCounter(group, static_cast<int>(group.childCount()));
         currentMaterial = newGroupMaterial(g.colour);
+        GroupMaterial::set(group, currentMaterial);
         colorList.push_back(g.colour);
         centerofParent.emplace_back(0.0f);
         addSwatch(g.colour);
@@ -92,7 +94,7 @@ void VoxelManager::finishModelLoad() {
     if (current >= 0) {
         GameObject& group = character->child(static_cast<std::size_t>(current));
         currentParent = group.ref();
-        currentMaterial = need<engine::Renderer>(group.child(0), "renderer").material();
+        currentMaterial = GroupMaterial::of(group);
         isColorFirstTime = false;
     } else {
         currentParent = {};

@@ -4,6 +4,7 @@
 
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -78,6 +79,7 @@ void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
         group.transform().setLocalPose(sg.pose.position, sg.pose.rotation, sg.pose.scale);
         group.setName(sg.name);
         auto material = newGroupMaterial(sg.colour);
+        GroupMaterial::set(group, material);
         colorList.push_back(sg.colour);
         centerofParent.push_back(sg.centre);
         addSwatch(sg.colour);
