@@ -13,9 +13,10 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 // The cells' frame shifted half a cell up, where cell c spans [c, c + 1] on every axis.
 constexpr double kLift[3] = {0.0, 0.5, 0.0};
 
-// The cell a ray that never moves along an axis runs in, on that axis: the one below the
-// plane when it runs exactly in a plane between cells.
-double alongside(double o) { return std::ceil(o) - 1.0; }
+// The cell a ray that never moves along an axis runs in, on that axis: the one above the
+// plane when it runs exactly in a plane between cells, as the grid's cell under a point is
+// found (floor), so a tap that put a block on the grid finds that block when tapped again.
+double alongside(double o) { return std::floor(o); }
 
 }  // namespace
 

@@ -100,10 +100,10 @@ TEST(CellCast, MissesStopAtTheBox) {
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, 0, -1}));
     EXPECT_FALSE(cells.cast({-5.0f, 0.0f, 1.5f}, {1, 0, 0.01f}));
     EXPECT_FALSE(cells.cast({0.5f, 9.0f, -3.0f}, {0, 0, 1}));
-    // Exactly in the plane of the block's left face it runs in the cells below the plane, on
-    // the left of the block.
-    EXPECT_FALSE(cells.cast({0.0f, 0.0f, -3.0f}, {0, 0, 1}));
-    EXPECT_FALSE(cells.cast({0.0f, 4.0f, -4.0f}, {0, -1, 1}));
+    // Exactly in the plane of the block's right face it runs in the cells above the plane, on
+    // the right of the block.
+    EXPECT_FALSE(cells.cast({1.0f, 0.0f, -3.0f}, {0, 0, 1}));
+    EXPECT_FALSE(cells.cast({1.0f, 4.0f, -4.0f}, {0, -1, 1}));
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, 0, 0}));
     EXPECT_FALSE(cells.cast({0.5f, 0.0f, -3.0f}, {0, NAN, 1}));
     // An empty model, and a hit beyond the longest distance asked for.
@@ -116,22 +116,30 @@ TEST(CellCast, MissesStopAtTheBox) {
     EXPECT_EQ(castCells({0.5f, 0.0f, -3.0f}, {0, 0, 1}, wide, cells.query())->cell, glm::ivec3(0));
 }
 
-TEST(CellCast, InAPlaneBetweenCellsItRunsInTheLowerOnes) {
+TEST(CellCast, InAPlaneBetweenCellsItRunsInTheUpperOnes) {
+    // As the grid's cell under a point is found (floor): a ray down the plane between two
+    // columns meets the blocks a tap there put on the grid.
     Cells cells;
     cells.add({0, 0, 0});
     cells.add({-1, 1, 0});
-    // Along the block's top face: in the block's layer, through its back face.
-    auto hit = cells.cast({0.5f, 0.5f, -3.0f}, {0, 0, 1});
+    // Along the block's bottom face: in the block's layer, through its back face.
+    auto hit = cells.cast({0.5f, -0.5f, -3.0f}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->cell, glm::ivec3(0, 0, 0));
     EXPECT_EQ(hit->normal, glm::ivec3(0, 0, -1));
-    // Down the plane between the two columns: in the left one, onto the upper block's top.
+    // Along its top face: in the layer above, which is empty there.
+    EXPECT_FALSE(cells.cast({0.5f, 0.5f, -3.0f}, {0, 0, 1}));
+    // Down the plane between the two columns: in the right one, onto the lower block's top.
     hit = cells.cast({0.0f, 5.0f, 0.5f}, {0, -1, 0});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->cell, glm::ivec3(-1, 1, 0));
+    EXPECT_EQ(hit->cell, glm::ivec3(0, 0, 0));
     EXPECT_EQ(hit->normal, glm::ivec3(0, 1, 0));
-    // On the box's own lower boundary plane: outside it.
-    EXPECT_FALSE(cells.cast({-1.0f, 5.0f, 0.5f}, {0, -1, 0}));
+    // Down the plane on the left of the upper block: in its column.
+    hit = cells.cast({-1.0f, 5.0f, 0.5f}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->cell, glm::ivec3(-1, 1, 0));
+    // On the box's own upper boundary plane: outside it.
+    EXPECT_FALSE(cells.cast({1.0f, 5.0f, 0.5f}, {0, -1, 0}));
 }
 
 TEST(CellCast, StartingInsideABlockPassesOverIt) {

@@ -237,15 +237,21 @@ TEST_F(EditSteps, PaintThatChangesNothingAlertsOnceAndRecordsNothing) {
     cellsHeld();
 }
 
-TEST_F(EditSteps, ATapAtABlocksCornerAddsNothingAndThePreviewShowsNothing) {
-    // The screen point of the block's corner: the ray grazes it and meets the grid under it.
-    run("tap-cell 0.5 0.5\nwait 0.3\ntap 270 480\nwait 0.3");
-    const auto s = state();
-    EXPECT_EQ(s["root"], "1");
-    EXPECT_EQ(s["undo"], 1);
-    EXPECT_EQ(s["alert"], "");
+TEST_F(EditSteps, ATapAtABlocksEdgeMeetsTheBlockTheGridPutThere) {
+    // The middle of the unturned view: its ray runs exactly in the plane of the block's left
+    // face. The grid put the block on the right of that plane, and the cell walk looks there
+    // too, so a second tap at the same point adds on the face it meets, never into the cell.
+    run("tap 270 480\nwait 0.3");
+    const auto first = state()["groups"];
     run("hover 270 480\nframes 2");
-    EXPECT_TRUE(state()["preview"].is_null());
+    EXPECT_FALSE(state()["preview"].is_null());
+    run("tap 270 480\nwait 0.3");
+    const auto s = state();
+    EXPECT_EQ(s["root"], "2");
+    EXPECT_EQ(s["undo"], 2);
+    EXPECT_EQ(s["alert"], "");
+    EXPECT_EQ(first.size(), 1u);
+    cellsHeld();
     // A block that has only begun to grow in holds its cell already.
     vm().edit({EditKind::Add, {{3.5f, 0, 0.5f}}});
     EXPECT_TRUE(plan(EditKind::Add, {{3.5f, 0, 0.5f}}).empty());
