@@ -57,12 +57,18 @@ GameObject& viewCorner(engine::World& w, GameObject& canvas) {
     return corner;
 }
 
-// The top bar's controls in a column: back first, the mode indicator last (its caption shows
-// beside it, over the view).
-void columnOrder(GameObject& topBar) {
-    if (GameObject* back = topBar.findChild("back")) back->setSiblingIndex(0);
-    if (GameObject* indicator = topBar.findChild("selectedModeObject"))
-        indicator->setSiblingIndex(static_cast<int>(topBar.childCount()) - 1);
+// The top bar's children in the order its bar lays them out. In portrait a row: back, the
+// shape chooser, the mode indicator, undo, redo, the menu, spread along the bar, so controls
+// grown to a phone's touch size keep clear of the indicator (it is no control). In landscape
+// a column: back first, the mode indicator last (its caption shows beside it, over the view).
+void barOrder(GameObject& topBar, bool landscape) {
+    static const char* const kRow[] = {"back", "openShapeChooser", "selectedModeObject",
+                                       "undo", "redo", "openandCloseMenu"};
+    static const char* const kColumn[] = {"back", "openandCloseMenu", "undo", "redo",
+                                          "openShapeChooser", "selectedModeObject"};
+    int at = 0;
+    for (const char* name : landscape ? kColumn : kRow)
+        if (GameObject* o = topBar.findChild(name)) o->setSiblingIndex(at++);
 }
 
 // The shown snapshot keeps its proportions inside its frame (as the snapshot panel fits it).
@@ -101,18 +107,19 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
                               {kColumn, -2 * kMargin}));
     layouts.add(toolbar, place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - kColumn * 0.5f, 0},
                                {kColumn, -2 * kMargin}));
-    columnOrder(topBar);
-    auto& topColumn = topBar.addComponent<engine::BarLayout>();
-    topColumn.axis = engine::BarLayout::Axis::Column;
-    topColumn.padding = 12.0f;
-    topColumn.setEnabled(false);
+    auto& topRow = topBar.addComponent<engine::BarLayout>();
+    topRow.padding = 12.0f;
     auto* toolRow = toolbar.getComponent<engine::BarLayout>();
-    layouts.onTurn([topColumn = engine::Ref<engine::BarLayout>(topColumn),
-                    toolRow = engine::Ref<engine::BarLayout>(toolRow)](bool landscape) {
-        if (topColumn) topColumn->setEnabled(landscape);
-        if (toolRow)
-            toolRow->axis =
-                landscape ? engine::BarLayout::Axis::Column : engine::BarLayout::Axis::Row;
+    const auto axis = [](bool landscape) {
+        return landscape ? engine::BarLayout::Axis::Column : engine::BarLayout::Axis::Row;
+    };
+    layouts.onTurn([topRow = engine::Ref<engine::BarLayout>(topRow),
+                    toolRow = engine::Ref<engine::BarLayout>(toolRow), axis](bool landscape) {
+        if (topRow) {
+            topRow->axis = axis(landscape);
+            barOrder(topRow->gameObject(), landscape);
+        }
+        if (toolRow) toolRow->axis = axis(landscape);
     });
     if (GameObject* indicator = topBar.findChild("selectedModeObject"))
         if (GameObject* caption = indicator->findChild("modeCaption"))

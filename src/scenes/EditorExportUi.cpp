@@ -73,7 +73,7 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
     engine::GameObject& chooser =
         ui::box(w, *vm.canvasOne, "exportChooser", ui::stretch({0, 0}, {1, 1}),
                 engine::Color{0.05f, 0.07f, 0.1f, 0.45f}, true, 0.0f);
-    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {380, 476}),
+    engine::GameObject& card = ui::box(w, chooser, "card", ui::at({0.5f, 0.5f}, {0, 0}, {380, 528}),
                                        engine::Color{1, 1, 1, 1}, true, 20.0f);
     ui::label(w, card, "title", ui::stretch({0, 1}, {1, 1}, {0, -40}, {-40, 48}), "Export as",
               26.0f);
@@ -86,10 +86,10 @@ void buildEditorExportUi(engine::World& w, VoxelManager& vm) {
                    {"exportVox", "MagicaVoxel (.vox)"}};
     // Each choice exports, then closes the chooser, which has done its job; the export
     // operations themselves never touch it (a key reaches them too). A column from 88 below
-    // the card's top, 12 between the choices; grown to a phone's least touch size, they keep
-    // to the column and clear of Cancel.
+    // the card's top, tall enough that the four choices grown to a phone's least touch size
+    // (72 reference px at 720 px and 320 dpi) still have 12 between them and clear Cancel.
     engine::GameObject& column = ui::element(
-        w, card, "choices", ui::stretch({0, 1}, {1, 1}, {0, -88.0f - 108.0f}, {0, 216}));
+        w, card, "choices", ui::stretch({0, 1}, {1, 1}, {0, -88.0f - 164.0f}, {0, 328}));
     auto& bar = column.addComponent<engine::BarLayout>();
     bar.axis = engine::BarLayout::Axis::Column;
     bar.padding = 0.0f;

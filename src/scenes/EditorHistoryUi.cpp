@@ -23,7 +23,8 @@ const engine::Color kVeil{0.08f, 0.1f, 0.14f, 0.55f};
 
 void arrowButton(World& w, GameObject& bar, VoxelManager& vm, const char* operation,
                  float rightInset) {
-    // In a row with the menu button at the right end; grown on a phone, the row keeps its gaps.
+    // In a row with the menu button at the right end (the top bar's BarLayout places them,
+    // EditorDeskLayout).
     engine::RectLayout place = ui::at({1, 0.5f}, {-rightInset, 0}, {60, 60});
     place.offsetGrows = true;
     GameObject& o = ui::button(w, bar, place, vm, operation, "").gameObject();

@@ -14,7 +14,10 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kGap = 8.0f;
+constexpr float kGap = 12.0f;
+// Room for the two rows of buttons grown to a phone's least touch size (72 reference px at
+// 720 px and 320 dpi), so they keep apart and clear of the picture.
+constexpr float kGrowRoom = 16.0f;
 const engine::Color kQuiet{0.45f, 0.48f, 0.55f, 1.0f};
 
 }  // namespace
@@ -27,8 +30,8 @@ void buildEditorRenderUi(engine::World& w, VoxelManager& vm) {
     // The row sits above the panel's bottom buttons; the panel grows downward by it, keeping
     // the top bar's controls in sight (its foot stays above Reset and the toolbar).
     if (auto* layout = panel.getComponent<engine::RectLayout>()) {
-        layout->size.y += ui::kTouch + kGap;
-        layout->offset.y -= (ui::kTouch + kGap) * 0.5f;
+        layout->size.y += ui::kTouch + kGap + kGrowRoom;
+        layout->offset.y -= (ui::kTouch + kGap + kGrowRoom) * 0.5f;
     }
     const float rowY = 24.0f + ui::kTouch + kGap;
     GameObject& start = ui::element(w, panel, "renderControls",

@@ -139,7 +139,8 @@ void buildCanvas(World& w, VoxelManager& vm) {
     menu.setActive(false);
     vm.menuPanel = menu.ref();
 
-    // The top bar: back on the left, the mode indicator in the middle, the menu on the right.
+    // The top bar: back on the left, the mode indicator in the middle, the menu on the right
+    // (laid out as a row by EditorDeskLayout).
     ui::box(w, canvas, "topBar", ui::stretch({0, 1}, {1, 1}, {0, -46}, {-16, 76}), ui::kBar, true,
             20.0f);
 }

@@ -140,8 +140,8 @@ void buildTopBar(World& w, VoxelManager& vm, GameObject& bar) {
     caption.setActive(false);
     vm.selectedModeObject = indicator.ref();
 
-    // Undo and redo stand left of it (EditorHistoryUi): grown to the least touch size on a
-    // phone, the three keep their gaps.
+    // Undo and redo stand left of it (EditorHistoryUi); the bar spreads them all
+    // (EditorDeskLayout).
     engine::RectLayout menuPlace = ui::at({1, 0.5f}, {-8, 0}, {60, 60});
     menuPlace.offsetGrows = true;
     iconButton(w, bar, menuPlace, vm, "openandCloseMenu", "menu");

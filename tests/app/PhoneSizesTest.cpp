@@ -1,8 +1,10 @@
 // Both scenes, their panels open one by one, on phone screens of known density with system
 // bars at the edges: every control a finger can reach is at least 48 dp on each side, none
-// lies under the insets, and no two reachable controls on one panel overlap.
+// lies under the insets, no two reachable controls on one panel overlap or touch, and no
+// icon or text that only informs (the mode icon) lies under a control of its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "app/AppWorld.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "support/TempDir.h"
 
@@ -73,6 +77,28 @@ bool ancestorOf(const engine::GameObject& a, const engine::GameObject& b) {
     return false;
 }
 
+// The icons and texts that show on screen without being a control or part of one.
+void informers(const engine::GameObject& obj, bool inControl,
+               std::vector<const engine::GameObject*>& out) {
+    if (!obj.activeSelf()) return;
+    const bool control = inControl || obj.getComponent<engine::Button>() != nullptr;
+    const auto* image = obj.getComponent<engine::Image>();
+    const auto* text = obj.getComponent<engine::Text>();
+    const bool shows = (image && image->enabled() && image->sprite && image->color.a > 0.0f &&
+                        !image->catchesPresses) ||
+                       (text && text->enabled() && !text->text().empty() && text->color.a > 0.0f);
+    if (!control && shows) out.push_back(&obj);
+    for (const auto& c : obj.children()) informers(*c, control, out);
+}
+
+// How far apart two rects are: the larger of the gaps along x and along y (negative when
+// they overlap on both).
+float apart(const engine::Rect& a, const engine::Rect& b) {
+    const float x = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
+    const float y = std::max(a.min.y - b.max.y, b.min.y - a.max.y);
+    return std::max(x, y);
+}
+
 class PhoneSizes : public ::testing::TestWithParam<Phone> {};
 
 TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
@@ -89,7 +115,8 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
     std::ostringstream out;
     ScriptRunner runner(*world, out);
     addAppCommands(runner);
-    const float least = 48.0f * phone.dpi / 160.0f - 0.01f;
+    const float dp = phone.dpi / 160.0f;
+    const float least = 48.0f * dp - 0.01f;
     const auto& ui = world->get<engine::UI>();
     for (const auto& [what, script] : kSteps) {
         SCOPED_TRACE(what);
@@ -123,9 +150,31 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
                 if (ancestorOf(*a.object, *b.object) || ancestorOf(*b.object, *a.object) ||
                     panelOf(*a.object) != panelOf(*b.object))
                     continue;
-                const glm::vec2 overlap = a.rect.intersect(b.rect).size();
-                EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
-                    << a.object->name() << " overlaps " << b.object->name() << " by "
+                // Apart by at least a dp: two controls that touch read as one.
+                EXPECT_GE(apart(a.rect, b.rect), dp - 0.01f)
+                    << a.object->name() << " and " << b.object->name() << " are "
+                    << apart(a.rect, b.rect) << " px apart";
+            }
+        std::vector<const engine::GameObject*> shown;
+        for (const auto& root : world->roots()) informers(*root, false, shown);
+        // On a bar or a panel (the canvas's own decorations stand behind everything), a
+        // control either keeps off an informer or lies wholly on it or on the frame that holds
+        // it (a switch over a picture).
+        auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+            return in.min.x >= out.min.x - 0.5f && in.max.x <= out.max.x + 0.5f &&
+                   in.min.y >= out.min.y - 0.5f && in.max.y <= out.max.y + 0.5f;
+        };
+        for (const engine::GameObject* info : shown)
+            for (const auto* c : reachable) {
+                const engine::GameObject* panel = panelOf(*info);
+                if (!panel || !panel->parent() || panel != panelOf(*c->object)) continue;
+                const engine::Rect r = ui.screenRect(*info);
+                const glm::vec2 overlap = r.intersect(c->rect).size();
+                const bool onIt =
+                    inside(c->rect, r) || (info->parent() != panel &&
+                                           inside(c->rect, ui.screenRect(*info->parent())));
+                EXPECT_TRUE(onIt || overlap.x <= 0.5f || overlap.y <= 0.5f)
+                    << info->name() << " lies under " << c->object->name() << " by "
                     << overlap.x << " x " << overlap.y;
             }
     }
