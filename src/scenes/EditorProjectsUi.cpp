@@ -131,14 +131,16 @@ void buildEditorProjectsUi(World& w, VoxelManager& vm) {
     buildSavePanel(w, vm, canvas);
     buildNewProjectPanel(w, vm, canvas);
 
-    // Toasts draw above every panel of the editor, whichever builder made it last.
+    // Toasts draw above every panel of the editor, whichever builder made it last. They stand
+    // over the view, above Frame and Reset (grown to a phone's touch size too) and the alert
+    // line, one over the other, so none covers a control.
     GameObject& toasts = w.create("toastCanvas");
     toasts.addComponent<engine::Canvas>().sortOrder = 10;
-    buildToast<ToastTwo>(w, toasts, "ToastTwo", 200);
-    buildToast<ToastOne>(w, toasts, "ToastOne", 266);
+    buildToast<ToastTwo>(w, toasts, "ToastTwo", 260);
+    buildToast<ToastOne>(w, toasts, "ToastOne", 326);
 
     // After a delete, for a few seconds: the news and the control that takes it back.
-    GameObject& deleted = ui::box(w, toasts, "deletedToast", ui::at({0.5f, 0}, {0, 120}, {440, 72}),
+    GameObject& deleted = ui::box(w, toasts, "deletedToast", ui::at({0.5f, 0}, {0, 392}, {440, 72}),
                                   kToast, false, 28.0f);
     engine::Text& text = ui::label(w, deleted, "toast_Text",
                                    ui::stretch({0, 0}, {1, 1}, {-70, 0}, {-164, 0}),

@@ -180,10 +180,61 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
     }
 }
 
+// The editor's toasts, all shown at once over the editor: none covers a control of the
+// canvas below, nor another toast.
+TEST_P(PhoneSizes, ToastsCoverNoControl) {
+    const Phone phone = GetParam();
+    engine::test::TempDir dir("phone_toasts");
+    AppOptions options;
+    options.dataDir = dir.path();
+    options.screenWidth = phone.width;
+    options.screenHeight = phone.height;
+    options.dpi = phone.dpi;
+    options.insetTop = phone.insetTop;
+    options.insetBottom = phone.insetBottom;
+    auto world = makeAppWorld(options);
+    std::ostringstream out;
+    ScriptRunner runner(*world, out);
+    addAppCommands(runner);
+    ASSERT_TRUE(runner.runText("scene Home\nclick start\nframes 30\ntap-cell 0.5 0.5", "t"))
+        << runner.error();
+    std::vector<engine::GameObject*> toasts;
+    for (const char* name : {"ToastOne", "ToastTwo"}) {
+        engine::GameObject* toast = world->find(name);
+        ASSERT_TRUE(toast) << name;
+        toasts.push_back(&toast->child(0));
+    }
+    engine::GameObject* canvas = world->find("toastCanvas");
+    ASSERT_TRUE(canvas);
+    engine::GameObject* deleted = canvas->findChild("deletedToast");  // hidden: not found by name
+    ASSERT_TRUE(deleted);
+    toasts.push_back(deleted);
+    for (engine::GameObject* t : toasts) t->setActive(true);
+    ASSERT_TRUE(runner.runText("frames 1", "t")) << runner.error();
+    const auto& ui = world->get<engine::UI>();
+    for (std::size_t i = 0; i < toasts.size(); ++i) {
+        const engine::Rect r = ui.screenRect(*toasts[i]);
+        for (const auto& c : ui.activeControls()) {
+            if (ancestorOf(*toasts[i], *c.object)) continue;  // the toast's own Undo
+            const glm::vec2 overlap = r.intersect(c.rect).size();
+            EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                << toasts[i]->parent()->name() << "/" << toasts[i]->name() << " covers "
+                << c.object->name();
+        }
+        for (std::size_t j = i + 1; j < toasts.size(); ++j) {
+            const glm::vec2 overlap = r.intersect(ui.screenRect(*toasts[j])).size();
+            EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                << toasts[i]->name() << " covers " << toasts[j]->name();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneSizes,
                          ::testing::Values(Phone{1080, 2340, 420, 126, 63},
                                            Phone{720, 1600, 320, 96, 48},
-                                           Phone{1440, 3200, 560, 168, 84}));
+                                           Phone{1440, 3200, 560, 168, 84},
+                                           // the reference screen, sizes as drawn
+                                           Phone{540, 960, 160, 0, 0}));
 
 // Without a density the controls keep their reference sizes: the layout of every golden run.
 TEST(PhoneSizes, WithoutADensityTheReferenceSizesHold) {
