@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/LandscapeLayouts.h"
 #include "platform/ui/RectSolver.h"
 
 using namespace uitest;
@@ -166,4 +167,43 @@ TEST_F(Grid, PlacesActiveChildrenInRows) {
     layout.columns = 3;
     cells[1]->setActive(true);
     expectRect(ui.screenRect(*cells[2]), {{165, 655}, {225, 695}}, "cell 2 after reactivation");
+}
+
+// Objects listed with the landscape layout before it first turns, while it is turned and
+// after it turned back all take their landscape places while turned and come back to the
+// places they were built with.
+TEST_F(Ui, LandscapeLayoutsTakeObjectsListedInEitherOrientation) {
+    canvas.getComponent<Canvas>()->landscapeReferenceSize = {960, 720};
+    auto& layouts = canvas.addComponent<LandscapeLayouts>();
+    const LandscapeLayouts::Place turned{{0, 0}, {0, 0}, {0, 0}, {700, 10}, {50, 60}};
+    GameObject& early = box(canvas, "early", {10, 20}, {30, 40});
+    layouts.add(early, turned);
+    world.screen() = ScreenSize{1280, 720};
+    ASSERT_TRUE(layouts.apply());
+    GameObject& whileTurned = box(canvas, "whileTurned", {100, 200}, {30, 40});
+    layouts.add(whileTurned, turned);  // an editor built in a landscape window
+    world.screen() = ScreenSize{540, 960};
+    ASSERT_FALSE(layouts.apply());
+    GameObject& late = box(canvas, "late", {300, 400}, {30, 40});
+    layouts.add(late, turned);
+    const struct {
+        GameObject* object;
+        glm::vec2 builtAt;
+    } listed[] = {{&early, {10, 20}}, {&whileTurned, {100, 200}}, {&late, {300, 400}}};
+    for (int round = 0; round < 2; ++round) {
+        world.screen() = ScreenSize{1280, 720};
+        ASSERT_TRUE(layouts.apply());
+        for (const auto& l : listed) {
+            const RectLayout& r = *l.object->getComponent<RectLayout>();
+            EXPECT_EQ(r.offset, glm::vec2(700, 10)) << l.object->name();
+            EXPECT_EQ(r.size, glm::vec2(50, 60)) << l.object->name();
+        }
+        world.screen() = ScreenSize{540, 960};
+        ASSERT_FALSE(layouts.apply());
+        for (const auto& l : listed) {
+            const RectLayout& r = *l.object->getComponent<RectLayout>();
+            EXPECT_EQ(r.offset, l.builtAt) << l.object->name();
+            EXPECT_EQ(r.size, glm::vec2(30, 40)) << l.object->name();
+        }
+    }
 }

@@ -25,11 +25,10 @@ void LandscapeLayouts::add(GameObject& obj, const Place& landscape) {
     if (!r)
         throw std::invalid_argument("LandscapeLayouts::add(): '" + obj.name() +
                                     "' has no RectLayout");
-    // Listed while turned: its place now is the landscape one, the portrait one is unknown.
-    if (applied_.value_or(false))
-        throw std::logic_error("LandscapeLayouts::add(): listed while in landscape");
+    // Nothing of this list has moved it yet, so its place now is its portrait one, whichever
+    // way the list is turned; while turned it takes its landscape place at once.
     entries_.push_back(Entry{obj.ref(), Place::of(*r), landscape});
-    applied_.reset();  // the new entry is placed at the next check
+    if (applied_.value_or(false)) landscape.applyTo(*obj.getComponent<RectLayout>());
 }
 
 void LandscapeLayouts::onTurn(std::function<void(bool landscape)> hook) {

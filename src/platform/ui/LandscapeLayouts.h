@@ -31,7 +31,8 @@ public:
         void applyTo(RectLayout& r) const;
     };
 
-    // `obj` must have a RectLayout.
+    // `obj` must have a RectLayout; its place now is taken as its portrait one (also when
+    // listed while turned, when it takes its landscape place at once).
     void add(GameObject& obj, const Place& landscape);
     // Called with true on turning to landscape, false on turning to portrait (and once at the
     // first check, with the orientation then).
