@@ -24,6 +24,7 @@
 
 #include "app/AppWorld.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -57,7 +58,6 @@ engine::Color colourOf(int g) {
 void addBlock(VoxelManager& vm, glm::vec3 local) {
     GameObject& b =
         vm.world().instantiate(*vm.voxel, vm.currentParent.get(), engine::Pose::KeepLocal);
-    b.getComponent<engine::Renderer>()->setMaterial(vm.currentMaterial);
     b.transform().setLocalPosition(local);
     b.setName("BLOCK1");
     vm.countUp(*vm.currentParent);
@@ -154,7 +154,7 @@ void run(benchmark::State& state, char kind) {
     const int group = kind == 'b' ? 0 : 1;
     GameObject& g = vm.character->child(static_cast<std::size_t>(group));
     vm.currentParent = g.ref();
-    vm.currentMaterial = g.child(0).getComponent<engine::Renderer>()->material();
+    vm.currentMaterial = GroupMaterial::of(g);
     vm.currentImage->color = colourOf(group);
     vm.isColorFirstTime = false;
     GameObject& grid = *m.world->find("grid");

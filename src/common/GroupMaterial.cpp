@@ -1,18 +1,12 @@
 #include "common/GroupMaterial.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Renderer.h"
 
 namespace cw {
 
 std::shared_ptr<engine::Material> GroupMaterial::of(const engine::GameObject& group) {
-    if (const auto* own = group.getComponent<GroupMaterial>(); own && own->material)
-        return own->material;
-    // A group made before it kept its own: its blocks' renderers hold the shared one.
-    if (group.childCount())
-        if (const auto* r = group.child(0).getComponent<engine::Renderer>(); r && r->material())
-            return r->material();
-    return nullptr;
+    const auto* own = group.getComponent<GroupMaterial>();
+    return own ? own->material : nullptr;
 }
 
 void GroupMaterial::set(engine::GameObject& group, std::shared_ptr<engine::Material> material) {

@@ -18,7 +18,7 @@ class GroupMaterial : public engine::Cloneable<GroupMaterial> {
 public:
     std::shared_ptr<engine::Material> material;
 
-    // The material of `group`: its GroupMaterial's, else its first block's renderer's, else null.
+    // The material of `group`: its GroupMaterial's, else null.
     static std::shared_ptr<engine::Material> of(const engine::GameObject& group);
     // Keeps `material` on `group`, adding the component when the group has none.
     static void set(engine::GameObject& group, std::shared_ptr<engine::Material> material);

@@ -56,7 +56,7 @@ public:
 };
 
 // The view over a model kept as scene objects: `root`'s children are the groups, theirs the
-// blocks, each block's renderer carrying the group material.
+// blocks, the group material kept on each group.
 class SceneBlocks final : public ModelBlocks {
 public:
     explicit SceneBlocks(const engine::GameObject& root) : root_(root) {}

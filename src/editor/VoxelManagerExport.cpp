@@ -9,7 +9,7 @@
 #include "formats/VoxelModel.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Mesh.h"
 
 namespace cw {
 
@@ -19,10 +19,28 @@ std::string VoxelManager::exportStem() {
 }
 
 void VoxelManager::exportModel() {
-    std::vector<const engine::Renderer*> meshes;
-    for (const auto& group : character->children())
-        for (const auto& block : group->children())
-            if (const auto* r = block->getComponent<engine::Renderer>()) meshes.push_back(r);
+    // Every block a cube in its group's material, posed in the model root's frame (its group's
+    // pose composed over its own, as the exporter composes an object's up to its frame).
+    const auto model = blocks();
+    const auto cube = engine::Mesh::cube();
+    auto meshes = [&](const ModelExporter::MeshVisit& visit) {
+        std::size_t index = 0;
+        for (std::size_t g = 0; g < model.groupCount(); ++g) {
+            const engine::Material* material = model.material(g);
+            const BlockPose group = model.groupPose(g);
+            ModelExporter::MeshItem item;
+            item.mesh = cube.get();
+            item.materials = std::span<const engine::Material* const>(&material, 1);
+            model.forEach(g, [&](const BlockItem& b) {
+                item.name = b.name;
+                item.position =
+                    group.rotation * (group.scale * b.pose.position) + group.position;
+                item.rotation = group.rotation * b.pose.rotation;
+                item.scale = b.pose.scale * group.scale;
+                visit(index++, item);
+            });
+        }
+    };
     std::string path;
     try {
         path = modelExporter->Export(meshes, exportStem());

@@ -71,7 +71,7 @@ cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
     if (b.pose.scale != glm::vec3(1.0f) && world().get<engine::Tweens>().isTweening(block))
         b.pose.scale = glm::vec3(1.0f);
     b.name = block.name();
-    b.material = need<engine::Renderer>(block, "renderer").material();
+    b.material = GroupMaterial::of(*block.parent());
     return b;
 }
 
@@ -139,10 +139,8 @@ void VoxelManager::applyStep(const ModelStep& s) {
         case K::BlockAdded: {
             const cw::BlockState& b = s.block;
             GameObject& group = character->child(at(b.group));
-            auto material = b.material ? b.material : groupMaterial(group, b.group);
-            takeMaterial(group, material);
+            takeMaterial(group, b.material ? b.material : groupMaterial(group, b.group));
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             b.pose.applyTo(block);
             block.setName(b.name);
             block.setSiblingIndex(b.index);
@@ -158,8 +156,7 @@ void VoxelManager::applyStep(const ModelStep& s) {
         case K::BlockMoved: {
             GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
             GameObject& target = character->child(at(s.to.group));
-            auto material = s.to.material ? s.to.material : groupMaterial(target, s.to.group);
-            takeMaterial(target, material);
+            takeMaterial(target, s.to.material ? s.to.material : groupMaterial(target, s.to.group));
             const glm::vec3 from = cellOf(block);
             block.setParent(&target, false);
             block.setSiblingIndex(s.to.index);
@@ -170,7 +167,6 @@ void VoxelManager::applyStep(const ModelStep& s) {
                 cells_.add(cellOf(block), block);
             }
             block.setName(s.to.name);
-            need<engine::Renderer>(block, "renderer").setMaterial(std::move(material));
             return;
         }
         case K::TextureSet: {

@@ -148,7 +148,6 @@ void VoxelManager::advanceImport(bool sliced) {
         const std::string name = colorName(g.colour);
         while (job.cell < g.cells.size()) {
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
             block.setName(name);
             block.transform().setLocalPosition(blockPosition(g.cells[job.cell]));
             ++job.cell;
@@ -217,7 +216,6 @@ void VoxelManager::playReplacement(const ModelReplacement& r, Direction directio
         const std::string name = colorName(g.colour);
         for (const glm::ivec3& cell : g.cells) {
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
             block.setName(name);
             block.transform().setLocalPosition(blockPosition(cell));
         }

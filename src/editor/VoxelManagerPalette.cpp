@@ -173,7 +173,6 @@ void VoxelManager::changeColorofMultipleBlocks() {
         step.kind = cw::ModelStep::Kind::BlockMoved;
         if (recording()) step.block = blockStateOf(block);
         block.setParent(&target, true);
-        block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
         block.setName(name);
         if (recording()) {
             step.to = blockStateOf(block);

@@ -69,7 +69,6 @@ void VoxelManager::buildProject(const ProjectData& data) {
                 scale = block.transform().localScale();
                 first = false;
             }
-            need<engine::Renderer>(block, "renderer").setMaterial(currentMaterial);
             block.setName(g.colourName);
             block.transform().setLocalPose(glm::vec3(toGroup * glm::vec4(p, 1.0f)), turn, scale);
         }

@@ -85,7 +85,6 @@ void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
         addSwatch(sg.colour);
         for (const cw::SnapshotBlock& sb : sg.blocks) {
             GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.getComponent<engine::Renderer>()->setMaterial(material);
             block.setName(sb.name);
             block.transform().setLocalPose(sb.pose.position, sb.pose.rotation, sb.pose.scale);
         }

@@ -51,7 +51,6 @@ void VoxelManager::addStep(glm::vec3 cell, float growSeconds) {
     if (isColorFirstTime) createColourGroup(currentColour());
     GameObject& group = *currentParent;
     GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
     block.transform().setLocalPosition(cell);
     block.setName(colorName(currentColour()));
     if (recording()) {
@@ -102,7 +101,6 @@ bool VoxelManager::paintStep(GameObject& block) {
     cw::ModelStep step{};
     step.kind = cw::ModelStep::Kind::BlockMoved;
     if (recording()) step.block = blockStateOf(block);
-    block.getComponent<engine::Renderer>()->setMaterial(currentMaterial);
     block.setParent(currentParent.get(), true);
     block.setName(colorName(currentColour()));
     if (recording()) {

@@ -108,17 +108,16 @@ glm::vec3 composedScale(const engine::GameObject& obj) {
 
 // About the size of the OBJ text: line lengths of typical numbers, face indices of the
 // digits the last vertex needs. Only a hint; every write still makes its own room.
-std::size_t estimatedSize(std::span<const engine::Renderer* const> meshes) {
+std::size_t estimatedSize(const ModelExporter::MeshSource& meshes) {
     std::size_t vertices = 0, triangles = 0, names = 0;
-    for (const engine::Renderer* r : meshes) {
-        if (!r) continue;
-        names += 2 * r->gameObject().name().size() + 32;
-        if (const engine::Mesh* m = r->mesh().get()) {
+    meshes([&](std::size_t, const ModelExporter::MeshItem& item) {
+        names += 2 * item.name.size() + 32;
+        if (const engine::Mesh* m = item.mesh) {
             vertices += m->vertices.size() + m->normals.size() + m->uv.size();
             triangles += m->triangleCount();
             names += 32 * m->submeshes.size();
         }
-    }
+    });
     std::size_t digits = 1;
     for (std::size_t v = vertices; v >= 10; v /= 10) ++digits;
     return 256 + names + vertices * 30 + triangles * (4 + 3 * (3 * digits + 2));
@@ -286,9 +285,8 @@ std::string ModelExporter::MaterialToString(const engine::Material& m) {
     return s;
 }
 
-void ModelExporter::collectMaterials(std::string& mtl, const engine::Renderer& r) {
-    for (std::size_t j = 0; j < r.materialCount(); ++j) {
-        const engine::Material* m = r.material(j).get();
+void ModelExporter::collectMaterials(std::string& mtl, const MeshItem& item) {
+    for (const engine::Material* m : item.materials) {
         if (!m || m == lastMaterial_) continue;
         lastMaterial_ = m;
         if (!writtenNames_.insert(m->name()).second) continue;
@@ -329,8 +327,7 @@ struct ModelExporter::Pose {
     bool mirrored;  // the faces' corners go in stored order
 };
 
-ModelExporter::Pose ModelExporter::poseOf(const engine::GameObject& owner) const {
-    Pose pose;
+void ModelExporter::placeOf(const engine::GameObject& owner, MeshItem& pose) const {
     const engine::GameObject* frame = modelFrame.get();
     bool inFrame = false;
     for (const engine::GameObject* p = owner.parent(); frame && p && !inFrame; p = p->parent())
@@ -354,6 +351,13 @@ ModelExporter::Pose ModelExporter::poseOf(const engine::GameObject& owner) const
         pose.rotation = owner.transform().rotation();
         pose.position = owner.transform().position();
     }
+}
+
+ModelExporter::Pose ModelExporter::poseOf(const MeshItem& m) const {
+    Pose pose;
+    pose.scale = m.scale;
+    pose.rotation = m.rotation;
+    pose.position = m.position;
     pose.turn = applyRotation && pose.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     pose.grow = applyScale && pose.scale != glm::vec3(1.0f);
     // Only a full mirror reverses the corners (a NaN product does not).
@@ -361,7 +365,7 @@ ModelExporter::Pose ModelExporter::poseOf(const engine::GameObject& owner) const
     return pose;
 }
 
-void ModelExporter::writeGroupLine(ObjText& obj, const std::string& name, std::size_t i) const {
+void ModelExporter::writeGroupLine(ObjText& obj, std::string_view name, std::size_t i) const {
     ObjText::Room room = obj.room(name.size() + 32);
     room.put("g ");
     room.put(name);
@@ -422,7 +426,7 @@ void ModelExporter::writeUvs(Pass& pass, const engine::Mesh& mesh) {
     pass.lastUvs.length = pass.obj.size() - pass.lastUvs.from;
 }
 
-void ModelExporter::writeUseMtl(ObjText& obj, const engine::Material* m, const std::string& owner,
+void ModelExporter::writeUseMtl(ObjText& obj, const engine::Material* m, std::string_view owner,
                                 std::size_t j) {
     ObjText::Room room = obj.room((m ? m->name().size() : 0) + owner.size() + 48);
     room.put("usemtl ");
@@ -451,18 +455,17 @@ void ModelExporter::writeFaces(ObjText& obj, std::span<const std::uint32_t> tris
     }
 }
 
-void ModelExporter::writeMesh(Pass& pass, const engine::Renderer& r, std::size_t i,
+void ModelExporter::writeMesh(Pass& pass, const MeshItem& item, std::size_t i,
                               std::uint64_t offset) {
-    const engine::GameObject& owner = r.gameObject();
-    if (splitObjects) writeGroupLine(pass.obj, owner.name(), i);
-    const engine::Mesh* mesh = r.mesh().get();
+    if (splitObjects) writeGroupLine(pass.obj, item.name, i);
+    const engine::Mesh* mesh = item.mesh;
     if (!mesh) return;
-    const Pose pose = poseOf(owner);
+    const Pose pose = poseOf(item);
     writeVertices(pass, *mesh, pose);
     writeNormals(pass, *mesh, pose);
     writeUvs(pass, *mesh);
     for (std::size_t j = 0; j < mesh->submeshes.size(); ++j) {
-        writeUseMtl(pass.obj, j < r.materialCount() ? r.material(j).get() : nullptr, owner.name(),
+        writeUseMtl(pass.obj, j < item.materials.size() ? item.materials[j] : nullptr, item.name,
                     j);
         writeFaces(pass.obj, mesh->submeshes[j], offset + 1, pose.mirrored);
     }
@@ -548,6 +551,27 @@ bool ModelExporter::nameTaken(const std::string& path) {
 
 std::string ModelExporter::Export(std::span<const engine::Renderer* const> sceneMeshes,
                                   const std::string& pathName) {
+    return Export(
+        [&](const MeshVisit& visit) {
+            std::vector<const engine::Material*> materials;
+            for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
+                const engine::Renderer* r = sceneMeshes[i];
+                if (!r) continue;
+                materials.clear();
+                for (std::size_t j = 0; j < r->materialCount(); ++j)
+                    materials.push_back(r->material(j).get());
+                MeshItem item;
+                item.mesh = r->mesh().get();
+                item.materials = materials;
+                item.name = r->gameObject().name();
+                placeOf(r->gameObject(), item);
+                visit(i, item);
+            }
+        },
+        pathName);
+}
+
+std::string ModelExporter::Export(const MeshSource& sceneMeshes, const std::string& pathName) {
     const std::string folder = modelSavePath(world());
     if (folder.empty())
         throw std::runtime_error("Export(): no app data folder to write '" + pathName +
@@ -566,8 +590,7 @@ std::string ModelExporter::Export(std::span<const engine::Renderer* const> scene
                              "_" + std::to_string(kMaxSuffix) + ".obj' is taken");
 }
 
-std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
-                                    const std::string& objPath) {
+std::string ModelExporter::ExportAs(const MeshSource& sceneMeshes, const std::string& objPath) {
     beginExport(objPath);
     const std::string base = lastExportBase;
 
@@ -580,8 +603,7 @@ std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sce
     };
     std::string mtl;
     if (generateMaterials) {
-        for (const engine::Renderer* r : sceneMeshes)
-            if (r) collectMaterials(mtl, *r);
+        sceneMeshes([&](std::size_t, const MeshItem& m) { collectMaterials(mtl, m); });
         // Only the extension changes: a ".obj" inside a folder name must not move the MTL file
         // away from the OBJ file that names it.
         const std::string mtlPath = objPath.substr(0, objPath.size() - 4) + ".mtl";
@@ -607,13 +629,11 @@ std::string ModelExporter::ExportAs(std::span<const engine::Renderer* const> sce
     if (generateMaterials) text.append("mtllib " + base + ".mtl\n");
     try {
         std::uint64_t offset = 0;
-        for (std::size_t i = 0; i < sceneMeshes.size(); ++i) {
-            const engine::Renderer* r = sceneMeshes[i];
-            if (!r) continue;
-            writeMesh(pass, *r, i, offset);
-            if (r->mesh()) offset += r->mesh()->vertices.size();
+        sceneMeshes([&](std::size_t i, const MeshItem& m) {
+            writeMesh(pass, m, i, offset);
+            if (m.mesh) offset += m.mesh->vertices.size();
             text.publish();
-        }
+        });
     } catch (...) {
         removeCreated();  // the OBJ's temporary file goes with objFile
         throw;

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -65,6 +67,22 @@ public:
     // Creates modelSavePath if missing; a failure is logged and left to Export to report.
     void onStart() override;
 
+    // One mesh to write: its materials (material j draws sub-mesh j; null ones are skipped in
+    // the MTL and named after the owner in usemtl), its owner's name and its pose in the
+    // model frame (the world when there is none).
+    struct MeshItem {
+        const engine::Mesh* mesh = nullptr;
+        std::span<const engine::Material* const> materials;
+        std::string_view name;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    // Hands every mesh in file order to visit with its index (its "g" line's number); asked
+    // more than once an export, so it must hand the same meshes each time.
+    using MeshVisit = std::function<void(std::size_t index, const MeshItem&)>;
+    using MeshSource = std::function<void(const MeshVisit&)>;
+
     // Writes pathName + ".obj" (and ".mtl" when generateMaterials) into modelSavePath and
     // returns the OBJ file's full path. Each entry of sceneMeshes is a renderer standing for
     // the mesh component of its object (its mesh, the object's name and world pose, and its
@@ -75,6 +93,8 @@ public:
     // the folder is missing or a file cannot be written; the files it made are then removed.
     std::string Export(std::span<const engine::Renderer* const> sceneMeshes,
                        const std::string& pathName);
+    // The same from meshes handed by `meshes` (a model's blocks without objects of their own).
+    std::string Export(const MeshSource& meshes, const std::string& pathName);
 
     // Start-up: removes what killed exports left in `folder` (an MTL file without its OBJ,
     // with the textures it names that no other MTL file there names), leaving alone the
@@ -92,8 +112,7 @@ public:
 private:
     // One try at the OBJ path objPath (and its MTL): the path, or "" when one of the names
     // was taken meanwhile (nothing of the try is left then).
-    std::string ExportAs(std::span<const engine::Renderer* const> sceneMeshes,
-                         const std::string& objPath);
+    std::string ExportAs(const MeshSource& meshes, const std::string& objPath);
     std::string ExportSurfaceAs(std::span<const SurfaceGroup> groups, const std::string& objPath);
     static bool nameTaken(const std::string& path);
     // A texture path written into lastExportFolder as the MTL names it: its bare file name.
@@ -122,18 +141,20 @@ private:
     struct Pass;
     struct Pose;
     // Steps for one mesh: the "g" line, new material entries, v, vn, vt, usemtl and f lines.
-    void writeMesh(Pass& pass, const engine::Renderer& r, std::size_t i, std::uint64_t offset);
+    void writeMesh(Pass& pass, const MeshItem& m, std::size_t i, std::uint64_t offset);
     // The writers of those lines.
-    void writeGroupLine(ObjText& obj, const std::string& name, std::size_t i) const;
-    Pose poseOf(const engine::GameObject& owner) const;
+    void writeGroupLine(ObjText& obj, std::string_view name, std::size_t i) const;
+    // Where owner stands in the model frame (or the world), into m's pose.
+    void placeOf(const engine::GameObject& owner, MeshItem& m) const;
+    Pose poseOf(const MeshItem& m) const;
     void writeVertices(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const;
     void writeNormals(Pass& pass, const engine::Mesh& mesh, const Pose& pose) const;
     static void writeUvs(Pass& pass, const engine::Mesh& mesh);
-    static void writeUseMtl(ObjText& obj, const engine::Material* m, const std::string& owner,
+    static void writeUseMtl(ObjText& obj, const engine::Material* m, std::string_view owner,
                             std::size_t j);
     static void writeFaces(ObjText& obj, std::span<const std::uint32_t> tris, std::uint64_t base,
                            bool mirrored);
-    void collectMaterials(std::string& mtl, const engine::Renderer& r);
+    void collectMaterials(std::string& mtl, const MeshItem& m);
     // writeWholeFile, noting the files this export made anew so that a failure can take them
     // away again.
     bool writeNewFile(const std::string& path, std::span<const char> bytes, std::string* error);

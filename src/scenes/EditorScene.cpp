@@ -65,7 +65,6 @@ void buildWorld(World& w, VoxelManager& vm) {
     vm.colorMaterial = std::make_shared<engine::Material>("Block", engine::Color{1, 1, 1, 1});
     GameObject& voxel = w.createTemplate("voxel");
     voxel.setLayer(kBlockLayer);
-    voxel.addComponent<engine::Renderer>(engine::Mesh::cube());
     vm.voxel = voxel.ref();
     vm.parent = w.createTemplate("parent").ref();
 }

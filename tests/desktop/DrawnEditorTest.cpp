@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GroupMaterial.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/render/Camera.h"
@@ -101,7 +102,7 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
     std::vector<float> faceShades;
     int blocks = 0;
     for (const auto& group : editor.character->children()) {
-        const Color colour = group->child(0).getComponent<engine::Renderer>()->material()->color();
+        const Color colour = GroupMaterial::of(*group)->color();
         for (const auto& block : group->children()) {
             ++blocks;
             const glm::vec3 centre = block->transform().position();
@@ -129,7 +130,7 @@ TEST_P(DrawnEditor, AGrowingBlockIsDrawnInItsGroupsColourWithoutARendererOfItsOw
     run("click openColoringPanel\npick 1 0 0\nclick ok\ntap-cell 0.5 0.5\nframes 4");
     engine::GameObject& block = vm().character->child(0).child(0);
     ASSERT_LT(block.transform().localScale().x, 1.0f) << "it has grown already";
-    block.getComponent<engine::Renderer>()->setEnabled(false);
+    ASSERT_EQ(block.getComponent<engine::Renderer>(), nullptr);
     run("frames 1");
     auto shot = screenshot();
     ASSERT_TRUE(shot);

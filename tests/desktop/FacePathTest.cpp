@@ -1,16 +1,19 @@
 // The editor's model drawn as lattice faces against the same model drawn as one cube per block
-// (the renderer's instanced path, taken when the model's lattice is withdrawn): with the corner
-// shading off the pictures must agree but for rounding along edges. With it on, corners where
-// blocks meet darken and nothing gets lighter. Headless on EGL.
+// (the renderer's instanced path, each block given a renderer once the model's lattice is
+// withdrawn): with the corner shading off the pictures must agree but for rounding along edges.
+// With it on, corners where blocks meet darken and nothing gets lighter. Headless on EGL.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/GroupMaterial.h"
 #include "editor/ModelLattice.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LatticeModel.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/store/Storage.h"
 #include "support/DrawnScreens.h"
@@ -96,10 +99,15 @@ protected:
         run("scene Cubewright\nframes 1\npinch 270 480 100 260 20\ndrag 200 300 250 340 8\nwait "
             "0.3");
     }
-    // Draws the model one cube per block from now on.
+    // Draws the model one cube per block from now on: the lattice goes, and each block gets a
+    // renderer of its own in its group's material (blocks carry none in the editor).
     void withdrawLattice() {
         auto* lattice = vm().gameObject().getComponent<ModelLattice>();
         world().get<engine::LatticeModels>().remove(lattice->model());
+        for (const auto& group : root().children())
+            for (const auto& block : group->children())
+                block->addComponent<engine::Renderer>(engine::Mesh::cube(),
+                                                      GroupMaterial::of(*group));
         run("frames 1");
     }
 };

@@ -60,10 +60,10 @@ protected:
         };
         return ColourGroups(std::move(m), book, recording ? &change : nullptr);
     }
-    // A block as the owner adds one: under g, with g's material, at local position p.
-    GameObject& block(GameObject& g, glm::vec3 p, std::shared_ptr<engine::Material> material) {
+    // A block as the owner adds one: under g, named for g's material, at local position p.
+    GameObject& block(GameObject& g, glm::vec3 p,
+                      const std::shared_ptr<engine::Material>& material) {
         GameObject& b = w.create(colorName(material->color()), &g);
-        b.addComponent<engine::Renderer>(engine::Mesh::cube(), std::move(material));
         b.transform().setLocalPosition(p);
         return b;
     }

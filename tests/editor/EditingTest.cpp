@@ -1,6 +1,7 @@
 // The model, its centres and block editing, driven by taps through the real input path.
 #include <cmath>
 
+#include "common/GroupMaterial.h"
 #include "support/EditorFixture.h"
 #include "common/ColorNames.h"
 #include "editor/AlertTexts.h"
@@ -74,7 +75,7 @@ TEST_F(Editing, FirstBlockCreatesGroupListsSwatchAndCentre) {
     expectNear(vm().centerofParent.at(0), block.transform().position());
     expectNear(GlobalValues::center, block.transform().position());
     EXPECT_EQ(swatchNames(), std::vector<std::string>{colorName(vm().currentColour())});
-    EXPECT_EQ(block.getComponent<engine::Renderer>()->material(), vm().currentMaterial);
+    EXPECT_EQ(GroupMaterial::of(group), vm().currentMaterial);
 }
 
 TEST_F(Editing, GridTapsSnapToTheCellRoundingDown) {
@@ -246,8 +247,7 @@ TEST_F(Editing, PaintMovesTheBlockAndRemovesAnEmptiedGroup) {
     run("tap-block 0.5 0 0.5 up");
     EXPECT_EQ(groupNames(), std::vector<std::string>{"2:00FF00"});
     EXPECT_EQ(root().child(0).child(1).name(), "00FF00");
-    EXPECT_EQ(root().child(0).child(1).getComponent<engine::Renderer>()->material(),
-              vm().currentMaterial);
+    EXPECT_EQ(GroupMaterial::of(root().child(0)), vm().currentMaterial);
     EXPECT_EQ(swatchNames(), std::vector<std::string>{"00FF00"});
     EXPECT_EQ(root().name(), "2") << "painting keeps the model's count";
     expectNear(GlobalValues::center, {1.5f, 0.0f, 0.5f});

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GroupMaterial.h"
 #include "support/EditorFixture.h"
 #include "support/RandomEdits.h"
 #include "editor/EditHistory.h"
@@ -29,16 +30,13 @@ protected:
         Json groups = Json::array();
         for (const auto& g : root().children()) {
             Json blocks = Json::array();
-            std::shared_ptr<engine::Material> shared;
+            const std::shared_ptr<engine::Material> shared = GroupMaterial::of(*g);
             for (const auto& b : g->children()) {
                 const auto& t = b->transform();
                 const glm::vec3 p = t.localPosition();
                 const glm::quat q = t.localRotation();
                 const glm::vec3 sc = t.localScale();
                 blocks.push_back({b->name(), p.x, p.y, p.z, q.w, q.x, q.y, q.z, sc.x, sc.y, sc.z});
-                auto material = b->getComponent<engine::Renderer>()->material();
-                if (!shared) shared = material;
-                EXPECT_EQ(material, shared) << "a group's blocks share one material";
             }
             const auto& tex = shared->mainTexture();
             groups.push_back(
@@ -59,11 +57,8 @@ protected:
         EXPECT_EQ(v.isColorFirstTime, i < 0);
         if (i >= 0) {
             EXPECT_EQ(v.currentParent.get(), &root().child(static_cast<std::size_t>(i)));
-            EXPECT_EQ(v.currentMaterial, root()
-                                             .child(static_cast<std::size_t>(i))
-                                             .child(0)
-                                             .getComponent<engine::Renderer>()
-                                             ->material());
+            EXPECT_EQ(v.currentMaterial,
+                      GroupMaterial::of(root().child(static_cast<std::size_t>(i))));
         }
     }
 };

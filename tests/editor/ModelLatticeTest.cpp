@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/GroupMaterial.h"
 #include "editor/ModelLattice.h"
 #include "formats/VoxelModel.h"
 #include "platform/render/LatticeModel.h"
@@ -62,9 +63,7 @@ protected:
         m.setAmbientOcclusion(model().ambientOcclusion());
         std::vector<int> order;
         for (const auto& g : root().children()) {
-            auto material = g->childCount()
-                                ? g->child(0).getComponent<engine::Renderer>()->material()
-                                : nullptr;
+            auto material = GroupMaterial::of(*g);
             const int s = m.addSurface(material, !material || material->color().a >= 1.0f);
             order.push_back(s);
             for (const auto& b : g->children()) {

@@ -9,6 +9,7 @@
 
 #include "support/EditorFixture.h"
 #include "common/ColorNames.h"
+#include "common/GroupMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
@@ -23,7 +24,7 @@ protected:
         run("tap-cell " + std::to_string(x) + ".5 " + std::to_string(z) + ".5\nwait 0.2");
     }
     std::shared_ptr<engine::Material> materialOf(const engine::GameObject& block) {
-        return block.getComponent<engine::Renderer>()->material();
+        return GroupMaterial::of(*block.parent());
     }
     // Group by group: "counter:blockname,blockname,..."
     std::vector<std::string> groups() {

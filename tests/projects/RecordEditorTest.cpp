@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 #include "support/RecordOutcome.h"
 #include "common/ColorNames.h"
+#include "common/GroupMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -43,7 +44,7 @@ protected:
         return m;
     }
     const engine::Material& materialOf(const GameObject& block) {
-        return *block.getComponent<engine::Renderer>()->material();
+        return *GroupMaterial::of(*block.parent());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/AppCommands.h"
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
+#include "common/GroupMaterial.h"
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -135,7 +136,7 @@ void EditorHarness::useColour(const engine::Color& c) {
     if (i >= 0) {
         engine::GameObject& group = root().child(static_cast<std::size_t>(i));
         v.currentParent = group.ref();
-        v.currentMaterial = group.child(0).getComponent<engine::Renderer>()->material();
+        v.currentMaterial = GroupMaterial::of(group);
     }
 }
 
