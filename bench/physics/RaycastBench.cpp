@@ -2,9 +2,9 @@
 // and walked cell by cell (editor/CellCast) over the editor's cell index, into filled boxes of
 // 1,000 (10 x 10 x 10), 100,000 and 1,000,000 (100 x 100 x 100) blocks under one top-level
 // object, cast from a camera-like point through random screen points, with the top turned a
-// little before every cast. Memory per block object (a renderer with a shared material, no
-// collider, as the block template makes them) is read from the resident set before and after
-// making 100,000 of them.
+// little before every cast. Memory per block object (no renderer and no collider, as the block
+// template makes them: the group keeps the material) is read from the resident set before and
+// after making 100,000 of them.
 // Ends with the target lines, measured in this run.
 #include <benchmark/benchmark.h>
 
@@ -22,9 +22,7 @@
 #include "editor/CellCast.h"
 #include "editor/CellIndex.h"
 #include "platform/core/World.h"
-#include "platform/render/Material.h"
 #include "platform/render/Ray.h"
-#include "platform/render/Renderer.h"
 
 using namespace engine;
 
@@ -58,21 +56,15 @@ struct Scene {
     glm::vec3 centre{0.0f};
     std::vector<Ray> rays;
 
-    // `renderers`: each block also gets a renderer, as the editor's blocks have (for memory).
-    Scene(int blocks, bool renderers) {
+    explicit Scene(int blocks) {
         const Dims d = dimsFor(blocks);
         top = &world.create("grid");
         root = &world.create("0", top);
         static const char* const names[] = {"1A80E6", "E6331A", "33E61A", "E6E61A",
                                             "1AE6E6", "801AE6", "FFFFFF", "333333"};
-        auto mesh = Mesh::cube();
         std::vector<GameObject*> groups;
-        std::vector<std::shared_ptr<Material>> materials;
         index.reserve(static_cast<std::size_t>(d.x) * d.y * d.z);
-        for (const char* n : names) {
-            groups.push_back(&world.create(n, root));
-            materials.push_back(std::make_shared<Material>(n));
-        }
+        for (const char* n : names) groups.push_back(&world.create(n, root));
         for (int y = 0; y < d.y; ++y)
             for (int x = 0; x < d.x; ++x)
                 for (int z = 0; z < d.z; ++z) {
@@ -80,7 +72,6 @@ struct Scene {
                     GameObject& b = world.create(names[g], groups[g]);
                     const glm::vec3 p{x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f};
                     b.transform().setLocalPosition(p);
-                    if (renderers) b.addComponent<Renderer>(mesh, materials[g]);
                     index.add(p, b);
                 }
         centre = {0.0f, d.y * 0.5f, 0.0f};
@@ -124,7 +115,7 @@ std::map<int, std::unique_ptr<Scene>>& scenes() {
 
 Scene& scene(int blocks) {
     auto& s = scenes()[blocks];
-    if (!s) s = std::make_unique<Scene>(blocks, false);
+    if (!s) s = std::make_unique<Scene>(blocks);
     return *s;
 }
 
@@ -175,17 +166,16 @@ SideBySide sideBySide(Scene& small, Scene& big) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory first, on a quiet heap: 100,000 block objects with their renderers and index.
+    // Memory first, on a quiet heap: 100,000 block objects and their index.
     double bytesPerBlock = 0.0;
     {
         const long before = residentBytes();
-        Scene blocks(100000, true);
+        Scene blocks(100000);
         blocks.world.step(1.0f / 60.0f);  // a running app has started its new components by now
         bytesPerBlock = double(residentBytes() - before) / 100000.0;
     }
-    std::printf("memory: %.1f bytes per block (GameObject %zu, Renderer %zu bytes, cell index "
-                "included)\n",
-                bytesPerBlock, sizeof(GameObject), sizeof(Renderer));
+    std::printf("memory: %.1f bytes per block (GameObject %zu bytes, cell index included)\n",
+                bytesPerBlock, sizeof(GameObject));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
