@@ -132,6 +132,22 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
         layouts.add(vm.alertMessage->gameObject(),
                     place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * kBeside, 56}));
 
+    // The toasts over the view's foot, above Frame and Reset, one over the other, as in portrait
+    // (where they stand higher, over the taller view corner).
+    for (const auto& root : w.roots())
+        if (root->name() == "toastCanvas") {
+            const struct {
+                const char* name;
+                float y;
+                float height;
+            } toasts[] = {{"ToastTwo", 152, 56}, {"ToastOne", 218, 56}, {"deletedToast", 300, 72}};
+            for (const auto& t : toasts)
+                if (GameObject* o = root->findChild(t.name))
+                    if (o->getComponent<engine::RectLayout>())
+                        layouts.add(*o, place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, t.y},
+                                              {440, t.height}));
+        }
+
     // The tall panels beside the columns: the colouring panel by the toolbar, the menu by its
     // button in the left column; the others in the middle of the view.
     const struct {

@@ -39,8 +39,7 @@ std::ostream& operator<<(std::ostream& os, const Phone& p) {
 const std::vector<std::pair<const char*, const char*>> kSteps{
     {"home", "scene Home"},
     {"editor", "click start\nframes 30"},
-    {"colouring panel with swatches",
-     "tap-cell 0.5 0.5\nclick openColoringPanel\nframes 60"},
+    {"colouring panel with swatches", "tap-cell 0.5 0.5\nclick openColoringPanel\nframes 60"},
     {"menu", "click cancel\nframes 60\nclick openandCloseMenu\nframes 60"},
     {"save panel", "click openSavePanel\nframes 30\ntype inputField first\nframes 2"},
     {"menu with a project", "click saveName\nframes 90\nclick cancelSavePanel\nframes 30\nclick "
@@ -171,17 +170,17 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
                 const engine::Rect r = ui.screenRect(*info);
                 const glm::vec2 overlap = r.intersect(c->rect).size();
                 const bool onIt =
-                    inside(c->rect, r) || (info->parent() != panel &&
-                                           inside(c->rect, ui.screenRect(*info->parent())));
+                    inside(c->rect, r) ||
+                    (info->parent() != panel && inside(c->rect, ui.screenRect(*info->parent())));
                 EXPECT_TRUE(onIt || overlap.x <= 0.5f || overlap.y <= 0.5f)
-                    << info->name() << " lies under " << c->object->name() << " by "
-                    << overlap.x << " x " << overlap.y;
+                    << info->name() << " lies under " << c->object->name() << " by " << overlap.x
+                    << " x " << overlap.y;
             }
     }
 }
 
-// The editor's toasts, all shown at once over the editor: none covers a control of the
-// canvas below, nor another toast.
+// The editor's toasts, all shown at once over the editor, upright and turned: none covers a
+// control of the canvas below, nor another toast.
 TEST_P(PhoneSizes, ToastsCoverNoControl) {
     const Phone phone = GetParam();
     engine::test::TempDir dir("phone_toasts");
@@ -210,21 +209,30 @@ TEST_P(PhoneSizes, ToastsCoverNoControl) {
     ASSERT_TRUE(deleted);
     toasts.push_back(deleted);
     for (engine::GameObject* t : toasts) t->setActive(true);
-    ASSERT_TRUE(runner.runText("frames 1", "t")) << runner.error();
     const auto& ui = world->get<engine::UI>();
-    for (std::size_t i = 0; i < toasts.size(); ++i) {
-        const engine::Rect r = ui.screenRect(*toasts[i]);
-        for (const auto& c : ui.activeControls()) {
-            if (ancestorOf(*toasts[i], *c.object)) continue;  // the toast's own Undo
-            const glm::vec2 overlap = r.intersect(c.rect).size();
-            EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
-                << toasts[i]->parent()->name() << "/" << toasts[i]->name() << " covers "
-                << c.object->name();
+    // Upright, then turned (the landscape layout, the system bars at the sides).
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "upright");
+        if (turned) {
+            engine::ScreenSize& screen = world->screen();
+            std::swap(screen.width, screen.height);
+            screen.insetTop = screen.insetBottom = 0.0f;
         }
-        for (std::size_t j = i + 1; j < toasts.size(); ++j) {
-            const glm::vec2 overlap = r.intersect(ui.screenRect(*toasts[j])).size();
-            EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
-                << toasts[i]->name() << " covers " << toasts[j]->name();
+        ASSERT_TRUE(runner.runText("frames 1", "t")) << runner.error();
+        for (std::size_t i = 0; i < toasts.size(); ++i) {
+            const engine::Rect r = ui.screenRect(*toasts[i]);
+            for (const auto& c : ui.activeControls()) {
+                if (ancestorOf(*toasts[i], *c.object)) continue;  // the toast's own Undo
+                const glm::vec2 overlap = r.intersect(c.rect).size();
+                EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                    << toasts[i]->parent()->name() << "/" << toasts[i]->name() << " covers "
+                    << c.object->name();
+            }
+            for (std::size_t j = i + 1; j < toasts.size(); ++j) {
+                const glm::vec2 overlap = r.intersect(ui.screenRect(*toasts[j])).size();
+                EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                    << toasts[i]->name() << " covers " << toasts[j]->name();
+            }
         }
     }
 }
@@ -247,7 +255,8 @@ TEST(PhoneSizes, WithoutADensityTheReferenceSizesHold) {
     std::ostringstream out;
     ScriptRunner runner(*world, out);
     addAppCommands(runner);
-    ASSERT_TRUE(runner.runText("scene Home\nclick start\nframes 30\nprint controls", "t")) << runner.error();
+    ASSERT_TRUE(runner.runText("scene Home\nclick start\nframes 30\nprint controls", "t"))
+        << runner.error();
     const auto printed = nlohmann::json::parse(out.str());
     bool sawUndo = false;
     for (const auto& c : printed)
