@@ -28,7 +28,6 @@
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "support/TempDir.h"
 #include "support/BenchStats.h"

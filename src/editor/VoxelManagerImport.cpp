@@ -26,7 +26,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/Storage.h"
 #include "platform/store/UserFolders.h"

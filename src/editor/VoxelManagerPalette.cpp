@@ -8,7 +8,6 @@
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"

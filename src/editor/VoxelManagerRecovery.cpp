@@ -8,7 +8,6 @@
 #include "editor/VoxelManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,6 @@
 #include "editor/VoxelManager.h"
 #include "formats/VoxelModel.h"
 #include "platform/core/World.h"
-#include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 

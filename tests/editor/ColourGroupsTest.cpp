@@ -12,7 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/Renderer.h"
 
 using namespace cw;
 

@@ -7,7 +7,6 @@
 #include "editor/AlertTexts.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"

@@ -11,7 +11,6 @@
 #include "common/ColorNames.h"
 #include "common/GroupMaterial.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
 namespace cw {

@@ -6,7 +6,6 @@
 #include "common/ColorNames.h"
 #include "common/GroupMaterial.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 

@@ -11,7 +11,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "support/ModelState.h"
