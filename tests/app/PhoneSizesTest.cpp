@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,17 +102,22 @@ float apart(const engine::Rect& a, const engine::Rect& b) {
 
 class PhoneSizes : public ::testing::TestWithParam<Phone> {};
 
-TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
-    const Phone phone = GetParam();
-    engine::test::TempDir dir("phone_sizes");
+// The app as it starts on `phone`, its data in `dataDir`.
+std::unique_ptr<engine::World> phoneWorld(const Phone& phone, const std::filesystem::path& dataDir) {
     AppOptions options;
-    options.dataDir = dir.path();
+    options.dataDir = dataDir;
     options.screenWidth = phone.width;
     options.screenHeight = phone.height;
     options.dpi = phone.dpi;
     options.insetTop = phone.insetTop;
     options.insetBottom = phone.insetBottom;
-    auto world = makeAppWorld(options);
+    return makeAppWorld(options);
+}
+
+TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
+    const Phone phone = GetParam();
+    engine::test::TempDir dir("phone_sizes");
+    auto world = phoneWorld(phone, dir.path());
     std::ostringstream out;
     ScriptRunner runner(*world, out);
     addAppCommands(runner);
@@ -184,14 +191,7 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
 TEST_P(PhoneSizes, ToastsCoverNoControl) {
     const Phone phone = GetParam();
     engine::test::TempDir dir("phone_toasts");
-    AppOptions options;
-    options.dataDir = dir.path();
-    options.screenWidth = phone.width;
-    options.screenHeight = phone.height;
-    options.dpi = phone.dpi;
-    options.insetTop = phone.insetTop;
-    options.insetBottom = phone.insetBottom;
-    auto world = makeAppWorld(options);
+    auto world = phoneWorld(phone, dir.path());
     std::ostringstream out;
     ScriptRunner runner(*world, out);
     addAppCommands(runner);
