@@ -1,6 +1,6 @@
 // Opening a 100,000-block project (a 50 x 20 x 100 box in ten groups, from its record as the
 // project list opens it: parse, build and the first frame), then the first tap against steady
-// taps on the same model. The ray-cast tree is built inside the open, so the first tap should
+// taps on the same model. The cell index is entered inside the open, so the first tap should
 // cost what the others do. Target: first tap over the median steady tap at most 5.
 //
 // The starting colour is none of the box's, so the first tap also makes a colour group (its
@@ -18,12 +18,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "app/AppWorld.h"
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "support/TempDir.h"
 #include "support/BenchStats.h"
@@ -52,11 +54,29 @@ struct Times {
     std::vector<double> wall, cpu;
 };
 
-// A tap at the middle of the screen; the wall and processor time of its release frame go to
-// `into`.
-void tap(engine::World& w, Times& into) {
+// Up to `count` screen points for the taps of an open, taken in turn: each the top face of a
+// cell of its own on the box, two cells from the others, well inside the 3D view (clear of
+// the bars). Taps at one point, or side by side, build towards the camera until it stands
+// among the blocks; a point tapped again adds one block on the last.
+std::vector<glm::vec2> tapPoints(engine::World& w, VoxelManager& vm, std::size_t count) {
+    const engine::Camera* cam = engine::Camera::main(w);
+    const auto& screen = w.screen();
+    std::vector<glm::vec2> points;
+    for (float z = -49.5f; z < 50.0f && points.size() < count; z += 2.0f)
+        for (float x = -24.5f; x < 25.0f && points.size() < count; x += 2.0f) {
+            const glm::vec3 s = cam->worldToScreenPoint(
+                vm.character->transform().transformPoint({x, 19.5f, z}));
+            if (s.z > 0.0f && s.x > 0.05f * screen.width && s.x < 0.95f * screen.width &&
+                s.y > 0.25f * screen.height && s.y < 0.88f * screen.height)
+                points.push_back({s.x, s.y});
+        }
+    if (points.empty()) throw std::runtime_error("no cell of the box in view");
+    return points;
+}
+
+// A tap at `p`; the wall and processor time of its release frame go to `into`.
+void tap(engine::World& w, Times& into, glm::vec2 p) {
     auto& input = w.get<engine::Input>();
-    const glm::vec2 p{270.0f, 480.0f};
     input.beginFrame();
     input.touchDown(7, p);
     w.step();
@@ -100,11 +120,13 @@ void BM_OpenThenTap(benchmark::State& state) {
         blocksOpened = VoxelManager::readCounter(*vm->character);
         const std::size_t groupsBefore = vm->character->childCount();
         opens.push_back(open);
-        tap(*world, firstTaps);
-        for (int i = 0; i < kSteadyTaps; ++i) tap(*world, steady);
+        const std::vector<glm::vec2> points = tapPoints(*world, *vm, 1 + 2 * kSteadyTaps);
+        std::size_t taps = 0;
+        tap(*world, firstTaps, points[taps++ % points.size()]);
+        for (int i = 0; i < kSteadyTaps; ++i) tap(*world, steady, points[taps++ % points.size()]);
         for (int i = 0; i < kSteadyTaps; ++i) {
             pickNewColour(*vm, i);
-            tap(*world, steadyNewGroup);
+            tap(*world, steadyNewGroup, points[taps++ % points.size()]);
         }
         const int added = VoxelManager::readCounter(*vm->character) - blocksOpened;
         if (added != 1 + 2 * kSteadyTaps ||
