@@ -30,15 +30,11 @@ class Texture;
 
 namespace cw {
 
-// A local pose relative to the parent.
-struct LocalPose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-
-    // The object's pose under its parent, and that pose put back on an object.
+// A local pose relative to the parent (the blocks view's pose), read from and put back on an
+// object.
+struct LocalPose : BlockPose {
     static LocalPose of(const engine::GameObject& obj);
-    static LocalPose from(const BlockPose& p) { return {p.position, p.rotation, p.scale}; }
+    static LocalPose from(const BlockPose& p) { return LocalPose{p}; }
     void applyTo(engine::GameObject& obj) const;
 };
 

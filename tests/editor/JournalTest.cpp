@@ -22,11 +22,11 @@ ModelSnapshot sampleSnapshot() {
     g.name = "2";
     g.centre = {1.0f / 3.0f, 0.0f, 0.5f};
     g.pose.rotation = glm::quat(0.9f, 0.1f, 0.3f, -0.2f);
-    g.blocks.push_back({{{0.49999997f, 0.0f, -1.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "1A80E6"});
+    g.blocks.push_back({{{{0.49999997f, 0.0f, -1.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "1A80E6"});
     // Names with blanks, "%", a line end, and none at all survive too.
-    g.blocks.push_back({{{2.5f, 1.0f, 0.5f}, {1, 0, 0, 0}, {0.5f, 1, 1}}, "a b%c\nd"});
+    g.blocks.push_back({{{{2.5f, 1.0f, 0.5f}, {1, 0, 0, 0}, {0.5f, 1, 1}}}, "a b%c\nd"});
     s.groups.push_back(g);
-    g.blocks = {{{{0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, ""}};
+    g.blocks = {{{{{0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, ""}};
     g.name = "1";
     s.groups.push_back(g);
     return s;
@@ -47,7 +47,7 @@ void expectSame(const ModelSnapshot& a, const ModelSnapshot& b) {
 ModelChange sampleChange(int k) {
     ModelChange c;
     ModelStep add{ModelStep::Kind::BlockAdded};
-    add.block = {0, k, {{k + 0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
+    add.block = {0, k, {{{k + 0.5f, 0.0f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "FF0000", nullptr};
     c.steps.push_back(add);
     ModelStep counter{ModelStep::Kind::CounterSet};
     counter.counterOf = -1;
@@ -96,8 +96,8 @@ TEST(JournalText, EveryStepKindRoundTrips) {
          {K::GroupAdded, K::GroupRemoved, K::BlockAdded, K::BlockRemoved, K::BlockMoved,
           K::GroupRecoloured, K::CounterSet, K::CentreSet, K::ModelCentre, K::TextureSet}) {
         ModelStep s{kind};
-        s.block = {1, 2, {{0.5f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "33CC80", nullptr};
-        s.to = {0, 7, {{0.49999997f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
+        s.block = {1, 2, {{{0.5f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "33CC80", nullptr};
+        s.to = {0, 7, {{{0.49999997f, 1, -2.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "FF0000", nullptr};
         s.groupState.group = 3;
         s.groupState.colour = {0.2f, 0.8f, 0.5f, 1.0f};
         s.groupState.name = "12";
@@ -211,8 +211,8 @@ TEST(JournalStore, EntriesKeepTheirKindThroughFoldsAndRestarts) {
 TEST(JournalStore, AnUndoIsStoredAsPlayedBackwards) {
     ModelChange c = sampleChange(3);
     ModelStep move{ModelStep::Kind::BlockMoved};
-    move.block = {0, 3, {{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "FF0000", nullptr};
-    move.to = {1, 0, {{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}, "00FF00", nullptr};
+    move.block = {0, 3, {{{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "FF0000", nullptr};
+    move.to = {1, 0, {{{3.5f, 0, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "00FF00", nullptr};
     c.steps.push_back(move);
     ModelChange played;
     for (auto it = c.steps.rbegin(); it != c.steps.rend(); ++it)
