@@ -22,6 +22,34 @@ void layerAxes(int axis, int& u, int& v) {
     v = axis == 2 ? 1 : 2;
 }
 
+// What a spread across a layer does with a neighbour it reaches: leaves it out, takes it (and
+// spreads on from it), or gives up.
+enum class Spread { Skip, Take, Stop };
+
+// Spreads from `start` across its layer (the plane across `axis`), face to face, each cell
+// looked at once, into `out` (start first, then in the order reached). False when `judge`
+// said Stop.
+template <class Judge>
+bool spreadInLayer(const Cell& start, int axis, std::vector<Cell>& out, Judge&& judge) {
+    int u = 0, v = 0;
+    layerAxes(axis, u, v);
+    CellSet seen{start};
+    out.push_back(start);
+    for (std::size_t next = 0; next < out.size(); ++next)
+        for (int a : {u, v})
+            for (int s : {1, -1}) {
+                Cell n = out[next];
+                n[a] += s;
+                if (!seen.insert(n).second) continue;
+                switch (judge(n)) {
+                    case Spread::Skip: break;
+                    case Spread::Take: out.push_back(n); break;
+                    case Spread::Stop: return false;
+                }
+            }
+    return true;
+}
+
 }  // namespace
 
 Cell cellAt(glm::vec3 p) {
@@ -113,28 +141,14 @@ LayerFill layerFill(const Cell& start, int axis, const CellTest& occupied, const
                     int ceiling) {
     LayerFill fill;
     if (!grid.contains(start) || occupied(start)) return fill;
-    int u = 0, v = 0;
-    layerAxes(axis, u, v);
     const bool upright = axis != 1;
-    CellSet seen{start};
-    std::vector<Cell>& out = fill.cells;
-    out.push_back(start);
-    for (std::size_t next = 0; next < out.size(); ++next)
-        for (int a : {u, v})
-            for (int s : {1, -1}) {
-                Cell n = out[next];
-                n[a] += s;
-                if (seen.count(n)) continue;
-                seen.insert(n);
-                if (upright && n.y < 0) continue;  // the grid closes an upright layer below
-                if (occupied(n)) continue;
-                if (!grid.contains(n) || (upright && n.y > ceiling)) {
-                    fill.cells.clear();
-                    return fill;
-                }
-                out.push_back(n);
-            }
-    fill.closed = true;
+    fill.closed = spreadInLayer(start, axis, fill.cells, [&](const Cell& n) {
+        if (upright && n.y < 0) return Spread::Skip;  // the grid closes an upright layer below
+        if (occupied(n)) return Spread::Skip;
+        if (!grid.contains(n) || (upright && n.y > ceiling)) return Spread::Stop;
+        return Spread::Take;
+    });
+    if (!fill.closed) fill.cells.clear();
     return fill;
 }
 
@@ -143,19 +157,8 @@ std::vector<Cell> extrudeFaces(const Cell& start, const Cell& normal, const Cell
     std::vector<Cell> out;
     const auto open = [&](const Cell& c) { return sameGroup(c) && !occupied(c + normal); };
     if (!open(start)) return out;
-    int u = 0, v = 0;
-    layerAxes(axisOf(normal), u, v);
-    CellSet seen{start};
-    out.push_back(start);
-    for (std::size_t next = 0; next < out.size(); ++next)
-        for (int a : {u, v})
-            for (int s : {1, -1}) {
-                Cell n = out[next];
-                n[a] += s;
-                if (seen.count(n)) continue;
-                seen.insert(n);
-                if (open(n)) out.push_back(n);
-            }
+    spreadInLayer(start, axisOf(normal), out,
+                  [&](const Cell& n) { return open(n) ? Spread::Take : Spread::Skip; });
     return out;
 }
 

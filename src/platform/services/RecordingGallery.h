@@ -19,30 +19,28 @@ public:
 
     GallerySaveResult saveImageToGallery(const Texture& texture, const std::string& album,
                                          const std::string& fileName) override {
-        Call call{album, fileName, nullptr, {}, {}};
-        GallerySaveResult result{permission, false, {}, {}};
-        if (permission == GalleryPermission::Granted) {
-            if (failWrites) {
-                result.error = "cannot write " + fileName;
-            } else {
-                call.image = std::make_shared<Texture>(texture);
-                result.stored = true;
-                result.storedName = call.storedName = freeName(album, fileName);
-            }
-        }
-        calls.push_back(std::move(call));
-        return result;
+        return store(album, fileName,
+                     [&](Call& call) { call.image = std::make_shared<Texture>(texture); });
     }
     GallerySaveResult saveFileToGallery(std::span<const std::uint8_t> bytes,
                                         const std::string& album,
                                         const std::string& fileName) override {
+        return store(album, fileName,
+                     [&](Call& call) { call.bytes.assign(bytes.begin(), bytes.end()); });
+    }
+    void setPermission(GalleryPermission p) override { permission = p; }
+
+    // One save as a gallery answers it: refused without permission, failing when told to,
+    // else kept by `keep` under the next free name; recorded in every case.
+    template <class Keep>
+    GallerySaveResult store(const std::string& album, const std::string& fileName, Keep&& keep) {
         Call call{album, fileName, nullptr, {}, {}};
         GallerySaveResult result{permission, false, {}, {}};
         if (permission == GalleryPermission::Granted) {
             if (failWrites) {
                 result.error = "cannot write " + fileName;
             } else {
-                call.bytes.assign(bytes.begin(), bytes.end());
+                keep(call);
                 result.stored = true;
                 result.storedName = call.storedName = freeName(album, fileName);
             }
@@ -50,7 +48,6 @@ public:
         calls.push_back(std::move(call));
         return result;
     }
-    void setPermission(GalleryPermission p) override { permission = p; }
 
     std::string freeName(const std::string& album, const std::string& fileName) const {
         const std::size_t dot = fileName.rfind('.');
