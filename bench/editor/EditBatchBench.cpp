@@ -40,8 +40,7 @@ Editor editor() {
     e.world->loadSceneNow("Cubewright");
     e.world->get<engine::Input>().beginFrame();
     e.world->step();
-    for (const auto& root : e.world->roots())
-        if (auto* v = root->getComponentInChildren<VoxelManager>(true)) e.vm = v;
+    e.vm = VoxelManager::in(*e.world);
     return e;
 }
 

@@ -114,9 +114,7 @@ void BM_OpenThenTap(benchmark::State& state) {
         world->loadSceneNow("Cubewright");
         frame(*world);
         const double open = seconds(t0);
-        VoxelManager* vm = nullptr;
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        VoxelManager* vm = VoxelManager::in(*world);
         blocksOpened = VoxelManager::readCounter(*vm->character);
         const std::size_t groupsBefore = vm->character->childCount();
         opens.push_back(open);

@@ -80,8 +80,7 @@ Model& model(int blocks) {
     m.world->loadSceneNow("Cubewright");
     m.world->get<engine::Input>().beginFrame();
     m.world->step();
-    for (const auto& root : m.world->roots())
-        if (auto* v = root->getComponentInChildren<VoxelManager>(true)) m.vm = v;
+    m.vm = VoxelManager::in(*m.world);
     VoxelManager& vm = *m.vm;
 
     const int slab = blocks - 200;
@@ -231,8 +230,7 @@ void BM_OpenBoxThenTap(benchmark::State& state) {
         o.open = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         GlobalValues::values.reset();
         GlobalValues::isopenProject = false;
-        for (const auto& root : o.world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) o.vm = v;
+        o.vm = VoxelManager::in(*o.world);
         o.blocks = VoxelManager::readCounter(*o.vm->character);
         o.vm->frameModel();  // the whole box in view, its middle under the middle of the screen
         for (int i = 0; i < 5; ++i) frame(*o.world);

@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
         world->loadSceneNow("Cubewright");
         world->get<engine::Input>().beginFrame();
         world->step();
-        VoxelManager* vm = nullptr;
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        VoxelManager* vm = VoxelManager::in(*world);
         if (!vm || VoxelManager::readCounter(*vm->character) != 100000) {
             std::fprintf(stderr, "the box did not open\n");
             return 1;

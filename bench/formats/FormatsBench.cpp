@@ -51,8 +51,7 @@ App& app() {
         made.world->loadSceneNow("Cubewright");
         made.world->get<engine::Input>().beginFrame();
         made.world->step();
-        for (const auto& root : made.world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) made.vm = v;
+        made.vm = VoxelManager::in(*made.world);
         return made;
     }();
     return a;

@@ -89,9 +89,7 @@ void BM_Import(benchmark::State& state) {
         world->loadSceneNow("Cubewright");
         world->get<engine::Input>().beginFrame();
         world->step();
-        VoxelManager* vm = nullptr;
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        VoxelManager* vm = VoxelManager::in(*world);
         state.ResumeTiming();
         const auto t0 = Clock::now();
         if (vm && vm->importModelFile(setup().file.string())) vm->finishImportNow();

@@ -78,8 +78,7 @@ struct Editor {
         addEditorCommands(*runner);
         addHistoryCommands(*runner);
         runner->runText("frames 1\n", "bench");
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        vm = VoxelManager::in(*world);
         vm->buildProject(boxOf(blocks));
         runner->runText("frames 1\n", "bench");
     }

@@ -82,8 +82,7 @@ struct Editor {
         world->get<engine::Input>().beginFrame();
         world->step();
         vm = nullptr;
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        vm = VoxelManager::in(*world);
         return *vm;
     }
 };

@@ -64,8 +64,7 @@ struct Editor {
         runner = std::make_unique<ScriptRunner>(*world, out);
         addEditorCommands(*runner);
         runner->runText("frames 2\n", "bench");
-        for (const auto& root : world->roots())
-            if (auto* v = root->getComponentInChildren<VoxelManager>(true)) vm = v;
+        vm = VoxelManager::in(*world);
         tools = vm->gameObject().getComponent<ShapeTools>();
     }
     ~Editor() {

@@ -34,11 +34,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-VoxelManager* findEditor(engine::World& world) {
-    for (const auto& root : world.roots())
-        if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) return vm;
-    return nullptr;
-}
+VoxelManager* findEditor(engine::World& world) { return VoxelManager::in(world); }
 
 VoxelManager& editor(engine::World& world) {
     if (VoxelManager* vm = findEditor(world)) return *vm;

@@ -16,12 +16,7 @@ void addFormatCommands(ScriptRunner& runner) {
         if (l.rest.empty()) throw ScriptError("import FILE");
         runner.world().get<engine::Input>().dropFile(l.rest);
         runner.frame();
-        // The first editor only: the walk on through the other roots would visit every block.
-        for (const auto& root : runner.world().roots())
-            if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) {
-                vm->finishImportNow();
-                break;
-            }
+        if (auto* vm = VoxelManager::in(runner.world())) vm->finishImportNow();
         runner.frame();
     });
 }

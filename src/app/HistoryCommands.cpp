@@ -13,11 +13,7 @@ namespace cw {
 
 namespace {
 
-VoxelManager* findEditor(engine::World& world) {
-    for (const auto& root : world.roots())
-        if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) return vm;
-    return nullptr;
-}
+VoxelManager* findEditor(engine::World& world) { return VoxelManager::in(world); }
 
 }  // namespace
 

@@ -15,9 +15,8 @@ namespace cw {
 namespace {
 
 ShapeTools& shapeTools(engine::World& world) {
-    for (const auto& root : world.roots())
-        if (auto* vm = root->getComponentInChildren<VoxelManager>(true))
-            if (auto* tools = vm->gameObject().getComponent<ShapeTools>()) return *tools;
+    if (auto* vm = VoxelManager::in(world))
+        if (auto* tools = vm->gameObject().getComponent<ShapeTools>()) return *tools;
     throw ScriptError("the editor scene with its shape tools is not loaded");
 }
 

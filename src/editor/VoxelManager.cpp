@@ -18,6 +18,12 @@ namespace cw {
 
 using engine::GameObject;
 
+VoxelManager* VoxelManager::in(engine::World& world) {
+    for (const auto& root : world.roots())
+        if (auto* vm = root->getComponentInChildren<VoxelManager>(true)) return vm;
+    return nullptr;
+}
+
 const char* modeName(Modes m) {
     switch (m) {
         case Modes::Draw:

@@ -48,6 +48,7 @@
 
 namespace engine {
 class Image;
+class World;
 class Text;
 class TextInput;
 class Renderer;
@@ -154,6 +155,9 @@ public:
     bool colorPalleteSelectedThroughPicker = false;
     engine::ObjectRef child;     // the block the last tap hit
     engine::ObjectRef p_parent;  // that block's colour group
+
+    // The editor of `world` (its scene loaded), or null.
+    static VoxelManager* in(engine::World& world);
 
     // Engine hooks.
     void onStart() override;

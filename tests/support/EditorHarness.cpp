@@ -102,8 +102,7 @@ std::shared_ptr<engine::Texture> EditorHarness::screenshot() {
 }
 
 VoxelManager& EditorHarness::vm() {
-    for (const auto& r : world_->roots())
-        if (auto* v = r->getComponentInChildren<VoxelManager>(true)) return *v;
+    if (auto* v = VoxelManager::in(*world_)) return *v;
     throw std::logic_error("no editor in the scene");
 }
 

@@ -23,11 +23,7 @@
 namespace cw {
 namespace {
 
-VoxelManager* findEditor(engine::World& world) {
-    for (const auto& root : world.roots())
-        if (auto* v = root->getComponentInChildren<VoxelManager>(true)) return v;
-    return nullptr;
-}
+VoxelManager* findEditor(engine::World& world) { return VoxelManager::in(world); }
 
 std::string checkBuilt(const VoxelManager& vm, const ProjectData& parsed) {
     const engine::GameObject& root = *vm.character;
