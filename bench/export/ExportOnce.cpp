@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "support/BoxRecord.h"
+#include "support/ModelRead.h"
 
 using namespace cw;
 namespace fs = std::filesystem;
@@ -42,9 +43,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         float sum = 0.0f;
-        for (const auto& group : vm->character->children())
-            for (const auto& block : group->children())
-                sum += block->transform().position().x + block->transform().rotation().w;
+        const ModelBlocks& blocks = vm->blocks();
+        for (std::size_t g = 0; g < blocks.groupCount(); ++g)
+            for (std::size_t i = 0; i < blocks.blockCount(g); ++i)
+                sum += test::worldPosition(*vm, g, i).x + test::worldRotation(*vm, g, i).w;
         if (sum != sum) std::fprintf(stderr, "a block has no pose\n");
 
         const auto t0 = std::chrono::steady_clock::now();

@@ -35,6 +35,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "support/BenchStats.h"
+#include "support/ModelRead.h"
 #include "support/Offscreen.h"
 #include "support/TempDir.h"
 
@@ -220,7 +221,7 @@ void BM_MoveSelection10k(benchmark::State& state) {
         const std::size_t moved = e.vm->carrySelection(shapes::Carry::Shift, {10, 0, 0});
         const double t = seconds(t0);
         if (moved != 10000 || e.vm->history.undoCount() != undoBefore + 1 ||
-            !e.vm->blockAtCell({9.5f, 99.0f, 4.5f}) || e.vm->blockAtCell({-0.5f, 0.0f, -4.5f}))
+            !test::taken(*e.vm, {9.5f, 99.0f, 4.5f}) || test::taken(*e.vm, {-0.5f, 0.0f, -4.5f}))
             state.SkipWithError("the move is not one change of 10,000 blocks");
         e.vm->undo();
         e.frame();

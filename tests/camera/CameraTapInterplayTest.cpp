@@ -40,8 +40,8 @@ protected:
 TEST_P(CameraTapInterplay, DragReleasedOverABlockAddsNothing) {
     session.run("tap-cell 0.5 0.5\nwait 0.2\n");
     ASSERT_EQ(session.blocks(), 1);
-    GameObject& block = session.root().child(0).child(0);
-    const glm::vec2 top = session.onScreen(block.transform().transformPoint({0.0f, 0.5f, 0.0f}));
+    const glm::vec2 top =
+        session.onScreen(test::worldPoint(session.vm(), 0, 0, {0.0f, 0.5f, 0.0f}));
 
     session.runner().drag(top - glm::vec2(0, 30), top, 6);
     ASSERT_TRUE(blockUnder(top)) << "the release point must still lie over the block";

@@ -46,7 +46,7 @@ TEST_F(SnapshotPanel, ShowsTheSnapshotAndLeavesTheEditorWorking) {
     EXPECT_FALSE(GlobalValues::isPanelOpen);
     // Taps behind the panel still edit, and the panel stays open after save and share.
     run("tap-grid -8.5 -8.5");
-    EXPECT_EQ(root().child(0).childCount(), 2u);
+    EXPECT_EQ(test::blockCount(vm(), 0), 2u);
     run("click downloadToGallery\nclick sharing\nclick closeShareSheet");
     EXPECT_TRUE(panelShown());
     run("click cancelScreenshotPanel");

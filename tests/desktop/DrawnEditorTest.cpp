@@ -101,11 +101,11 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
                                   {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
     std::vector<float> faceShades;
     int blocks = 0;
-    for (const auto& group : editor.character->children()) {
-        const Color colour = GroupMaterial::of(*group)->color();
-        for (const auto& block : group->children()) {
+    for (std::size_t g = 0; g < editor.character->childCount(); ++g) {
+        const Color colour = GroupMaterial::of(editor.character->child(g))->color();
+        for (std::size_t i = 0; i < test::blockCount(editor, g); ++i) {
             ++blocks;
-            const glm::vec3 centre = block->transform().position();
+            const glm::vec3 centre = test::worldPosition(editor, g, i);
             const float k = shadeOf(at(*shot, onScreen(centre)), colour);
             EXPECT_GT(k, 0.3f) << "block " << blocks << " at its centre does not show its colour";
             EXPECT_LE(k, 1.02f);
@@ -128,13 +128,13 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
 
 TEST_P(DrawnEditor, AGrowingBlockIsDrawnInItsGroupsColourWithoutARendererOfItsOwn) {
     run("click openColoringPanel\npick 1 0 0\nclick ok\ntap-cell 0.5 0.5\nframes 4");
+    ASSERT_LT(test::blockPose(vm(), 0, 0).scale.x, 1.0f) << "it has grown already";
     engine::GameObject& block = vm().character->child(0).child(0);
-    ASSERT_LT(block.transform().localScale().x, 1.0f) << "it has grown already";
     ASSERT_EQ(block.getComponent<engine::Renderer>(), nullptr);
     run("frames 1");
     auto shot = screenshot();
     ASSERT_TRUE(shot);
-    EXPECT_GT(shadeOf(at(*shot, onScreen(block.transform().position())), {1, 0, 0, 1}), 0.3f);
+    EXPECT_GT(shadeOf(at(*shot, onScreen(test::worldPosition(vm(), 0, 0))), {1, 0, 0, 1}), 0.3f);
 }
 
 TEST_P(DrawnEditor, AlertLineAppearsAfterATapBesideTheGrid) {

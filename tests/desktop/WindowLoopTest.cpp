@@ -88,9 +88,8 @@ TEST_F(WindowLoop, MouseClicksAddABlockOnTheGridAndPressControlsWithoutEditing) 
 
     EXPECT_EQ(blocksBeforeControl, 1);
     ASSERT_EQ(vm->character->childCount(), 1u);
-    ASSERT_EQ(vm->character->child(0).childCount(), 1u);
-    EXPECT_EQ(vm->character->child(0).child(0).transform().localPosition(),
-              glm::vec3(1.5f, 0.0f, -2.5f));
+    ASSERT_EQ(test::blockCount(*vm, 0), 1u);
+    EXPECT_EQ(test::localPosition(*vm, 0, 0), glm::vec3(1.5f, 0.0f, -2.5f));
     EXPECT_TRUE(GlobalValues::isPanelOpen)
         << "the click on the palette button did not open the panel";
     EXPECT_EQ(vm->character->name(), "1") << "the click on a control edited the model";

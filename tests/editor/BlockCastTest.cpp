@@ -51,13 +51,13 @@ TEST_F(BlockCast, TapsFindBlocksWithoutColliders) {
     // A block growing in is a whole cell at once: a tap on its face right away adds beside it.
     run("tap-cell 0.5 0.5");
     run("tap-block 0.5 0 0.5 up");
-    ASSERT_EQ(root().child(0).childCount(), 2u);
-    expectNear(root().child(0).child(1).transform().localPosition(), {0.5f, 1.0f, 0.5f});
+    ASSERT_EQ(test::blockCount(vm(), 0), 2u);
+    expectNear(test::localPosition(vm(), 0, 1), {0.5f, 1.0f, 0.5f});
     // A block off the lattice (an old record's turned, scaled block) is found in its cell.
     GameObject& block = root().child(0).child(0);
     block.transform().setLocalScale(glm::vec3(0.3f));
     block.transform().rotateAround(block.transform().position(), {0, 1, 0}, 20.0f);
     run("wait 0.2\ntap-block 0.5 0 0.5 back");
-    ASSERT_EQ(root().child(0).childCount(), 3u);
-    expectNear(root().child(0).child(2).transform().localPosition(), {0.5f, 0.0f, -0.5f});
+    ASSERT_EQ(test::blockCount(vm(), 0), 3u);
+    expectNear(test::localPosition(vm(), 0, 2), {0.5f, 0.0f, -0.5f});
 }

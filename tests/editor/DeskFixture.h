@@ -22,14 +22,14 @@ protected:
     Cells blocks() {
         Cells out;
         int total = 0;
-        for (const auto& g : root().children()) {
-            EXPECT_EQ(VoxelManager::readCounter(*g), static_cast<int>(g->childCount()));
-            total += static_cast<int>(g->childCount());
-            for (const auto& b : g->children()) {
-                const glm::vec3 p = b->transform().localPosition();
-                out.emplace_back(p.x, p.y, p.z);
-            }
+        for (std::size_t g = 0; g < root().childCount(); ++g) {
+            const int count = static_cast<int>(test::blockCount(vm(), g));
+            EXPECT_EQ(VoxelManager::readCounter(root().child(g)), count);
+            total += count;
         }
+        EXPECT_EQ(root().childCount(), test::groupCount(vm()));
+        for (const test::BlockRead& b : test::allBlocks(vm()))
+            out.emplace_back(b.pose.position.x, b.pose.position.y, b.pose.position.z);
         EXPECT_EQ(VoxelManager::readCounter(root()), total);
         std::sort(out.begin(), out.end());
         return out;

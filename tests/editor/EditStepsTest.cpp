@@ -46,12 +46,11 @@ protected:
     // Every block's cell; fails the test where two blocks share one.
     std::set<std::tuple<int, int, int>> cellsHeld() {
         std::set<std::tuple<int, int, int>> seen;
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) {
-                const glm::ivec3 c = cellOfBlock(b->transform().localPosition());
-                EXPECT_TRUE(seen.insert({c.x, c.y, c.z}).second)
-                    << "two blocks in cell " << c.x << " " << c.y << " " << c.z;
-            }
+        for (const test::BlockRead& b : test::allBlocks(vm())) {
+            const glm::ivec3 c = cellOfBlock(b.pose.position);
+            EXPECT_TRUE(seen.insert({c.x, c.y, c.z}).second)
+                << "two blocks in cell " << c.x << " " << c.y << " " << c.z;
+        }
         return seen;
     }
 };
@@ -286,15 +285,15 @@ TEST_F(EditSteps, RandomTapsAnywhereNeverPutTwoBlocksInOneCell) {
     // Aims near a block's corner or edge, where rays graze two blocks or a block and the grid.
     auto nearBlock = [&]() -> std::optional<glm::vec2> {
         if (root().childCount() == 0) return std::nullopt;
-        GameObject& g = root().child(rng() % root().childCount());
-        GameObject& b = g.child(rng() % g.childCount());
+        const std::size_t gi = rng() % root().childCount();
+        GameObject& g = root().child(gi);
+        const glm::vec3 b = test::localPosition(vm(), gi, rng() % test::blockCount(vm(), gi));
         glm::vec3 offset;
         for (int k = 0; k < 3; ++k) {
             const float r = unit(rng);
             offset[k] = r < 0.4f ? -0.5f : r < 0.8f ? 0.5f : unit(rng) - 0.5f;
         }
-        const glm::vec2 p =
-            onScreen(g.transform().transformPoint(b.transform().localPosition() + offset));
+        const glm::vec2 p = onScreen(g.transform().transformPoint(b + offset));
         return p / glm::vec2(screen.width - 1, screen.height - 1);
     };
     for (int tap = 0; tap < 300; ++tap) {

@@ -26,7 +26,8 @@ class Editing : public EditorFixture {
 protected:
     std::vector<std::string> groupNames() {
         std::vector<std::string> out;
-        for (const auto& g : root().children()) out.push_back(g->name() + ":" + g->child(0).name());
+        for (std::size_t g = 0; g < root().childCount(); ++g)
+            out.push_back(root().child(g).name() + ":" + test::blockName(vm(), g, 0));
         return out;
     }
     std::vector<std::string> swatchNames() {
@@ -68,11 +69,11 @@ TEST_F(Editing, FirstBlockCreatesGroupListsSwatchAndCentre) {
     EXPECT_EQ(vm().currentParent.get(), &group);
     ASSERT_EQ(vm().colorList.size(), 1u);
     EXPECT_TRUE(sameColor(vm().colorList[0], vm().currentColour()));
-    GameObject& block = group.child(0);
-    EXPECT_EQ(block.name(), colorName(vm().currentColour()));
-    expectNear(block.transform().localPosition(), {2.5f, 0.0f, -0.5f});
-    expectNear(vm().centerofParent.at(0), block.transform().position());
-    expectNear(GlobalValues::center, block.transform().position());
+    ASSERT_EQ(test::blockCount(vm(), 0), 1u);
+    EXPECT_EQ(test::blockName(vm(), 0, 0), colorName(vm().currentColour()));
+    expectNear(test::localPosition(vm(), 0, 0), {2.5f, 0.0f, -0.5f});
+    expectNear(vm().centerofParent.at(0), test::worldPosition(vm(), 0, 0));
+    expectNear(GlobalValues::center, test::worldPosition(vm(), 0, 0));
     EXPECT_EQ(swatchNames(), std::vector<std::string>{colorName(vm().currentColour())});
     EXPECT_EQ(GroupMaterial::of(group), vm().currentMaterial);
 }
@@ -90,8 +91,7 @@ TEST_F(Editing, GridTapsSnapToTheCellRoundingDown) {
                           {-9.7f, 9.7f, {-9.5f, 0, 9.5f}}};
     for (const Case& c : cases) {
         run("tap-grid " + std::to_string(c.x) + " " + std::to_string(c.z));
-        GameObject& group = root().child(0);
-        expectNear(group.child(group.childCount() - 1).transform().localPosition(), c.cell);
+        expectNear(test::localPosition(vm(), 0, test::blockCount(vm(), 0) - 1), c.cell);
     }
     EXPECT_EQ(root().name(), "5");
 }
@@ -101,27 +101,27 @@ TEST_F(Editing, SnappingStaysOnTheLatticeOfATurnedGrid) {
     grid.transform().rotateAround({0, 0, 0}, {0, 1, 0}, 30.0f);
     grid.transform().rotateAround({0, 0, 0}, {1, 0, 0}, 10.0f);
     run("tap-grid 2.3 -0.7");
-    expectNear(root().child(0).child(0).transform().localPosition(), {2.5f, 0.0f, -0.5f});
+    expectNear(test::localPosition(vm(), 0, 0), {2.5f, 0.0f, -0.5f});
     // The centre is the block's world position, taken at the edit.
-    expectNear(GlobalValues::center, root().child(0).child(0).transform().position());
+    expectNear(GlobalValues::center, test::worldPosition(vm(), 0, 0));
 }
 
 TEST_F(Editing, FaceTapAddsTheNeighbourGrowingIn) {
     run("tap-cell 0.5 0.5\nwait 0.2\ntap-block 0.5 0 0.5 up");
     GameObject& group = root().child(0);
-    ASSERT_EQ(group.childCount(), 2u);
-    GameObject& added = group.child(1);
-    expectNear(added.transform().localPosition(), {0.5f, 1.0f, 0.5f});
+    ASSERT_EQ(test::blockCount(vm(), 0), 2u);
+    expectNear(test::localPosition(vm(), 0, 1), {0.5f, 1.0f, 0.5f});
     EXPECT_EQ(group.name(), "2");
     EXPECT_EQ(root().name(), "2");
     // The grow-in takes 0.15 s: nine steps of 1/60 s from the frame after the release.
-    EXPECT_LT(added.transform().localScale().x, 0.9f);
+    EXPECT_LT(test::blockPose(vm(), 0, 1).scale.x, 0.9f);
     run("frames 7");
-    EXPECT_LT(added.transform().localScale().x, 1.0f);
+    EXPECT_LT(test::blockPose(vm(), 0, 1).scale.x, 1.0f);
     run("frames 1");
-    EXPECT_EQ(added.transform().localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(test::blockPose(vm(), 0, 1).scale, glm::vec3(1.0f));
     run("tap-block 0.5 0 0.5 back");
-    expectNear(group.child(2).transform().localPosition(), {0.5f, 0.0f, -0.5f});
+    ASSERT_EQ(test::blockCount(vm(), 0), 3u);
+    expectNear(test::localPosition(vm(), 0, 2), {0.5f, 0.0f, -0.5f});
 }
 
 TEST_F(Editing, FaceTableOfCalculateVoxelPosition) {
@@ -172,7 +172,7 @@ TEST_F(Editing, EraseTheOnlyBlockOfTheCurrentGroup) {
     EXPECT_EQ(vm().centerofParent.size(), 1u);
     EXPECT_TRUE(vm().isColorFirstTime);
     EXPECT_EQ(root().name(), "1");
-    expectNear(GlobalValues::center, root().child(0).child(0).transform().position());
+    expectNear(GlobalValues::center, test::worldPosition(vm(), 0, 0));
     // The next draw makes a fresh green group at the end.
     vm().currentMode = Modes::Draw;
     run("tap-cell 4.5 0.5");
@@ -195,7 +195,7 @@ TEST_F(Editing, EraseTheOnlyBlockOfAnotherGroupKeepsTheCurrentOne) {
     run("tap-block 2.5 0 0.5 up");
     EXPECT_EQ(groupNames(), std::vector<std::string>{"1:00FF00"});
     EXPECT_EQ(root().name(), "1");
-    expectNear(vm().centerofParent[0], root().child(0).child(0).transform().position());
+    expectNear(vm().centerofParent[0], test::worldPosition(vm(), 0, 0));
 }
 
 TEST_F(Editing, RemovingAMiddleGroupShiftsAllFourSequencesAtOnce) {
@@ -245,7 +245,7 @@ TEST_F(Editing, PaintMovesTheBlockAndRemovesAnEmptiedGroup) {
     vm().currentMode = Modes::singleBlockColor;
     run("tap-block 0.5 0 0.5 up");
     EXPECT_EQ(groupNames(), std::vector<std::string>{"2:00FF00"});
-    EXPECT_EQ(root().child(0).child(1).name(), "00FF00");
+    EXPECT_EQ(test::blockName(vm(), 0, 1), "00FF00");
     EXPECT_EQ(GroupMaterial::of(root().child(0)), vm().currentMaterial);
     EXPECT_EQ(swatchNames(), std::vector<std::string>{"00FF00"});
     EXPECT_EQ(root().name(), "2") << "painting keeps the model's count";

@@ -28,15 +28,14 @@ protected:
     Json model() {
         Json m = modelState();
         Json groups = Json::array();
-        for (const auto& g : root().children()) {
+        for (std::size_t g = 0; g < root().childCount(); ++g) {
             Json blocks = Json::array();
-            const std::shared_ptr<engine::Material> shared = GroupMaterial::of(*g);
-            for (const auto& b : g->children()) {
-                const auto& t = b->transform();
-                const glm::vec3 p = t.localPosition();
-                const glm::quat q = t.localRotation();
-                const glm::vec3 sc = t.localScale();
-                blocks.push_back({b->name(), p.x, p.y, p.z, q.w, q.x, q.y, q.z, sc.x, sc.y, sc.z});
+            const std::shared_ptr<engine::Material> shared = GroupMaterial::of(root().child(g));
+            for (const test::BlockRead& b : test::groupBlocks(vm(), g)) {
+                const glm::vec3 p = b.pose.position;
+                const glm::quat q = b.pose.rotation;
+                const glm::vec3 sc = b.pose.scale;
+                blocks.push_back({b.name, p.x, p.y, p.z, q.w, q.x, q.y, q.z, sc.x, sc.y, sc.z});
             }
             const auto& tex = shared->mainTexture();
             groups.push_back(

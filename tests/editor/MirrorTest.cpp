@@ -113,7 +113,7 @@ TEST_F(Desk, MirroredErasesAndPaints) {
     ASSERT_EQ(root().childCount(), 1u);
     EXPECT_EQ(vm().colorList.size(), 1u);
     EXPECT_EQ(vm().gridLayoutParent->childCount(), 1u);
-    EXPECT_NE(root().child(0).child(0).name(), blue);
+    EXPECT_NE(test::blockName(vm(), 0, 0), blue);
     glm::vec3 mean =
         (glm::vec3(2.5f, 0, 1.5f) + glm::vec3(-2.5f, 0, 1.5f) + glm::vec3(6.5f, 0, 6.5f)) / 3.0f;
     expectNear(GlobalValues::center, mean);

@@ -62,15 +62,13 @@ protected:
         engine::LatticeModel m(vm().character, {0.5f, 0.0f, 0.5f});
         m.setAmbientOcclusion(model().ambientOcclusion());
         std::vector<int> order;
-        for (const auto& g : root().children()) {
-            auto material = GroupMaterial::of(*g);
+        for (std::size_t g = 0; g < root().childCount(); ++g) {
+            auto material = GroupMaterial::of(root().child(g));
             const int s = m.addSurface(material, !material || material->color().a >= 1.0f);
             order.push_back(s);
-            for (const auto& b : g->children()) {
-                const auto& t = b->transform();
-                if (ModelLattice::onLattice({t.localPosition(), t.localRotation(), t.localScale()}))
-                    m.addCell(s, cellOfBlock(t.localPosition()));
-            }
+            for (const test::BlockRead& b : test::groupBlocks(vm(), g))
+                if (ModelLattice::onLattice(LocalPose::from(b.pose)))
+                    m.addCell(s, cellOfBlock(b.pose.position));
         }
         m.setDrawOrder(order);
         return m;

@@ -28,10 +28,9 @@ TEST_F(Desk, PreviewShowsWhereTheNextTapAdds) {
                 continue;
             }
             // The first new block of the tap (the tapped cell) is where the preview was.
-            GameObject& group = *vm().currentParent;
-            const glm::vec3 added = group.child(group.childCount() - (now.size() - was.size()))
-                                        .transform()
-                                        .localPosition();
+            const auto group = static_cast<std::size_t>(vm().groupIndex(*vm().currentParent));
+            const glm::vec3 added = test::localPosition(
+                vm(), group, test::blockCount(vm(), group) - (now.size() - was.size()));
             EXPECT_EQ(s["preview"], nlohmann::json::array({added.x, added.y, added.z}));
             // A tap is a touch: no preview after it.
             EXPECT_TRUE(state()["preview"].is_null());
@@ -45,7 +44,7 @@ TEST_F(Desk, PreviewOutlinesTheBlocksToEraseOrPaint) {
     setMirror(cw::Symmetry::X, false);
     const std::string before = record();
     // Over the middle of the block's top face.
-    const glm::vec3 top = root().child(0).child(0).transform().position() + glm::vec3(0, 0.5f, 0);
+    const glm::vec3 top = test::worldPosition(vm(), 0, 0) + glm::vec3(0, 0.5f, 0);
     const glm::vec3 s = engine::Camera::main(world())->worldToScreenPoint(top);
     const std::string at = std::to_string(s.x) + " " + std::to_string(s.y);
     run("hover " + at);
@@ -68,8 +67,7 @@ TEST_F(Desk, PreviewBlockIsEdgedToStandOutFromABlockOfItsOwnColour) {
     for (const auto& [rgb, darkEdge] : colours) {
         SCOPED_TRACE(rgb);
         run(std::string("click openColoringPanel\npick ") + rgb + "\nclick ok\ntap-cell 0.5 0.5");
-        const glm::vec3 top =
-            root().child(0).child(0).transform().position() + glm::vec3(0, 0.5f, 0);
+        const glm::vec3 top = test::worldPosition(vm(), 0, 0) + glm::vec3(0, 0.5f, 0);
         const glm::vec3 s = engine::Camera::main(world())->worldToScreenPoint(top);
         run("hover " + std::to_string(s.x) + " " + std::to_string(s.y));
         ASSERT_EQ(state()["preview"], nlohmann::json::array({0.5, 1.0, 0.5}));

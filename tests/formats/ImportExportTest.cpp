@@ -85,7 +85,7 @@ TEST_F(FormatsInEditor, ImportedModelTakesTheCurrentColoursGroupAndCanBeEditedOn
     EXPECT_EQ(vm().currentParent.get(), &root().child(1));
     // Centred: the blocks at -0.5 and 1.5, the cell between them free.
     run("tap-cell 0.5 0.5");
-    EXPECT_EQ(root().child(1).childCount(), 2u);
+    EXPECT_EQ(test::blockCount(vm(), 1), 2u);
     EXPECT_EQ(VoxelManager::readCounter(root()), 3);
 }
 

@@ -47,12 +47,11 @@ protected:
     // The model's cells: lowest and highest corner.
     std::pair<glm::ivec3, glm::ivec3> cellBox() {
         glm::ivec3 lo(1 << 30), hi(-(1 << 30));
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) {
-                const glm::ivec3 c = cellOfBlock(b->transform().localPosition());
-                lo = glm::min(lo, c);
-                hi = glm::max(hi, c);
-            }
+        for (const test::BlockRead& b : test::allBlocks(vm())) {
+            const glm::ivec3 c = cellOfBlock(b.pose.position);
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
         return {lo, hi};
     }
 

@@ -53,21 +53,19 @@ protected:
     long long topFaceDifference(const engine::Texture& a, const engine::Texture& b) {
         const engine::Camera& cam = *engine::Camera::main(world());
         long long diff = 0;
-        for (const auto& group : vm().character->children())
-            for (const auto& block : group->children())
-                for (float u = -0.4f; u <= 0.41f; u += 0.05f)
-                    for (float v = -0.4f; v <= 0.41f; v += 0.05f) {
-                        const glm::vec3 p = block->transform().position() + glm::vec3(u, 0.5f, v);
-                        const glm::vec3 s = cam.worldToScreenPoint(p);
-                        const int x = static_cast<int>(s.x),
-                                  y = a.height() - 1 - static_cast<int>(s.y);
-                        const std::size_t i =
-                            (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width()) +
-                             static_cast<std::size_t>(x)) *
-                            static_cast<std::size_t>(a.channels());
-                        for (int c = 0; c < 3; ++c)
-                            diff += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
-                    }
+        for (const test::BlockRead& block : test::allBlocks(vm()))
+            for (float u = -0.4f; u <= 0.41f; u += 0.05f)
+                for (float v = -0.4f; v <= 0.41f; v += 0.05f) {
+                    const glm::vec3 p = block.world + glm::vec3(u, 0.5f, v);
+                    const glm::vec3 s = cam.worldToScreenPoint(p);
+                    const int x = static_cast<int>(s.x), y = a.height() - 1 - static_cast<int>(s.y);
+                    const std::size_t i =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width()) +
+                         static_cast<std::size_t>(x)) *
+                        static_cast<std::size_t>(a.channels());
+                    for (int c = 0; c < 3; ++c)
+                        diff += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
+                }
         return diff;
     }
 };
@@ -100,7 +98,7 @@ TEST_F(DrawnPalette, PointerOnTheDrawnPickerArrivesRoundedThroughChangeColor) {
         << colorName(vm().currentColour());
 
     run("click ok\ntap-cell 0.5 0.5");
-    EXPECT_EQ(vm().character->child(0).child(0).name(), "0080FF");
+    EXPECT_EQ(test::blockName(vm(), 0, 0), "0080FF");
     screenshot();  // the panel after OK, for a look by hand when the test is run with a window
 }
 

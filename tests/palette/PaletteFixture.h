@@ -22,15 +22,23 @@ protected:
         run("click openColoringPanel\npick " + rgb + "\nclick ok");
         run("tap-cell " + std::to_string(x) + ".5 " + std::to_string(z) + ".5\nwait 0.2");
     }
-    std::shared_ptr<engine::Material> materialOf(const engine::GameObject& block) {
-        return GroupMaterial::of(*block.parent());
+    // Block `index` of group `group`'s material: its group's, which the group's blocks share
+    // (null, with a failure, when there is no such block).
+    std::shared_ptr<engine::Material> materialOf(std::size_t group, std::size_t index) {
+        if (group >= root().childCount() || index >= test::blockCount(vm(), group)) {
+            ADD_FAILURE() << "no block " << index << " in group " << group;
+            return nullptr;
+        }
+        auto m = GroupMaterial::of(root().child(group));
+        EXPECT_EQ(m.get(), test::blockMaterial(vm(), group, index));
+        return m;
     }
     // Group by group: "counter:blockname,blockname,..."
     std::vector<std::string> groups() {
         std::vector<std::string> out;
-        for (const auto& g : root().children()) {
-            std::string s = g->name() + ":";
-            for (const auto& b : g->children()) s += b->name() + ",";
+        for (std::size_t g = 0; g < root().childCount(); ++g) {
+            std::string s = root().child(g).name() + ":";
+            for (const test::BlockRead& b : test::groupBlocks(vm(), g)) s += b.name + ",";
             out.push_back(s);
         }
         return out;

@@ -83,7 +83,7 @@ TEST_F(Palette, OkWithAGroupsColourMakesItCurrentWithANewColourDefersTheGroup) {
     EXPECT_FALSE(GlobalValues::isPanelOpen);
     EXPECT_EQ(currentGroup(), 1);
     EXPECT_FALSE(vm().isColorFirstTime);
-    EXPECT_EQ(vm().currentMaterial, materialOf(root().child(1).child(0)));
+    EXPECT_EQ(vm().currentMaterial, materialOf(1, 0));
     EXPECT_EQ(root().childCount(), 3u);
     EXPECT_EQ(swatches().size(), 3u);
 
@@ -202,7 +202,7 @@ TEST_F(Palette, PickThenANewColourRecoloursTheGroupInPlace) {
     drawIn("0 1 0", 0, 3);
     const std::vector<glm::vec3> centres = vm().centerofParent;
     const glm::vec3 centre = GlobalValues::center;
-    const auto material = materialOf(root().child(0).child(0));
+    const auto material = materialOf(0, 0);
 
     run("click colorPickerSelection\ntap-block 1.5 0 0.5 up\npick 1 1 0\nclick ok");
     EXPECT_EQ(groups(), (std::vector<std::string>{"3:FFFF00,FFFF00,FFFF00,", "1:00FF00,"}));
@@ -210,7 +210,7 @@ TEST_F(Palette, PickThenANewColourRecoloursTheGroupInPlace) {
     EXPECT_EQ(swatches(), (std::vector<std::string>{"FFFF00", "00FF00"}));
     EXPECT_EQ(root().name(), "4");
     // The group keeps its one material, now yellow, and becomes current.
-    EXPECT_EQ(materialOf(root().child(0).child(2)), material);
+    EXPECT_EQ(materialOf(0, 2), material);
     expectColour(material->color(), {1, 1, 0, 1});
     EXPECT_EQ(vm().currentMaterial, material);
     EXPECT_EQ(currentGroup(), 0);
@@ -231,32 +231,31 @@ TEST_F(Palette, PickThenAnotherGroupsColourMergesIntoItReversed) {
     drawIn("0 1 0", 0, 3);
     run("tap-cell 1.5 3.5\nwait 0.2");
     drawIn("0 0 1", 4, 4);
-    const auto green = materialOf(root().child(1).child(0));
-    GameObject* a0 = &root().child(0).child(0);
-    GameObject* a1 = &root().child(0).child(1);
-    GameObject* b0 = &root().child(1).child(0);
-    GameObject* b1 = &root().child(1).child(1);
+    const auto green = materialOf(1, 0);
+    // The blocks by their cells, which all differ, so the merged order shows where each went.
+    const glm::vec3 a0 = test::cellOf(vm(), 0, 0);
+    const glm::vec3 a1 = test::cellOf(vm(), 0, 1);
+    const glm::vec3 b0 = test::cellOf(vm(), 1, 0);
+    const glm::vec3 b1 = test::cellOf(vm(), 1, 1);
 
     run("click colorPickerSelection\ntap-block 0.5 0 0.5 up\nclick selectColorButton#1\nclick ok");
     ASSERT_EQ(root().childCount(), 2u);
-    GameObject& merged = root().child(0);
-    ASSERT_EQ(merged.childCount(), 4u);
+    ASSERT_EQ(test::blockCount(vm(), 0), 4u);
     // The chosen group's own blocks first, then the picked group's from last to first.
-    EXPECT_EQ(&merged.child(0), b0);
-    EXPECT_EQ(&merged.child(1), b1);
-    EXPECT_EQ(&merged.child(2), a1);
-    EXPECT_EQ(&merged.child(3), a0);
+    EXPECT_EQ(test::cellOf(vm(), 0, 0), b0);
+    EXPECT_EQ(test::cellOf(vm(), 0, 1), b1);
+    EXPECT_EQ(test::cellOf(vm(), 0, 2), a1);
+    EXPECT_EQ(test::cellOf(vm(), 0, 3), a0);
     EXPECT_EQ(groups(), (std::vector<std::string>{"4:00FF00,00FF00,00FF00,00FF00,", "1:0000FF,"}));
-    for (const auto& block : merged.children()) EXPECT_EQ(materialOf(*block), green);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(materialOf(0, i), green);
     EXPECT_EQ(root().name(), "5");
     EXPECT_EQ(listNames(), (std::vector<std::string>{"00FF00", "0000FF"}));
     EXPECT_EQ(swatches(), (std::vector<std::string>{"00FF00", "0000FF"}));
     ASSERT_EQ(vm().centerofParent.size(), 2u);
     glm::vec3 sum(0.0f);
-    for (const auto& block : merged.children()) sum += block->transform().position();
+    for (std::size_t i = 0; i < 4; ++i) sum += test::worldPosition(vm(), 0, i);
     expectNear(vm().centerofParent[0], sum / 4.0f);
-    expectNear(GlobalValues::center,
-               (sum + root().child(1).child(0).transform().position()) / 5.0f);
+    expectNear(GlobalValues::center, (sum + test::worldPosition(vm(), 1, 0)) / 5.0f);
     EXPECT_EQ(currentGroup(), 0);
     EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
 }
@@ -281,7 +280,7 @@ TEST_F(Palette, CancelAfterAPickMakesThePickedGroupCurrent) {
     expectColour(vm().currentColour(), kRed);
     expectColour(paletteColour(), kRed);
     EXPECT_EQ(currentGroup(), 0);
-    EXPECT_EQ(vm().currentMaterial, materialOf(root().child(0).child(0)));
+    EXPECT_EQ(vm().currentMaterial, materialOf(0, 0));
     EXPECT_FALSE(vm().isColorFirstTime);
     EXPECT_FALSE(vm().colorPalleteSelectedThroughPicker);
     // A later plain OK recolours nothing.

@@ -26,6 +26,7 @@ protected:
     float paletteScale() { return vm().paletteButton().transform().localScale().x; }
     GameObject& menu() { return *vm().menuPanel; }
     std::string textureOf(const std::shared_ptr<engine::Material>& m) {
+        if (!m) return "no material";
         return m->mainTexture() ? m->mainTexture()->name() : std::string("none");
     }
 };
@@ -194,14 +195,14 @@ TEST_F(Tools, TextureSwitchCyclesEightTexturesOnEveryGroup) {
         const std::string want = std::to_string(press % 8);
         SCOPED_TRACE(want);
         EXPECT_EQ(vm().textureIdentifier, press % 8);
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) EXPECT_EQ(textureOf(materialOf(*b)), want);
+        for (const test::BlockRead& b : test::allBlocks(vm()))
+            EXPECT_EQ(textureOf(materialOf(b.at.group, b.at.index)), want);
         EXPECT_EQ(textureOf(vm().colorMaterial), want);
     }
     // A group made after a press carries the texture of the moment.
     run("click changeTexture");
     drawIn("0 0 1", 3, 0);
-    EXPECT_EQ(textureOf(materialOf(root().child(2).child(0))), "1");
+    EXPECT_EQ(textureOf(materialOf(2, 0)), "1");
 }
 
 TEST_F(Tools, TextureNumberAtTheTopOfTheRangeWrapsToZero) {

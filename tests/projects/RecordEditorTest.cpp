@@ -1,6 +1,9 @@
 // The record in the real editor: saveProgress on a model built by taps, and the rebuild of a
 // record by a freshly started editor (counters, lists, swatches, centres, texture, current
 // group), including records that do not parse.
+#include <stdexcept>
+#include <string>
+
 #include "LibraryFixture.h"
 #include "support/RecordOutcome.h"
 #include "common/ColorNames.h"
@@ -42,8 +45,13 @@ protected:
             m[key] = s[key];
         return m;
     }
-    const engine::Material& materialOf(const GameObject& block) {
-        return *GroupMaterial::of(*block.parent());
+    // A block's material: its group's, which its blocks share.
+    const engine::Material& materialOf(std::size_t group, std::size_t index) {
+        const engine::Material* m = test::blockMaterial(vm(), group, index);
+        if (!m)
+            throw std::logic_error("no block " + std::to_string(index) + " in group " +
+                                   std::to_string(group) + ", or it has no material");
+        return *m;
     }
 };
 
@@ -112,14 +120,15 @@ TEST_F(Record, SaveAndOpenKeepTheModelAndPickTheCurrentGroupAtTheEnd) {
     ASSERT_TRUE(vm().colorMaterial->mainTexture());
     EXPECT_EQ(vm().colorMaterial->mainTexture()->name(), "7");
     for (std::size_t i = 0; i < root().childCount(); ++i) {
-        const GameObject& group = root().child(i);
-        const engine::Material& m = materialOf(group.child(0));
+        const engine::Material& m = materialOf(i, 0);
+        EXPECT_EQ(&m, GroupMaterial::of(root().child(i)).get());
         EXPECT_EQ(m.color(), vm().colorList[i]);
         ASSERT_TRUE(m.mainTexture());
         EXPECT_EQ(m.mainTexture()->name(), "7");
-        for (const auto& block : group.children()) EXPECT_EQ(&materialOf(*block), &m);
+        for (std::size_t b = 0; b < test::blockCount(vm(), i); ++b)
+            EXPECT_EQ(&materialOf(i, b), &m);
     }
-    EXPECT_EQ(vm().currentMaterial.get(), &materialOf(root().child(1).child(0)));
+    EXPECT_EQ(vm().currentMaterial.get(), &materialOf(1, 0));
 
     // The next tap adds to that group instead of making a fourth.
     run("tap-cell 4.5 -4.5\nwait 0.2");
@@ -167,7 +176,7 @@ TEST_F(Record, AModelWithoutTheCurrentColourOpensWithNoCurrentGroup) {
     ASSERT_EQ(root().childCount(), 2u);
     EXPECT_EQ(root().child(0).name(), "2");
     EXPECT_EQ(root().child(1).name(), "1");
-    EXPECT_EQ(root().child(0).child(1).name(), "801AE6");
+    EXPECT_EQ(test::blockName(vm(), 0, 1), "801AE6");
     EXPECT_EQ(vm().colorList, (std::vector<Color>{{0.5f, 0.1f, 0.9f, 1}, {0.3f, 0.7f, 0.6f, 1}}));
     EXPECT_TRUE(vm().isColorFirstTime);
     const glm::vec3 red = vm().centerofParent[0];
@@ -185,7 +194,7 @@ TEST_F(Record, AMissingTextureLeavesTheMaterialBareAndTheLoadGoesOn) {
     EXPECT_EQ(vm().textureIdentifier, 9);
     EXPECT_FALSE(vm().colorMaterial->mainTexture());
     ASSERT_EQ(root().childCount(), 1u);
-    EXPECT_FALSE(materialOf(root().child(0).child(0)).mainTexture());
+    EXPECT_FALSE(materialOf(0, 0).mainTexture());
     EXPECT_EQ(recordNow(), "FF0000/0.50,0.00,0.50|9");
 }
 

@@ -18,11 +18,10 @@ protected:
     Json model() {
         Json m = modelState();
         Json blocks = Json::array();
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) {
-                const glm::vec3 p = b->transform().localPosition();
-                blocks.push_back({b->name(), p.x, p.y, p.z});
-            }
+        for (const test::BlockRead& b : test::allBlocks(vm())) {
+            const glm::vec3 p = b.pose.position;
+            blocks.push_back({b.name, p.x, p.y, p.z});
+        }
         m["blocks"] = blocks;
         return m;
     }

@@ -30,18 +30,12 @@ protected:
     int undoSteps() { return static_cast<int>(vm().history.undoCount()); }
     std::string alert() { return state()["alert"].get<std::string>(); }
     // The colour name of the block in `cell`, or "" for none.
-    std::string blockAt(glm::vec3 cell) {
-        engine::GameObject* b = vm().blockAtCell(cell);
-        return b ? b->name() : std::string();
-    }
+    std::string blockAt(glm::vec3 cell) { return test::nameAt(vm(), cell); }
     // Every block's cell and colour name, whatever the order of the groups' children.
     std::map<std::array<float, 3>, std::string> cellColours() {
         std::map<std::array<float, 3>, std::string> out;
-        for (const auto& g : root().children())
-            for (const auto& b : g->children()) {
-                const glm::vec3 p = b->transform().localPosition();
-                out[{p.x, p.y, p.z}] = b->name();
-            }
+        for (const test::BlockRead& b : test::allBlocks(vm()))
+            out[{b.pose.position.x, b.pose.position.y, b.pose.position.z}] = b.name;
         return out;
     }
     // A 3 x 2 floor (x 0.5..2.5, z 0.5..1.5), a red block on its corner, and a red one apart

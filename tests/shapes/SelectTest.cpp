@@ -122,11 +122,10 @@ TEST_F(Select, APasteOfACopyIsOneStepInTheBlocksOwnColoursAndUndoTakesItBack) {
     run("key Ctrl+V\ntap-cell -6.5 -6.5\nwait 0.3");
     EXPECT_EQ(blocks(), 11);
     EXPECT_EQ(undoSteps(), steps + 1);
-    GameObject* top = vm().blockAtCell({-6.5f, 1.0f, -6.5f});
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->name(), "FF0000");
-    ASSERT_NE(vm().blockAtCell({-6.5f, 0.0f, -5.5f}), nullptr);
-    EXPECT_EQ(vm().blockAtCell({-6.5f, 0.0f, -5.5f})->name(), "3399FF");
+    ASSERT_TRUE(test::taken(vm(), {-6.5f, 1.0f, -6.5f}));
+    EXPECT_EQ(test::nameAt(vm(), {-6.5f, 1.0f, -6.5f}), "FF0000");
+    ASSERT_TRUE(test::taken(vm(), {-6.5f, 0.0f, -5.5f}));
+    EXPECT_EQ(test::nameAt(vm(), {-6.5f, 0.0f, -5.5f}), "3399FF");
     // The current colour is as it was, and pasting repeats until Escape.
     EXPECT_EQ(state()["currentColour"], colourBefore);
     run("tap-cell 6.5 6.5\nwait 0.3");

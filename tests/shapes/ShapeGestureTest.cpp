@@ -136,7 +136,7 @@ TEST_F(Shapes, ErasingAndPaintingBoxesActOnTheBlocksInside) {
     EXPECT_EQ(blocks(), 12);
     ASSERT_EQ(root().childCount(), 2u);
     EXPECT_EQ(root().child(1).name(), "4");
-    EXPECT_EQ(root().child(1).child(0).name(), "FF0000");
+    EXPECT_EQ(test::blockName(vm(), 1, 0), "FF0000");
     EXPECT_EQ(undoSteps(), 3);
     run("click undo");
     EXPECT_EQ(root().childCount(), 1u);
@@ -161,14 +161,14 @@ TEST_F(Shapes, LinesRunOverTheGridAndBetweenFaces) {
     for (glm::vec3 c :
          {glm::vec3(0.5f, 1, 0.5f), glm::vec3(1.5f, 2, 0.5f), glm::vec3(2.5f, 2, 0.5f),
           glm::vec3(3.5f, 3, 0.5f), glm::vec3(4.5f, 3, 0.5f)})
-        EXPECT_TRUE(vm().blockAtCell(c)) << c.x << " " << c.y;
+        EXPECT_TRUE(test::taken(vm(), c)) << c.x << " " << c.y;
     // Erasing along a line takes the blocks on it: the column, from its bottom block's face up
     // to the top one's.
     mode(Modes::Erase);
     dragFace({4.5f, 0.0f, 0.5f}, "back", {4.5f, 3.0f, 0.0f});
     EXPECT_EQ(blocks(), 5);
-    EXPECT_FALSE(vm().blockAtCell({4.5f, 1.0f, 0.5f}));
-    EXPECT_TRUE(vm().blockAtCell({3.5f, 3.0f, 0.5f}));
+    EXPECT_FALSE(test::taken(vm(), {4.5f, 1.0f, 0.5f}));
+    EXPECT_TRUE(test::taken(vm(), {3.5f, 3.0f, 0.5f}));
 }
 
 TEST_F(Shapes, BrushesCoverASquareForSingleTaps) {
@@ -177,7 +177,7 @@ TEST_F(Shapes, BrushesCoverASquareForSingleTaps) {
     EXPECT_EQ(undoSteps(), 1);
     run("brush 2\ntap-block 0.5 0 0.5 up\nwait 0.3");
     EXPECT_EQ(blocks(), 13);  // (0.5, 1, 0.5) and the cells after it in x and z
-    EXPECT_TRUE(vm().blockAtCell({1.5f, 1.0f, 1.5f}));
+    EXPECT_TRUE(test::taken(vm(), {1.5f, 1.0f, 1.5f}));
     mode(Modes::Erase);
     run("brush 5\ntap-block -0.5 0 -0.5 up");
     EXPECT_EQ(blocks(), 4);  // the whole lower layer; the upper one stays
@@ -198,7 +198,7 @@ TEST_F(Shapes, PaintFillRecolorsTheJoinedBlocksOfOneColour) {
     EXPECT_EQ(root().child(0).name(), "1");  // the blue block apart from the row
     EXPECT_EQ(root().child(1).name(), "1");  // green
     EXPECT_EQ(root().child(2).name(), "4");
-    EXPECT_EQ(root().child(2).child(0).name(), "FF0000");
+    EXPECT_EQ(test::blockName(vm(), 2, 0), "FF0000");
     EXPECT_EQ(undoSteps(), 4);
     run("tap-block 1.5 0 0.5 up");
     EXPECT_EQ(state()["alert"], kSameColour);
@@ -248,8 +248,8 @@ TEST_F(Shapes, ExtrudeMovesAPatchOfOneColourOutOrIn) {
     // Back in by one: the top layer of the patch goes.
     dragFace({0.5f, 2.0f, 0.5f}, "up", {0.5f, 1.5f, 0.5f});
     EXPECT_EQ(blocks(), 9);
-    EXPECT_FALSE(vm().blockAtCell({1.5f, 2.0f, 1.5f}));
-    EXPECT_TRUE(vm().blockAtCell({1.5f, 1.0f, 1.5f}));
+    EXPECT_FALSE(test::taken(vm(), {1.5f, 2.0f, 1.5f}));
+    EXPECT_TRUE(test::taken(vm(), {1.5f, 1.0f, 1.5f}));
 }
 
 TEST_F(Shapes, ADragShowsWhatItsReleaseChanges) {
@@ -398,7 +398,7 @@ TEST_F(Shapes, AMouseRestingOverTheViewShowsWhatAPressOfTheShapeStarts) {
     run("tap-cell 0.5 1.5\ntap-cell 1.5 1.5\ntap-cell 0.5 0.5\ntap-cell 1.5 0.5\nwait 0.3");
     const std::vector<glm::vec3> patch = {
         {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 1.5f}, {1.5f, 0.0f, 0.5f}, {1.5f, 0.0f, 1.5f}};
-    for (const glm::vec3& c : patch) ASSERT_TRUE(vm().blockAtCell(c));
+    for (const glm::vec3& c : patch) ASSERT_TRUE(test::taken(vm(), c));
     const glm::vec2 onGrid = cellPixel(-2.5f, 0.5f);
     const glm::vec2 onTop = faceCentreOnScreen(world(), {0.5f, 0.0f, 0.5f}, "up");
     struct Case {

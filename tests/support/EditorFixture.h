@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "support/EditorHarness.h"
+#include "support/ModelRead.h"
 
 namespace cw {
 

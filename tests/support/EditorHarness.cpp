@@ -13,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
+#include "support/ModelRead.h"
 #include "support/ModelState.h"
 
 namespace cw {
@@ -114,11 +115,7 @@ engine::GameObject& EditorHarness::grid() {
     return *g;
 }
 
-int EditorHarness::blocks() {
-    int n = 0;
-    for (const auto& group : root().children()) n += static_cast<int>(group->childCount());
-    return n;
-}
+int EditorHarness::blocks() { return static_cast<int>(test::totalBlocks(vm())); }
 
 engine::Camera& EditorHarness::camera() { return *engine::Camera::main(*world_); }
 

@@ -5,6 +5,7 @@
 #include "common/GlobalValues.h"
 #include "editor/VoxelManager.h"
 #include "support/EditorHarness.h"
+#include "support/ModelRead.h"
 
 namespace cw {
 
@@ -22,13 +23,10 @@ bool RandomEdits::tapGrid() {
 }
 
 bool RandomEdits::tapBlock() {
-    std::vector<const engine::GameObject*> blocks;
-    for (const auto& g : h_.root().children())
-        for (const auto& b : g->children()) blocks.push_back(b.get());
+    const std::vector<test::BlockRead> blocks = test::allBlocks(h_.vm());
     if (blocks.empty()) return options_.tapGridWhenEmpty && tapGrid();
-    const glm::vec3 p = blocks[static_cast<std::size_t>(pick(static_cast<int>(blocks.size())))]
-                            ->transform()
-                            .localPosition();
+    const glm::vec3 p =
+        blocks[static_cast<std::size_t>(pick(static_cast<int>(blocks.size())))].pose.position;
     static const char* const faces[] = {"up", "back", "left", "right"};
     return h_.tryRun("tap-block " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
                      std::to_string(p.z) + " " + faces[pick(4)]);

@@ -18,6 +18,7 @@
 #include "projects/ProjectLibrary.h"
 #include "projects/ProjectRecord.h"
 #include "projects/RecordReader.h"
+#include "support/ModelRead.h"
 #include "support/TempDir.h"
 
 namespace cw {
@@ -41,8 +42,8 @@ std::string checkBuilt(const VoxelManager& vm, const ProjectData& parsed) {
             return "group " + std::to_string(i) + " counter is wrong";
         if (!sameColor(vm.colorList[i], g.colour))
             return "group " + std::to_string(i) + " colour is wrong";
-        for (const auto& block : group.children())
-            if (block->name() != g.colourName)
+        for (const test::BlockRead& block : test::groupBlocks(vm, i))
+            if (block.name != g.colourName)
                 return "group " + std::to_string(i) + " has a misnamed block";
         total += static_cast<long long>(g.blocks.size());
     }
@@ -86,10 +87,11 @@ std::string checkModel(const VoxelManager& vm) {
     long long total = 0;
     for (std::size_t i = 0; i < groups; ++i) {
         const engine::GameObject& group = root.child(i);
-        if (group.childCount() == 0) return "group " + std::to_string(i) + " is empty";
-        if (group.name() != std::to_string(group.childCount()))
+        const std::size_t blocks = test::blockCount(vm, i);
+        if (blocks == 0) return "group " + std::to_string(i) + " is empty";
+        if (group.name() != std::to_string(blocks))
             return "group " + std::to_string(i) + " counter is wrong";
-        total += static_cast<long long>(group.childCount());
+        total += static_cast<long long>(blocks);
         for (std::size_t j = 0; j < i; ++j)
             if (sameColor(vm.colorList[i], vm.colorList[j]))
                 return "groups " + std::to_string(j) + " and " + std::to_string(i) +
@@ -111,9 +113,8 @@ std::string checkTapAndSave(engine::World& world, VoxelManager& vm) {
     std::ostringstream sink;
     ScriptRunner runner(world, sink);
     if (vm.character->childCount() > 0) {
-        const engine::GameObject& block = vm.character->child(0).child(0);
         const glm::vec3 p = engine::Camera::main(world)->worldToScreenPoint(
-            block.transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+            test::worldPosition(vm, 0, 0) + glm::vec3(0.0f, 0.5f, 0.0f));
         if (p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < world.screen().width &&
             p.y < world.screen().height)
             runner.tap({p.x, p.y});
