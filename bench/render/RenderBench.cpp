@@ -15,7 +15,10 @@
 //                                one frame, minus that of the empty editor, each in a fresh
 //                                process (this program started again with --resident N);
 //   app_bytes_per_block_1m       the same for the 100 x 100 x 100 box, from the peak resident
-//                                memory of each process (VmHWM), the empty editor's in this run.
+//                                memory of each process (VmHWM), the empty editor's in this run;
+//                                before it, where the bytes of the 1M box go, read in its process
+//                                (the peak after each stage of the start, the heap, the parts
+//                                that count their own bytes, the scene's objects).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -29,9 +32,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppWorld.h"
@@ -69,7 +75,11 @@ struct Editor {
     int blocks = 0;
     VoxelManager* vm = nullptr;
 
-    explicit Editor(const std::string& record) {
+    // `stage` is called after each step of the start (its name), for a look at the memory.
+    explicit Editor(const std::string& record, const std::function<void(const char*)>& stage = {}) {
+        const auto after = [&stage](const char* name) {
+            if (stage) stage(name);
+        };
         GlobalValues::reset();
         GlobalValues::isopenProject = !record.empty();
         GlobalValues::values = record;
@@ -77,8 +87,11 @@ struct Editor {
         options.dataDir = dir.path();
         world = makeAppWorld(options);
         renderer = bench::attachOffscreen(*world, kProgram);
+        after("world");
         world->loadSceneNow("Cubewright");
+        after("scene");
         frame();
+        after("open");
         for (const auto& root : world->roots())
             if (auto* found = root->getComponentInChildren<VoxelManager>(true)) {
                 vm = found;
@@ -197,22 +210,89 @@ long statusKb(const char* key) {
     return -1;
 }
 
+long heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>(heap.uordblks + heap.hblkhd);
+}
+
+void part(const std::string& name, long bytes) {
+    std::printf("part %s %ld\n", name.c_str(), bytes);
+}
+
+long objectsUnder(const engine::GameObject& obj) {
+    long n = 1;
+    for (const auto& c : obj.children()) n += objectsUnder(*c);
+    return n;
+}
+
+// The bytes the editor's block store says it holds, where the editor keeps one.
+template <class Vm>
+long storeBytes(const Vm& vm) {
+    if constexpr (requires { vm.store().bytes(); })
+        return static_cast<long>(vm.store().bytes());
+    else
+        return -1;
+}
+
+// Where the bytes of the running app go, after the line of totals: "part NAME BYTES" lines.
+void residentParts(Editor& e) {
+    const struct mallinfo2 heap = mallinfo2();
+    part("rss_anon", statusKb("RssAnon:") * 1024);
+    part("rss_file", statusKb("RssFile:") * 1024);
+    part("heap_free_held", static_cast<long>(heap.fordblks));
+    part("heap_mapped", static_cast<long>(heap.hblkhd));
+    const auto& record = GlobalValues::values;
+    part("record_text", record ? static_cast<long>(record->capacity()) : 0L);
+    long objects = 0;
+    for (const auto& root : e.world->roots()) objects += objectsUnder(*root);
+    part("objects", objects);
+    if (e.vm) {
+        part("store", storeBytes(*e.vm));
+        part("history", static_cast<long>(e.vm->history.bytes()));
+        // The vertex and index buffers of the lattice's chunks as the renderer uploads them:
+        // the GL driver keeps a copy of each (in this process, on a software rasterizer).
+        if (const auto* lattice = e.vm->gameObject().getComponent<ModelLattice>()) {
+            if (const engine::LatticeModel* model = lattice->model()) {
+                long meshes = 0;
+                model->forEachChunk([&](glm::ivec3 key, std::uint64_t) {
+                    const auto mesh = model->buildChunk(key);
+                    meshes += static_cast<long>(mesh.vertices.size() *
+                                                    sizeof(engine::LatticeModel::Vertex) +
+                                                mesh.indices.size() * sizeof(std::uint32_t));
+                });
+                part("chunk_meshes", meshes);
+                part("lattice_chunks", static_cast<long>(model->chunkCount()));
+                part("lattice_cells", static_cast<long>(model->blockCount()));
+            }
+        }
+    }
+    // What of the resident memory is free heap the allocator kept: handed back, it is gone.
+    malloc_trim(0);
+    part("rss_after_trim", statusKb("VmRSS:") * 1024);
+}
+
 // The child: the editor with a box of `blocks` (0: empty, 1000000: the 100^3 box, else the 100k
 // one), one frame, then its resident bytes, the heap's bytes in use, its blocks and its peak
-// resident bytes on stdout.
+// resident bytes on stdout, then where they go (residentParts).
 int residentChild(int blocks) {
+    std::vector<std::pair<std::string, long>> stages;
+    const auto stage = [&stages](const char* name) {
+        stages.emplace_back(std::string("peak_") + name, statusKb("VmHWM:") * 1024);
+        stages.emplace_back(std::string("heap_") + name, heapInUse());
+    };
     std::unique_ptr<Editor> e;
     if (blocks == 0)
-        e = std::make_unique<Editor>("");
+        e = std::make_unique<Editor>("", stage);
     else if (blocks >= 1000000)
-        e = std::make_unique<Editor>(bench::boxRecord(100, 100, 100));
+        e = std::make_unique<Editor>(bench::boxRecord(100, 100, 100), stage);
     else
-        e = std::make_unique<Editor>(bench::boxRecord());
+        e = std::make_unique<Editor>(bench::boxRecord(), stage);
     if (!e->renderer) return 1;
     e->frame();
-    const struct mallinfo2 heap = mallinfo2();
-    std::printf("%ld %zu %d %ld\n", statusKb("VmRSS:") * 1024, heap.uordblks + heap.hblkhd,
-                e->blocks, statusKb("VmHWM:") * 1024);
+    std::printf("%ld %ld %d %ld\n", statusKb("VmRSS:") * 1024, heapInUse(), e->blocks,
+                statusKb("VmHWM:") * 1024);
+    for (const auto& [name, bytes] : stages) part(name, bytes);
+    residentParts(*e);
     std::fflush(stdout);
     std::error_code ec;
     fs::remove_all(e->dir.path(), ec);  // the exit below runs no destructor
@@ -224,6 +304,11 @@ struct Resident {
     long heap = -1;
     int blocks = 0;
     long peak = -1;
+    std::map<std::string, long> parts;  // residentParts' lines
+    long at(const std::string& name) const {
+        const auto it = parts.find(name);
+        return it == parts.end() ? -1 : it->second;
+    }
 };
 
 Resident residentOf(int blocks) {
@@ -249,7 +334,63 @@ Resident residentOf(int blocks) {
     Resident r;
     if (std::sscanf(out.c_str(), "%ld %ld %d %ld", &r.bytes, &r.heap, &r.blocks, &r.peak) != 4)
         return {};
+    std::istringstream lines(out);
+    std::string line;
+    char name[64];
+    long value = 0;
+    while (std::getline(lines, line))
+        if (std::sscanf(line.c_str(), "part %63s %ld", name, &value) == 2) r.parts[name] = value;
     return r;
+}
+
+// Where the bytes of `model` go against the empty editor's, in MB and bytes a block.
+void printWhereTheBytesGo(const Resident& model, const Resident& empty) {
+    const double n = model.blocks > 0 ? model.blocks : 1;
+    const auto mb = [](long b) { return b / 1e6; };
+    const auto diff = [&](const std::string& part) {
+        const long a = model.at(part), b = empty.at(part);
+        return a < 0 || b < 0 ? 0L : a - b;
+    };
+    std::printf("where the bytes go, %d blocks against the empty editor (MB; bytes a block of "
+                "the difference):\n",
+                model.blocks);
+    const std::pair<const char*, const char*> stages[] = {
+        {"world", "the app's world and GL (the record to open in memory)"},
+        {"scene", "the editor scene loaded"},
+        {"open", "the open and the first frame"}};
+    for (const auto& [key, what] : stages) {
+        const std::string peak = std::string("peak_") + key, heap = std::string("heap_") + key;
+        std::printf("  after %s: peak resident %.1f (empty %.1f, %+.0f a block), heap in use "
+                    "%.1f (empty %.1f, %+.0f a block)\n",
+                    what, mb(model.at(peak)), mb(empty.at(peak)), diff(peak) / n,
+                    mb(model.at(heap)), mb(empty.at(heap)), diff(heap) / n);
+    }
+    std::printf("  a frame later: resident %.1f (anon %.1f, files %.1f), %.1f below the peak "
+                "(what the open needed only for a while: %.0f a block)\n",
+                mb(model.bytes), mb(model.at("rss_anon")), mb(model.at("rss_file")),
+                mb(model.peak - model.bytes), (model.peak - model.bytes) / n);
+    std::printf("  heap in use %.1f (empty %.1f, %+.0f a block); free heap kept %.1f (%.0f a "
+                "block), of which resident %.1f (given back by malloc_trim)\n",
+                mb(model.heap), mb(empty.heap), (model.heap - empty.heap) / n,
+                mb(model.at("heap_free_held")), model.at("heap_free_held") / n,
+                mb(model.bytes - model.at("rss_after_trim")));
+    const long store = model.at("store");
+    const long named[] = {model.at("record_text"), store < 0 ? 0 : store, model.at("history"),
+                          model.at("chunk_meshes")};
+    long namedSum = 0;
+    for (long b : named) namedSum += b < 0 ? 0 : b;
+    char storeText[64] = "none (blocks are scene objects)";
+    if (store >= 0)
+        std::snprintf(storeText, sizeof storeText, "%.1f (%.0f a block)", mb(store), store / n);
+    std::printf("  record text kept %.1f (%.0f a block); block store %s; edit history %.1f; "
+                "chunk meshes (vertex and index buffers, %ld chunks) %.1f (%.0f a block)\n",
+                mb(model.at("record_text")), model.at("record_text") / n, storeText,
+                mb(model.at("history")), model.at("lattice_chunks"), mb(model.at("chunk_meshes")),
+                model.at("chunk_meshes") / n);
+    std::printf("  scene objects %ld (empty %ld); lattice cells %ld; heap not named above %.1f "
+                "(%.0f a block)\n",
+                model.at("objects"), empty.at("objects"), model.at("lattice_cells"),
+                mb(model.heap - empty.heap - namedSum), (model.heap - empty.heap - namedSum) / n);
 }
 
 }  // namespace
@@ -332,6 +473,7 @@ int main(int argc, char** argv) {
                                   : -1.0;
     std::printf("peak resident: empty editor %.1f MB, 1M box %.1f MB (%d blocks)\n",
                 empty.peak / 1e6, million.peak / 1e6, million.blocks);
+    if (million.blocks > 0) printWhereTheBytesGo(million, empty);
 
     std::printf("target frame_box_over_shell_100k: %.2f (goal: <= 1.2)\n",
                 median(big.wall) / median(hollow.wall));
