@@ -70,14 +70,15 @@ void FrameRenderer::drawFrame() {
     if (!surface_->makeCurrent()) return;
     const ScreenSize screen = world_.screen();
     {
-        // llvmpipe sets up per-target and per-draw state here that it keeps for the process.
+        // llvmpipe sets up per-target and per-draw state here that it keeps for the process
+        // (the UI's first minified textures among it).
         const DriverAllocations quiet;
         target_->resize(screen.width, screen.height);
         if (target_->width() <= 0) return;
         target_->bindForDrawing();
         scene_->draw(world_, screen);
+        ui_->draw(world_, screen);
     }
-    ui_->draw(world_, screen);
     target_->resolve();
     // The picks run change handlers, which may change the objects the UI was just drawn from.
     ui_->applyPicks(world_);

@@ -14,9 +14,9 @@ GLuint makeTexture(bool mipmaps) {
     return id;
 }
 
-void uploadTexture(int width, int height, bool rgba, const void* pixels) {
+void uploadTexture(int width, int height, bool rgba, const void* pixels, int level) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, width, height, 0,
+    glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_RGB8, width, height, 0,
                  rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // GL's default, which other uploads expect
 }

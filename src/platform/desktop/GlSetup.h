@@ -12,11 +12,12 @@ namespace engine {
 inline const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // A new 2D texture, left bound, clamped at its edges, linear; with `mipmaps` it minifies
-// through its mipmap chain (generate it after each upload).
+// through its mipmap chain (upload every level of it after each upload of level 0).
 GLuint makeTexture(bool mipmaps);
 
-// Tightly packed 8-bit RGB or RGBA rows into the bound texture (rows need no 4-byte alignment).
-void uploadTexture(int width, int height, bool rgba, const void* pixels);
+// Tightly packed 8-bit RGB or RGBA rows into mipmap level `level` of the bound texture (rows
+// need no 4-byte alignment).
+void uploadTexture(int width, int height, bool rgba, const void* pixels, int level = 0);
 
 // Attribute `index` enabled and read from the bound array buffer: `count` components of
 // `type` at byte `offset` of records `stride` bytes long; integer types read as 0..1 when

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/DriverAllocations.h"
 #include "platform/desktop/GlSetup.h"
+#include "platform/desktop/MipLevels.h"
 
 namespace engine {
 
@@ -12,7 +13,6 @@ TextureCache::TextureCache() {
     white_ = makeTexture(true);
     const std::uint8_t px[4] = {255, 255, 255, 255};
     uploadTexture(1, 1, true, px);
-    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 TextureCache::~TextureCache() {
@@ -32,7 +32,12 @@ void TextureCache::upload(GLuint id, const Texture& texture) {
     const bool rgba = texture.format() == PixelFormat::RGBA8;
     glBindTexture(GL_TEXTURE_2D, id);
     uploadTexture(w, h, rgba, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The chain down to 1 x 1, made here rather than by glGenerateMipmap (see MipLevels.h).
+    MipLevel level{w, h, std::move(flipped)};
+    for (int n = 1; level.width > 1 || level.height > 1; ++n) {
+        level = halveLevel(level.pixels.data(), level.width, level.height, texture.channels());
+        uploadTexture(level.width, level.height, rgba, level.pixels.data(), n);
+    }
 }
 
 GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
