@@ -40,6 +40,7 @@ void FrameTarget::release() {
     drawFbo_ = drawColor_ = drawDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
     width_ = height_ = 0;
     hasFrame_ = false;
+    resolved_ = false;
 }
 
 void FrameTarget::resize(int width, int height) {
@@ -78,18 +79,25 @@ void FrameTarget::bindForDrawing() {
 
 void FrameTarget::resolve() {
     if (!resolveFbo_) return;
-    if (drawFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
+    // Without multisampling the frame was drawn into the resolved image itself.
+    resolved_ = drawFbo_ == 0;
+}
+
+void FrameTarget::resolveNow() {
+    if (resolved_ || !hasFrame_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolved_ = true;
 }
 
 void FrameTarget::blitTo(GLuint framebuffer, int w, int h) {
     if (!resolveFbo_ || w <= 0 || h <= 0) return;
+    resolveNow();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const bool same = w == width_ && h == height_;
@@ -102,6 +110,7 @@ bool FrameTarget::read(int x, int y, int w, int h, std::vector<std::uint8_t>& rg
     const long long right = static_cast<long long>(x) + w, top = static_cast<long long>(y) + h;
     if (!hasFrame_ || w <= 0 || h <= 0 || x < 0 || y < 0 || right > width_ || top > height_)
         return false;
+    resolveNow();
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -28,6 +28,10 @@ public:
     bool hasFrame() const { return hasFrame_; }
 
     void bindForDrawing();
+    // The frame drawn since bindForDrawing() is the one that read() and blitTo() give. The
+    // multisampled image is resolved only when one of them first asks: a headless run that
+    // never reads its frames skips every resolve, and on a software rasteriser the first one
+    // compiles the driver's blit shaders (tens of milliseconds).
     void resolve();
     // Copies the resolved image into `framebuffer` (0: the window), scaled to w x h.
     void blitTo(GLuint framebuffer, int w, int h);
@@ -37,12 +41,14 @@ public:
 
 private:
     void release();
+    void resolveNow();
 
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;  // multisampled (0 when not)
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
     int width_ = 0, height_ = 0;
     int samples_ = 0;
     bool hasFrame_ = false;
+    bool resolved_ = false;  // the resolved image holds the last frame
 };
 
 }  // namespace engine
