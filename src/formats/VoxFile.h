@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ inline constexpr int kVoxMaxSceneSide = 4096;
 // that names a missing node or model, loops or holds an invalid rotation, a scene wider than
 // kVoxMaxSceneSide, and a file with no voxel left to show.
 VoxReadResult readVox(std::span<const std::uint8_t> bytes);
+
+// A .vox of 256^3 voxels with its chunks is about 64 MB; nothing valid is larger.
+inline constexpr std::uintmax_t kVoxMaxFileBytes = 80u << 20;
+
+// readVox of the file at `path`, read whole in one go. Refused with a reason also when it is
+// not a regular file ("it is not a file"), is larger than kVoxMaxFileBytes ("it is too large")
+// or cannot be read ("it cannot be read").
+VoxReadResult readVoxFile(const std::filesystem::path& path);
 
 // The format's palette when a file has none: entry i is the colour of index i (0 unused).
 const std::array<std::uint32_t, 256>& voxDefaultPalette();

@@ -304,29 +304,48 @@ private:
     std::vector<Instance> out_;
 };
 
-// Which of `cells` (in order) are not overwritten by a later one in the same cell.
-std::vector<bool> lastInEachCell(const std::vector<glm::ivec3>& cells, glm::ivec3 lo,
-                                 glm::ivec3 hi) {
-    std::vector<bool> live(cells.size(), false);
-    const glm::i64vec3 extent = glm::i64vec3(hi) - glm::i64vec3(lo) + glm::i64vec3(1);
-    const std::uint64_t volume = static_cast<std::uint64_t>(extent.x * extent.y * extent.z);
-    // A bit per cell of the box while that stays small (a 256^3 model is 2 MB), else a set.
-    if (volume <= (std::uint64_t{1} << 29)) {
-        std::vector<bool> seen(volume, false);
-        for (std::size_t i = cells.size(); i-- > 0;) {
-            const glm::i64vec3 r = glm::i64vec3(cells[i]) - glm::i64vec3(lo);
-            const auto at = static_cast<std::uint64_t>((r.z * extent.y + r.y) * extent.x + r.x);
-            if (!seen[at]) {
-                seen[at] = true;
-                live[i] = true;
-            }
-        }
-    } else {
-        std::unordered_set<glm::ivec3, engine::CellHash> seen;
-        for (std::size_t i = cells.size(); i-- > 0;) live[i] = seen.insert(cells[i]).second;
+// Bits by index, set one at a time.
+class Bits {
+public:
+    explicit Bits(std::uint64_t n = 0) : words_((n + 63) / 64, 0) {}
+    bool test(std::uint64_t i) const { return words_[i >> 6] >> (i & 63) & 1; }
+    // Sets bit i; whether it was clear.
+    bool set(std::uint64_t i) {
+        std::uint64_t& w = words_[i >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        const bool was = (w & bit) == 0;
+        w |= bit;
+        return was;
     }
-    return live;
-}
+
+private:
+    std::vector<std::uint64_t> words_;
+};
+
+// Whether a cell was met before: a bit per cell of the box while that stays small (a 256^3
+// model is 2 MB), else a set.
+class CellsMet {
+public:
+    CellsMet(glm::ivec3 lo, glm::ivec3 hi)
+        : lo_(lo), extent_(glm::i64vec3(hi) - glm::i64vec3(lo) + glm::i64vec3(1)) {
+        const auto volume = static_cast<std::uint64_t>(extent_.x * extent_.y * extent_.z);
+        useSet_ = volume > (std::uint64_t{1} << 29);
+        if (!useSet_) bits_ = Bits(volume);
+    }
+    // True the first time `cell` is met.
+    bool first(glm::ivec3 cell) {
+        if (useSet_) return set_.insert(cell).second;
+        const glm::i64vec3 r = glm::i64vec3(cell) - glm::i64vec3(lo_);
+        return bits_.set(static_cast<std::uint64_t>((r.z * extent_.y + r.y) * extent_.x + r.x));
+    }
+
+private:
+    glm::ivec3 lo_;
+    glm::i64vec3 extent_;
+    bool useSet_ = false;
+    Bits bits_;
+    std::unordered_set<glm::ivec3, engine::CellHash> set_;
+};
 
 VoxelModel read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8 || std::string(reinterpret_cast<const char*>(bytes.data()), 4) != "VOX ")
@@ -395,32 +414,38 @@ VoxelModel read(std::span<const std::uint8_t> bytes) {
     for (const Instance& in : instances) total += in.model->count;
     if (total > kVoxMaxVoxels) refuse("the model has more than 1,000,000 voxels");
 
-    // Every voxel's cell in our axes, in file order, and its colour index.
-    std::vector<glm::ivec3> cells;
-    std::vector<std::uint8_t> indices;
-    cells.reserve(total);
-    indices.reserve(total);
+    // A voxel's cell in our axes (the file's z is up, our y is).
+    const auto cellOf = [placed](const Instance& in, const std::uint8_t* v) {
+        glm::ivec3 w{v[0], v[1], v[2]};
+        if (placed) w = in.placement.rotation * (w - in.model->size / 2) + in.placement.translation;
+        return glm::ivec3{w.x, w.z, w.y};
+    };
+    // The voxels are read where they lie in the file, three times over, rather than copied
+    // into lists of their own first: a million of them would be 13 MB more to write.
+    // First: every voxel checked, the box they fill, and the colour indices in the order they
+    // first appear.
     glm::ivec3 lo(INT_MAX), hi(INT_MIN);
+    std::array<bool, 256> indexMet{};
+    std::vector<std::uint8_t> indexOrder;
     for (const Instance& in : instances) {
         const Model& m = *in.model;
-        const glm::ivec3 pivot = m.size / 2;
         const std::uint8_t* v = m.voxels.data();
         for (std::uint32_t i = 0; i < m.count; ++i, v += 4) {
             if (v[0] >= m.size.x || v[1] >= m.size.y || v[2] >= m.size.z)
                 refuse("a voxel lies outside the model's size");
             if (v[3] == 0) refuse("a voxel has colour index 0");
-            glm::ivec3 w{v[0], v[1], v[2]};
-            if (placed) w = in.placement.rotation * (w - pivot) + in.placement.translation;
-            const glm::ivec3 cell{w.x, w.z, w.y};  // the file's z is up, our y is
+            const glm::ivec3 cell = cellOf(in, v);
             lo = glm::min(lo, cell);
             hi = glm::max(hi, cell);
-            cells.push_back(cell);
-            indices.push_back(v[3]);
+            if (!indexMet[v[3]]) {
+                indexMet[v[3]] = true;
+                indexOrder.push_back(v[3]);
+            }
         }
     }
     // Nothing to show is refused rather than imported: it would only empty the editor.
     if (instances.empty()) refuse("everything in the file is hidden");
-    if (cells.empty()) refuse("the model is empty");
+    if (total == 0) refuse("the model is empty");
     for (int a = 0; a < 3; ++a)
         if (static_cast<long long>(hi[a]) - lo[a] + 1 > kVoxMaxSceneSide)
             refuse("the scene is wider than 4,096 cells");
@@ -442,19 +467,43 @@ VoxelModel read(std::span<const std::uint8_t> bytes) {
     VoxelModel model;
     std::array<int, 256> groupOfIndex;
     groupOfIndex.fill(-1);
-    for (std::uint8_t index : indices) {
-        if (groupOfIndex[index] >= 0) continue;
+    for (std::uint8_t index : indexOrder) {
         const engine::Color& c = colourOf[index];
         int g = 0;
         while (g < static_cast<int>(model.groups.size()) && !(model.groups[g].colour == c)) ++g;
         if (g == static_cast<int>(model.groups.size())) model.groups.push_back({"", c, {}});
         groupOfIndex[index] = g;
     }
-    const std::vector<bool> live = lastInEachCell(cells, lo, hi);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (live[i])
-            model.groups[static_cast<std::size_t>(groupOfIndex[indices[i]])].cells.push_back(
-                cells[i]);
+    // Second, last voxel first: of two voxels in one cell the later is kept; each group's list
+    // then made at its final size.
+    Bits live(total);
+    std::vector<std::size_t> sizes(model.groups.size(), 0);
+    {
+        CellsMet met(lo, hi);
+        std::size_t k = total;
+        for (auto in = instances.rbegin(); in != instances.rend(); ++in) {
+            const Model& m = *in->model;
+            for (std::uint32_t i = m.count; i-- > 0;) {
+                const std::uint8_t* v = m.voxels.data() + 4 * static_cast<std::size_t>(i);
+                --k;
+                if (met.first(cellOf(*in, v))) {
+                    live.set(k);
+                    ++sizes[static_cast<std::size_t>(groupOfIndex[v[3]])];
+                }
+            }
+        }
+    }
+    for (std::size_t g = 0; g < sizes.size(); ++g) model.groups[g].cells.reserve(sizes[g]);
+    // Third, in file order: the cells kept, into their groups.
+    std::size_t k = 0;
+    for (const Instance& in : instances) {
+        const Model& m = *in.model;
+        const std::uint8_t* v = m.voxels.data();
+        for (std::uint32_t i = 0; i < m.count; ++i, v += 4, ++k)
+            if (live.test(k))
+                model.groups[static_cast<std::size_t>(groupOfIndex[v[3]])].cells.push_back(
+                    cellOf(in, v));
+    }
     std::erase_if(model.groups, [](const VoxelGroup& g) { return g.cells.empty(); });
     return model;
 }

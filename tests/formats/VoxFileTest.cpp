@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -277,6 +282,45 @@ TEST(VoxFile, WriterRefusesWhatTheFormatCannotHold) {
     EXPECT_TRUE(writeVox(fits).ok());
     colours.groups.pop_back();
     EXPECT_TRUE(writeVox(colours).ok());
+}
+
+TEST(VoxFile, AFileIsReadWholeOrRefusedWithTheReason) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "cw-voxfile-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    const auto bytes = voxFile({test::sizeChunk(2, 1, 1), test::xyziChunk({{0, 0, 0, 1}, {1, 0, 0, 2}}),
+                                test::rgbaChunk({{255, 0, 0, 255}, {0, 0, 255, 255}})});
+    auto write = [&](const char* name, std::size_t size) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+        return dir / name;
+    };
+    const fs::path good = write("good.vox", bytes.size()), cut = write("cut.vox", bytes.size() - 3);
+    // Larger than any valid file, made sparse so the test writes nothing of it.
+    const fs::path huge = write("huge.vox", 0);
+    fs::resize_file(huge, kVoxMaxFileBytes + 1);
+    mkfifo((dir / "fifo.vox").c_str(), 0600);  // would hold a plain open until a writer comes
+    const struct {
+        fs::path path;
+        const char* error;  // empty: read
+    } cases[] = {{good, ""},
+                 {cut, "runs past the end"},
+                 {dir / "missing.vox", "it is not a file"},
+                 {dir, "it is not a file"},
+                 {dir / "fifo.vox", "it is not a file"},
+                 {huge, "it is too large"}};
+    for (const auto& c : cases) {
+        const VoxReadResult r = readVoxFile(c.path);
+        if (*c.error) {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
+            EXPECT_TRUE(r.model.groups.empty()) << c.path;
+        } else {
+            ASSERT_TRUE(r.ok()) << c.path << ": " << r.error;
+            EXPECT_EQ(r.model.blockCount(), readVox(bytes).model.blockCount());
+            EXPECT_EQ(r.model.groups.size(), 2u);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
