@@ -424,9 +424,39 @@ std::string entryText(EditJournal::Kind kind, const ModelChange& change, Directi
     return w.take();
 }
 
-std::optional<EditJournal::Entry> readEntry(std::string_view text) {
+// An undo or a redo of a new change held in entry `seq`: "U seq steps" or "R seq steps", the
+// only line. The step count is checked against the entry when it is read.
+std::string referenceText(EditJournal::Kind kind, int seq, std::size_t steps) {
+    Writer w;
+    w.tag(kind == EditJournal::Kind::Undo ? "U" : "R")
+        .num(seq)
+        .num(static_cast<long long>(steps))
+        .end();
+    return w.take();
+}
+
+struct StoredEntry {
+    EditJournal::Kind kind = EditJournal::Kind::New;
+    int target = -1;  // >= 0: names the entry of the new change it undoes or redoes
+    std::size_t steps = 0;
+    ModelChange change;  // the steps, when written out
+};
+
+std::optional<StoredEntry> readEntry(std::string_view text) {
     if (text.empty()) return std::nullopt;  // a missing key: every entry has a step
-    EditJournal::Entry e;
+    StoredEntry e;
+    if (text.starts_with("U ") || text.starts_with("R ")) {
+        e.kind = text[0] == 'U' ? EditJournal::Kind::Undo : EditJournal::Kind::Redo;
+        Reader r(text);
+        r.nextLine();
+        r.word();
+        e.target = r.i();
+        const long long steps = r.num<long long>();
+        if (!r.ok() || !r.lineDone() || !r.atEnd() || e.target < 0 || steps <= 0)
+            return std::nullopt;
+        e.steps = static_cast<std::size_t>(steps);
+        return e;
+    }
     if (text.starts_with("U\n") || text.starts_with("R\n")) {
         e.kind = text[0] == 'U' ? EditJournal::Kind::Undo : EditJournal::Kind::Redo;
         text.remove_prefix(2);
@@ -435,6 +465,14 @@ std::optional<EditJournal::Entry> readEntry(std::string_view text) {
     if (!change) return std::nullopt;
     e.change = std::move(*change);
     return e;
+}
+
+ModelChange invertedChange(const ModelChange& change) {
+    ModelChange c;
+    c.steps.reserve(change.steps.size());
+    for (auto it = change.steps.rbegin(); it != change.steps.rend(); ++it)
+        c.steps.push_back(it->inverted());
+    return c;
 }
 
 }  // namespace
@@ -449,15 +487,38 @@ std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
     const int kept = std::min(store_.getInt(k("history"), first), first);
     for (int seq = kept; seq < first; ++seq) {
         auto entry = readEntry(store_.getString(key(seq)));
-        if (!entry) {
+        if (!entry || entry->target >= seq) {
             // Steps the history cannot trust: it starts after them.
             c.history.clear();
             continue;
         }
-        c.history.push_back(std::move(*entry));
+        c.history.push_back({entry->kind, std::move(entry->change)});
     }
+    // A named change is read once however often it is undone and redone.
+    std::optional<ModelChange> named;
+    int namedSeq = -1;
+    auto resolve = [&](const StoredEntry& e, int seq) -> const ModelChange* {
+        if (e.target < kept || e.target >= seq) return nullptr;
+        if (namedSeq != e.target) {
+            named.reset();
+            namedSeq = e.target;
+            auto target = readEntry(store_.getString(key(e.target)));
+            if (target && target->kind == Kind::New && target->target < 0)
+                named = std::move(target->change);
+        }
+        return named && named->steps.size() == e.steps ? &*named : nullptr;
+    };
     for (int seq = first; seq < next; ++seq) {
         auto entry = readEntry(store_.getString(key(seq)));
+        if (entry && entry->target >= 0) {
+            const ModelChange* change = resolve(*entry, seq);
+            if (!change) {
+                entry.reset();
+            } else {
+                entry->change =
+                    entry->kind == Kind::Undo ? invertedChange(*change) : ModelChange(*change);
+            }
+        }
         if (!entry) {
             if (damaged) *damaged = true;
             break;
@@ -485,10 +546,12 @@ bool EditJournal::writeBase(const std::string& base, bool keepHistory) {
     const std::string token =
         std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(++bases_) +
         ":" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const int historyFrom = keepHistory && start == oldNext ? keepFrom : start;
     ok = ok && store_.setString(k("base"), base) && store_.setInt(k("first"), start) &&
          store_.setInt(k("next"), start) && store_.setString(k("owner"), token) &&
-         store_.setInt(k("history"), keepHistory && start == oldNext ? keepFrom : start);
+         store_.setInt(k("history"), historyFrom);
     if (!ok) return false;
+    historyFrom_ = historyFrom;
     token_ = token;
     first_ = next_ = start;
     entryBytes_ = 0;
@@ -508,8 +571,11 @@ bool EditJournal::start(std::string baseText, bool pending, const std::string& p
         // Not written, it waits with the changes after it for the next write (see
         // writeQueued), so no change and no step of the history is lost.
         queued_.clear();
-        queuedBytes_ = 0;
+        queuedBytes_ = queuedCost_ = 0;
         lostTrack_ = false;
+        // The editor's history may go on (a restore, an import), but not as entries this
+        // journal can name.
+        forgetKnown();
         pendingStart_ = PendingStart{std::move(baseText), pending, projectName, keepHistory};
         if (!tx.active()) return false;
         if (!writePendingStart() || !tx.commit()) {
@@ -550,7 +616,8 @@ bool EditJournal::writeBaseNow(const BaseText& base) {
     }
     lostTrack_ = false;
     queued_.clear();
-    queuedBytes_ = 0;
+    queuedBytes_ = queuedCost_ = 0;
+    forgetKnown();
     pendingStart_.reset();
     settleLargeBase();
     return true;
@@ -569,12 +636,13 @@ bool EditJournal::writeQueued(const BaseText& base) {
     // A start that could not be written comes first: the changes follow its base.
     bool ok = writePendingStart();
     const int n = static_cast<int>(queued_.size());
+    const int at = next_;  // the first queued entry's sequence number
     const bool ours = store_.getString(k("owner")) == token_;
     const bool fold = entryCount() + n >= foldEntries ||
-                      entryBytes_ + queuedBytes_ > std::max(baseBytes_, foldBytes) || !ours;
+                      entryBytes_ + queuedCost_ > std::max(baseBytes_, foldBytes) || !ours;
     if (ours) {
-        for (int i = 0; i < n && ok; ++i) ok = store_.setString(key(next_ + i), queued_[i]);
-        ok = ok && store_.setInt(k("next"), next_ + n);
+        for (int i = 0; i < n && ok; ++i) ok = store_.setString(key(at + i), queued_[i].text);
+        ok = ok && store_.setInt(k("next"), at + n);
     }
     // Folding, the changes are written as entries too (ours only), then the new base follows
     // them: the entries before the base stay for the edit history. Another instance's entries
@@ -587,14 +655,31 @@ bool EditJournal::writeQueued(const BaseText& base) {
         next_ = store_.getInt(k("next"), 1);
         return false;
     }
+    // The new changes written can be named from now on (by the newest first: they are the
+    // top of the list).
+    if (ours) {
+        for (int i = n - 1; i >= 0; --i) {
+            if (queued_[i].id == 0) continue;
+            for (auto it = known_.rbegin(); it != known_.rend(); ++it)
+                if (it->id == queued_[i].id) {
+                    it->seq = at + i;
+                    it->id = 0;
+                    break;
+                }
+        }
+    }
     if (!fold) {
         next_ += n;
-        entryBytes_ += queuedBytes_;
+        entryBytes_ += queuedCost_;
     } else {
+        if (ours)
+            forgetBefore(historyFrom_);
+        else
+            forgetKnown();
         settleLargeBase();
     }
     queued_.clear();
-    queuedBytes_ = 0;
+    queuedBytes_ = queuedCost_ = 0;
     pendingStart_.reset();
     return true;
 }
@@ -609,8 +694,9 @@ bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind k
     // Entries were lost: the model as it now is covers them and this change.
     if (lostTrack_) return writeBaseNow(base);
     // Queued behind the ones that could not be written yet, and written with them in order.
-    queued_.push_back(entryText(kind, change, direction));
-    queuedBytes_ += queued_.back().size();
+    queued_.push_back(entryFor(change, kind, direction));
+    queuedBytes_ += queued_.back().text.size();
+    queuedCost_ += queued_.back().cost;
     if (writeQueued(base)) return true;
     // Held in memory up to a bound; past it the next write is the whole model instead.
     if (queuedBytes_ > maxQueuedBytes) fallBehind();
@@ -620,8 +706,56 @@ bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind k
 void EditJournal::fallBehind() {
     lostTrack_ = true;
     queued_.clear();
-    queuedBytes_ = 0;
+    queuedBytes_ = queuedCost_ = 0;
+    forgetKnown();
     pendingStart_.reset();  // the whole model covers it
+}
+
+EditJournal::Queued EditJournal::entryFor(const ModelChange& change, Kind kind,
+                                          Direction direction) {
+    const auto same = [&change](const Known& known) {
+        return known.seq >= 0 && known.steps == change.steps.data() &&
+               known.count == change.steps.size();
+    };
+    // An undo plays the newest change before the undo point backwards, a redo the one after
+    // it forwards: the same change as that entry's, so a few bytes name it.
+    if (kind == Kind::Undo && top_ > 0 && same(known_[top_ - 1])) {
+        const Known& known = known_[--top_];
+        return {referenceText(kind, known.seq, known.count), known.bytes, 0};
+    }
+    if (kind == Kind::Redo && top_ < known_.size() && same(known_[top_])) {
+        const Known& known = known_[top_++];
+        return {referenceText(kind, known.seq, known.count), known.bytes, 0};
+    }
+    Queued q;
+    q.text = entryText(kind, change, direction);
+    q.cost = q.text.size();
+    if (kind == Kind::New && direction == Direction::Forward && !change.steps.empty()) {
+        // As the history does: the changes after the undo point go, this one is the newest.
+        known_.resize(top_);
+        q.id = nextId_++;
+        known_.push_back({q.id, -1, q.text.size(), change.steps.data(), change.steps.size()});
+        top_ = known_.size();
+    } else {
+        // An undo or a redo of a change the journal cannot name: written out in full, and
+        // what it knew of the history's order no longer holds.
+        forgetKnown();
+    }
+    return q;
+}
+
+void EditJournal::forgetKnown() {
+    known_.clear();
+    top_ = 0;
+}
+
+void EditJournal::forgetBefore(int from) {
+    // Sequence numbers rise along the list (a change not yet written has none: it is newer).
+    std::size_t gone = 0;
+    while (gone < known_.size() && known_[gone].seq >= 0 && known_[gone].seq < from) ++gone;
+    if (gone > top_) return forgetKnown();  // undone past what remains
+    known_.erase(known_.begin(), known_.begin() + static_cast<std::ptrdiff_t>(gone));
+    top_ -= gone;
 }
 
 bool EditJournal::markSaved(const std::string& name) {

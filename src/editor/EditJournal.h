@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,8 +73,9 @@ std::optional<ModelChange> readChange(std::string_view text);
 class EditJournal {
 public:
     static constexpr std::string_view prefix = "journal:";
-    // Fold the changes into a new base once there are this many, or once their text is
-    // larger than the base's (and at least foldBytes).
+    // Fold the changes into a new base once there are this many, or once their text (a named
+    // change's counted in full: a restore plays it) is larger than the base's (and at least
+    // foldBytes).
     static constexpr int foldEntries = 2000;
     static constexpr std::size_t foldBytes = 64 * 1024;
     // A base of at least this size is checkpointed into the store's file once written.
@@ -88,16 +90,19 @@ public:
     std::string projectName() const;
 
     // What a change was to the edit history: a new change, an undo (stored as played, the
-    // inverse), a redo.
+    // inverse), a redo. An undo or a redo of a new change the journal still holds is stored
+    // as a line naming that entry, so it costs a few bytes however large the change; read
+    // back it is the named change as played (inverted for an undo).
     enum class Kind { New, Undo, Redo };
     struct Entry {
         Kind kind = Kind::New;
         ModelChange change;
     };
     // The base and the changes after it, in order, with the entries before the base that the
-    // edit history still holds (not played again: they rebuild the undo and redo steps);
-    // nullopt when the base does not read. A change that does not read ends its list there
-    // (with *damaged set).
+    // edit history still holds (not played again: they rebuild the undo and redo steps; an
+    // undo or a redo among them that names its change has an empty change, only its kind
+    // counts); nullopt when the base does not read. A change that does not read, or names an
+    // entry that does not, ends its list there (with *damaged set).
     struct Contents {
         ModelSnapshot base;
         std::vector<ModelChange> changes;
@@ -161,6 +166,31 @@ private:
     int bases_ = 0;
     bool writeQueued(const BaseText& base);
     bool writePendingStart();
+    // The new changes of the edit history that the journal holds, in the history's order, up
+    // to its undo point (top_): what an undo or a redo plays is one of them, named by its
+    // entry. `steps` and `count` tell it is the same change (the history moves a change
+    // between its stacks, never copies it); anything the journal cannot match is written out
+    // in full, and the list starts over.
+    struct Known {
+        std::uint64_t id = 0;  // its queued entry, until it is written
+        int seq = -1;          // its entry in the store, once written
+        std::size_t bytes = 0;
+        const void* steps = nullptr;
+        std::size_t count = 0;
+    };
+    std::vector<Known> known_;
+    std::size_t top_ = 0;
+    std::uint64_t nextId_ = 1;
+    void forgetKnown();
+    // Entries before `from` are gone from the store: they can no longer be named.
+    void forgetBefore(int from);
+    int historyFrom_ = 1;  // the first entry kept by the last writeBase
+    struct Queued {
+        std::string text;
+        std::size_t cost = 0;  // what replaying it costs a restore: a named change's size
+        std::uint64_t id = 0;  // a new change's Known, else 0
+    };
+    Queued entryFor(const ModelChange& change, Kind kind, Direction direction);
     // A start() that could not be written yet: written before the changes queued after it.
     struct PendingStart {
         std::string base;
@@ -170,8 +200,9 @@ private:
     };
     std::optional<PendingStart> pendingStart_;
     bool writeBaseNow(const BaseText& base);
-    std::vector<std::string> queued_;  // entry texts not in the store yet, oldest first
+    std::vector<Queued> queued_;  // entries not in the store yet, oldest first
     std::size_t queuedBytes_ = 0;
+    std::size_t queuedCost_ = 0;
     bool lostTrack_ = false;  // entries are missing: the next write is a whole base
 };
 
