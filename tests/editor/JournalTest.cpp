@@ -1,10 +1,15 @@
 // The journal's text forms and its life in the store: exact round trips, folding the changes
-// into a new base, and reading up to a change that does not read.
+// into a new base, reading up to a change that does not read, and undos and redos that name
+// the change they play.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <random>
 
+#include "editor/EditHistory.h"
 #include "editor/EditJournal.h"
+#include "editor/ModelReplacement.h"
 #include "platform/store/PrefStore.h"
 
 using namespace cw;
@@ -311,4 +316,247 @@ TEST(JournalStore, AChangeThatCouldNotBeWrittenLandsWithTheNextWrite) {
     EXPECT_TRUE(contents->changes.empty());
     EXPECT_TRUE(contents->history.empty());
     expectSame(contents->base, sampleSnapshot());
+}
+
+namespace {
+
+// A model of one counter (the root's name) that changes set, through the real EditHistory,
+// so that the journal sees the very calls the editor makes: a new change appended and then
+// pushed, an undo or a redo appended with the history's own change, a whole model put in
+// place (an import, its undo and redo) starting the journal over.
+struct CounterEditor {
+    explicit CounterEditor(engine::PrefStore& store) : journal(std::make_unique<EditJournal>(store)) {}
+    std::unique_ptr<EditJournal> journal;
+    EditHistory history;
+    std::string model = "0";
+    int made = 0;
+
+    ModelSnapshot snapshot() const {
+        ModelSnapshot s;
+        s.rootName = model;
+        return s;
+    }
+    bool append(const ModelChange& c, EditJournal::Kind kind, Direction d) {
+        return journal->append(c, [this] { return snapshot(); }, kind, d);
+    }
+    // With `blocks` added blocks besides the counter, named with `nameBytes` each (a
+    // journal line of about 20 bytes more).
+    void edit(int blocks = 0, std::size_t nameBytes = 6, bool replacement = false) {
+        ModelChange c;
+        if (replacement) c.replacement = std::make_shared<ModelReplacement>();
+        for (int i = 0; i < blocks; ++i) {
+                ModelStep add{ModelStep::Kind::BlockAdded};
+            add.block = {0, i, {{{i + 0.5f, 0.5f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}},
+                         std::string(nameBytes, 'F'), nullptr};
+            c.steps.push_back(add);
+        }
+        ModelStep counter{ModelStep::Kind::CounterSet};
+        counter.oldText = model;
+        counter.newText = model = std::to_string(++made * 10);
+        c.steps.push_back(counter);
+        play(c, EditJournal::Kind::New, Direction::Forward);
+        history.push(std::move(c));
+    }
+    void play(const ModelChange& c, EditJournal::Kind kind, Direction d) {
+        if (!c.replacement) {
+            append(c, kind, d);
+            return;
+        }
+        journal->start(snapshot(), true, "");
+        historyKept = false;  // the journal's entries went with the old model
+    }
+    void undo() {
+        if (const ModelChange* c = history.undo()) {
+            model = c->steps.back().oldText;
+            play(*c, EditJournal::Kind::Undo, Direction::Backward);
+        }
+    }
+    void redo() {
+        if (const ModelChange* c = history.redo()) {
+            model = c->steps.back().newText;
+            play(*c, EditJournal::Kind::Redo, Direction::Forward);
+        }
+    }
+    bool historyKept = true;
+};
+
+// What the editor's restore does with the journal: the base, each change played forwards
+// (every counter step must find the value it changes), the history replayed by kind.
+struct Restored {
+    std::string model;
+    EditHistory history;
+    bool damaged = false;
+};
+
+std::optional<Restored> restoreFrom(const EditJournal& journal) {
+    Restored r;
+    auto contents = journal.read(&r.damaged);
+    if (!contents) return std::nullopt;
+    r.model = contents->base.rootName;
+    for (const ModelChange& c : contents->changes)
+        for (const ModelStep& s : c.steps)
+            if (s.kind == ModelStep::Kind::CounterSet) {
+                if (s.oldText != r.model) return std::nullopt;  // played on another model
+                r.model = s.newText;
+            }
+    auto replay = [&r](EditJournal::Kind kind, const ModelChange& c) {
+        if (kind == EditJournal::Kind::New) r.history.push(c);
+        if (kind == EditJournal::Kind::Undo && !r.history.undo()) r.history.clear();
+        if (kind == EditJournal::Kind::Redo && !r.history.redo()) r.history.clear();
+    };
+    for (const auto& e : contents->history) replay(e.kind, e.change);
+    for (std::size_t i = 0; i < contents->changes.size(); ++i)
+        replay(contents->kinds[i], contents->changes[i]);
+    return r;
+}
+
+// The counter values the history's undo steps lead through, newest first, then its redo
+// steps' in order (on a copy).
+std::vector<std::string> stepsOf(EditHistory h) {
+    std::vector<std::string> out;
+    const std::size_t redos = h.redoCount();
+    for (std::size_t i = 0; i < redos; ++i) h.redo();
+    while (const ModelChange* c = h.undo()) out.push_back(c->steps.back().oldText);
+    out.push_back("|" + std::to_string(redos));
+    return out;
+}
+
+}  // namespace
+
+// An undo or a redo of a change the journal holds names that entry in a line of its own; read
+// back it is that change as played, before the base (undone past a fold) or after it.
+TEST(JournalStore, AnUndoOrRedoNamesTheChangeItPlays) {
+    auto store = engine::PrefStore::openInMemory();
+    CounterEditor ed(*store);
+    ASSERT_TRUE(ed.journal->start(ed.snapshot(), false, ""));
+    ed.edit();
+    ed.edit(1000);
+    ed.edit(3000);  // larger than the base and foldBytes: folds, the three go before the base
+    ASSERT_EQ(ed.journal->entryCount(), 0);
+    ed.undo();  // a restore would play it all again: it folds too
+    ASSERT_EQ(ed.journal->entryCount(), 0);
+    ed.undo();  // names the entry before the base
+    ed.undo();
+    ed.redo();
+    const int next = store->getInt("journal:next");
+    for (int seq = next - 4; seq < next; ++seq) {
+        const std::string text = store->getString("journal:change:" + std::to_string(seq));
+        EXPECT_LT(text.size(), 16u) << text;
+        EXPECT_TRUE(text.starts_with("U ") || text.starts_with("R ")) << text;
+    }
+    auto contents = ed.journal->read();
+    ASSERT_TRUE(contents);
+    using Kind = EditJournal::Kind;
+    ASSERT_EQ(contents->changes.size(), 3u);
+    EXPECT_EQ(contents->kinds, (std::vector<Kind>{Kind::Undo, Kind::Undo, Kind::Redo}));
+    // The undo of the middle change: its steps inverted, last to first.
+    ASSERT_EQ(contents->changes[0].steps.size(), 1001u);
+    EXPECT_EQ(contents->changes[0].steps[0].newText, "10");
+    EXPECT_EQ(contents->changes[0].steps[1].kind, ModelStep::Kind::BlockRemoved);
+    EXPECT_EQ(contents->changes[0].steps[1].block.index, 999);
+    EXPECT_EQ(contents->changes[2].steps.back().newText, "10");
+    EXPECT_EQ(contents->changes[2].steps.size(), 1u);
+    auto r = restoreFrom(*ed.journal);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->model, "10");
+    EXPECT_EQ(stepsOf(r->history), stepsOf(ed.history));
+
+    // A named entry that does not read, or is not the change named (its steps differ): the
+    // changes end before the undo that names it. Entries 1-3 are the three changes, 5 and 6
+    // the undos naming 2 and 1.
+    ASSERT_TRUE(store->setString("journal:change:" + std::to_string(next - 2), "U 1 999\n"));
+    bool damaged = false;
+    contents = ed.journal->read(&damaged);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(contents->changes.size(), 1u);
+    ASSERT_TRUE(store->deleteKey("journal:change:2"));
+    contents = ed.journal->read(&damaged);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(contents->changes.size(), 0u);
+
+    // A change that only looks the same (not the history's) is written out in full.
+    ed.redo();  // the middle change again
+    ModelChange copy = *ed.history.undo();
+    const int before = store->getInt("journal:next");
+    ASSERT_TRUE(ed.append(copy, EditJournal::Kind::Undo, Direction::Backward));
+    EXPECT_GT(store->getString("journal:change:" + std::to_string(before)).size(), 100u);
+}
+
+// Journals written by older builds (an undo and a redo written out as played) read as before,
+// and a journal that goes on from one names only the changes it wrote itself.
+TEST(JournalStore, AJournalOfAnOlderBuildStillReads) {
+    auto store = engine::PrefStore::openInMemory();
+    ASSERT_TRUE(store->setInt("journal:first", 3));
+    ASSERT_TRUE(store->setInt("journal:next", 6));
+    ASSERT_TRUE(store->setInt("journal:history", 1));
+    const char* entries[] = {"CS -1 0 1\n", "CS -1 1 2\n", "U\nCS -1 2 1\n", "R\nCS -1 1 2\n",
+                             "CS -1 2 3\n"};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(store->setString("journal:change:" + std::to_string(i + 1), entries[i]));
+    ASSERT_TRUE(store->setString("journal:base", "S 2 0 0 0 0 0 0 0\n"));
+    CounterEditor ed(*store);
+    auto r = restoreFrom(*ed.journal);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->damaged);
+    EXPECT_EQ(r->model, "3");
+    EXPECT_EQ(stepsOf(r->history), (std::vector<std::string>{"2", "1", "0", "|0"}));
+    // Restored and gone on: an undo of a change read back is written out in full.
+    ASSERT_TRUE(ed.journal->start(ModelSnapshot{"3"}, true, "", true));
+    ed.history = std::move(r->history);
+    ed.model = "3";
+    ed.undo();
+    EXPECT_EQ(store->getString("journal:change:6"), "U\nCS -1 3 2\n");
+    r = restoreFrom(*ed.journal);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->model, "2");
+    EXPECT_EQ(stepsOf(r->history), stepsOf(ed.history));
+}
+
+// Whatever the order of edits, undos and redos, large changes folding the journal, writes
+// failing for a while and crashes with a restore that goes on: what the journal reads back
+// rebuilds the same model and the same undo and redo steps as the editor holds.
+TEST(JournalStore, ARestoreRebuildsTheModelAndTheHistoryAfterAnyOrderOfSteps) {
+    auto store = engine::PrefStore::openInMemory();
+    CounterEditor ed(*store);
+    ASSERT_TRUE(ed.journal->start(ed.snapshot(), false, ""));
+    std::mt19937 random(7);
+    int named = 0, checks = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int roll = static_cast<int>(random() % 100);
+        if (roll < 30)
+            ed.edit(roll < 6 ? 20 : 0, roll < 2 ? 4000 : 6, roll >= 27);  // the largest fold
+        else if (roll < 60)
+            ed.undo();
+        else if (roll < 88)
+            ed.redo();
+        else if (roll < 92)
+            store->failWritesForTesting(random() % 2 == 0);
+        else if (roll < 95) {
+            // A crash: a new editor restores and goes on from the journal.
+            store->failWritesForTesting(false);
+            ASSERT_TRUE(ed.journal->catchUp([&] { return ed.snapshot(); }));
+            auto r = restoreFrom(*ed.journal);
+            ASSERT_TRUE(r);
+            ed.journal = std::make_unique<EditJournal>(*store);
+            ed.model = r->model;
+            ed.history = std::move(r->history);
+            ed.historyKept = true;
+            ASSERT_TRUE(ed.journal->start(ed.snapshot(), true, "", true));
+        }
+        if (ed.journal->behind()) continue;
+        auto r = restoreFrom(*ed.journal);
+        ASSERT_TRUE(r);
+        ASSERT_FALSE(r->damaged);
+        ASSERT_EQ(r->model, ed.model);
+        if (ed.historyKept) ASSERT_EQ(stepsOf(r->history), stepsOf(ed.history));
+        ++checks;
+        const int last = store->getInt("journal:next") - 1;
+        if (store->getString("journal:change:" + std::to_string(last)).starts_with("U ") ||
+            store->getString("journal:change:" + std::to_string(last)).starts_with("R "))
+            ++named;
+    }
+    EXPECT_GT(checks, 70);
+    EXPECT_GT(named, 15);
 }

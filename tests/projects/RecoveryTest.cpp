@@ -136,6 +136,15 @@ TEST_F(Recovery, RestoreBringsBackTheUndoAndRedoSteps) {
     const Json redone = model();
     run("click undo");
     ASSERT_EQ(model(), top);
+    // Every undo and redo (the one edit() ends with too) was journaled as a line naming the
+    // entry of the change it plays.
+    int named = 0;
+    for (int seq = prefs().getInt("journal:history", 1); seq < prefs().getInt("journal:next");
+         ++seq) {
+        const std::string entry = prefs().getString("journal:change:" + std::to_string(seq));
+        named += entry.starts_with("U ") || entry.starts_with("R ");
+    }
+    EXPECT_EQ(named, static_cast<int>(2 * undos + 3));
 
     restart();
     ASSERT_TRUE(offered());
