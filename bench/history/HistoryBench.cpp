@@ -8,7 +8,9 @@
 //               times the blocks in a model ten times the size;
 //   journal:    appending one change to the journal, one committed transaction each, folds
 //               into a new base included (the mean over enough changes to fold at both sizes);
-//   locked:     appending while another connection holds the store's write lock.
+//   locked:     appending while another connection holds the store's write lock;
+//   base:       the journal starting over from the 1,000,000 model as an import or an open
+//               does (its text, then the store's commit and checkpoint), for the record.
 // A change costs what it touched, so neither undo nor a journal entry may grow with the model.
 #include <benchmark/benchmark.h>
 
@@ -226,11 +228,36 @@ void BM_JournalWhileLocked(benchmark::State& state) {
     results["journal_locked_median"] = median(times);
 }
 
+// The journal's new base of the million: the text from the blocks, and the start that commits
+// it (and moves it into the store's file).
+void BM_JournalBase(benchmark::State& state) {
+    Editor editor(1000000);
+    VoxelManager& vm = *editor.vm;
+    std::vector<double> text, store;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::string base = vm.snapshotText();
+        text.push_back(seconds(t0));
+        bytes = base.size();
+        t0 = std::chrono::steady_clock::now();
+        if (!vm.journal().start(std::move(base), true, "")) state.SkipWithError("no commit");
+        store.push_back(seconds(t0));
+        state.SetIterationTime(text.back() + store.back());
+    }
+    results["base_text_1m"] = median(text);
+    results["base_store_1m"] = median(store);
+    // The first: the store's log grows to take it, as at an import in a fresh process.
+    results["base_store_first_1m"] = store.empty() ? 0.0 : store.front();
+    results["base_bytes_1m"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(BM_UndoAdd)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JournalWhileLocked)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoMerge)->Arg(100000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 // A turn at the million builds and tears down far more: fewer turns.
 BENCHMARK(BM_UndoMerge)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalBase)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 // More changes than a fold takes at either size (EditJournal::foldEntries).
 BENCHMARK(BM_JournalPerChange)
     ->UseManualTime()
@@ -257,6 +284,9 @@ int main(int argc, char** argv) {
                 results["merge_bytes_1m"]);
     std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
                 results["journal_100k"] * 1e6);
+    std::printf("sanity journal_base_1m_ms: text %.1f, store %.1f (the first %.1f), %.1f MB\n",
+                results["base_text_1m"] * 1e3, results["base_store_1m"] * 1e3,
+                results["base_store_first_1m"] * 1e3, results["base_bytes_1m"] / 1e6);
     std::printf("sanity journal_while_locked_ms: median %.2f, slowest %.2f\n",
                 results["journal_locked_median"] * 1e3, results["journal_locked_max"] * 1e3);
     // Against a frame at 60 frames a second: a held lock never costs a tap more than that.

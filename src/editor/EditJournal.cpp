@@ -61,12 +61,18 @@ public:
                bits(p.scale.x) == one && bits(p.scale.y) == one && bits(p.scale.z) == one;
     }
     // Names may hold any byte: blanks, "%" and line ends are escaped, an empty one is "%".
-    Writer& text(const std::string& s) {
+    Writer& text(std::string_view s) {
         out_ += ' ';
         if (s.empty()) out_ += '%';
         static const char* hex = "0123456789ABCDEF";
+        const auto escaped = [](unsigned char c) { return c <= ' ' || c == '%' || c == 127; };
+        // Nearly every name is a colour's: nothing to escape, one append.
+        if (std::none_of(s.begin(), s.end(), [&](char c) { return escaped(c); })) {
+            out_ += s;
+            return *this;
+        }
         for (unsigned char c : s) {
-            if (c <= ' ' || c == '%' || c == 127) {
+            if (escaped(c)) {
                 out_ += '%';
                 out_ += hex[c >> 4];
                 out_ += hex[c & 15];
@@ -80,6 +86,7 @@ public:
         out_ += '\n';
         return *this;
     }
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }
     std::string take() { return std::move(out_); }
 
 private:
@@ -222,8 +229,12 @@ std::string writeSnapshot(const ModelSnapshot& s) {
 
 std::string writeSnapshot(const SnapshotSource& s) {
     Writer w;
+    // Room for every block's line (a plain block with a colour name takes about 24 bytes),
+    // so the text of a million blocks is not copied again and again as it grows.
+    std::size_t blocks = 0;
+    for (std::size_t g = 0; g < s.blocks->groupCount(); ++g) blocks += s.blocks->blockCount(g);
+    w.reserve(256 + 96 * s.blocks->groupCount() + 26 * blocks);
     w.tag("S").text(s.rootName).num(s.texture).vec(s.weightedAverage).vec(s.center).end();
-    std::string name;
     for (std::size_t g = 0; g < s.blocks->groupCount(); ++g) {
         w.tag("G")
             .colour(s.colours->at(g))
@@ -232,8 +243,7 @@ std::string writeSnapshot(const SnapshotSource& s) {
             .pose(LocalPose::from(s.blocks->groupPose(g)))
             .end();
         s.blocks->forEach(g, [&](const BlockItem& b) {
-            name.assign(b.name);
-            w.tag("K").pose(LocalPose::from(b.pose)).text(name).end();
+            w.tag("K").pose(LocalPose::from(b.pose)).text(b.name).end();
         });
     }
     return w.take();
