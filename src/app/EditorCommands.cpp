@@ -92,14 +92,17 @@ T* firstOutsideModel(engine::World& world, VoxelManager& vm) {
     return nullptr;
 }
 
-GameObject* blockAt(VoxelManager& vm, glm::vec3 local) {
-    // The cell index first; a block off the lattice (turned, drifted) by a walk.
-    if (GameObject* b = vm.blockAtCell(local))
-        if (glm::length(vm.cellOf(*b) - local) < 1e-3f) return b;
-    for (const auto& group : vm.character->children())
-        for (const auto& block : group->children())
-            if (glm::length(block->transform().localPosition() - local) < 1e-3f) return block.get();
-    return nullptr;
+cw::BlockId blockAt(VoxelManager& vm, glm::vec3 local) {
+    // The cell first; a block off the lattice (turned, drifted) by a walk.
+    if (const cw::BlockId b = vm.blockAtCell(local))
+        if (glm::length(vm.cellOf(b) - local) < 1e-3f) return b;
+    const cw::BlockStore& store = vm.store();
+    cw::BlockId found;
+    for (std::size_t g = 0; g < store.groupCount() && !found; ++g)
+        store.forEach(g, [&](cw::BlockId b) {
+            if (!found && glm::length(store.positionAt(b) - local) < 1e-3f) found = b;
+        });
+    return found;
 }
 
 Json stateOf(engine::World& world) {
@@ -208,7 +211,7 @@ glm::vec2 gridPointOnScreen(engine::World& world, float x, float z) {
 
 glm::vec2 faceCentreOnScreen(engine::World& world, glm::vec3 local, const std::string& faceName) {
     VoxelManager& vm = editor(world);
-    GameObject* block = blockAt(vm, local);
+    const cw::BlockId block = blockAt(vm, local);
     if (!block) {
         char where[96];
         std::snprintf(where, sizeof where, "no block at %g %g %g", static_cast<double>(local.x),
@@ -216,7 +219,7 @@ glm::vec2 faceCentreOnScreen(engine::World& world, glm::vec3 local, const std::s
         throw ScriptError(where);
     }
     const int face = faceIndex(faceName);
-    GameObject& group = *block->parent();
+    GameObject& group = vm.groupOf(block);
     const glm::vec3 centre = group.transform().transformPoint(local + 0.5f * kFaceNormals[face]);
     const glm::vec3 normal =
         glm::normalize(group.transform().transformDirection(kFaceNormals[face]));

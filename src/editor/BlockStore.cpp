@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/GroupMaterial.h"
 #include "formats/VoxelModel.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 
@@ -178,6 +180,7 @@ void BlockStore::link(std::uint32_t i, std::size_t gi, std::size_t index) {
     piece_[i] = p;
     countAdd(g, place, +1);
     ++g.count;
+    g.sum += glm::dvec3(position_[i]);
     if (ids.size() <= pieceSize_) return;
     // Full: the upper half becomes a piece of its own after it.
     const std::uint32_t q = newPiece(static_cast<std::uint32_t>(gi));
@@ -202,6 +205,8 @@ void BlockStore::unlink(std::uint32_t i) {
     const std::size_t place = piece.place;
     countAdd(g, place, -1);
     --g.count;
+    g.sum -= glm::dvec3(position_[i]);
+    if (g.count == 0) g.sum = glm::dvec3(0.0);
     if (!piece.ids.empty() || g.pieces.size() == 1) return;
     g.pieces.erase(g.pieces.begin() + static_cast<std::ptrdiff_t>(place));
     renumberPieces(g, place);
@@ -306,8 +311,10 @@ void BlockStore::setPose(BlockId id, const BlockPose& p) {
         cells_.add(now, id);
     }
     const std::string n(name(id));
+    Group& g = *groups_[pieces_[piece_[i]].group];
+    g.sum += glm::dvec3(p.position) - glm::dvec3(position_[i]);
     position_[i] = p.position;
-    setExtra(i, p, n, groups_[pieces_[piece_[i]].group]->name);
+    setExtra(i, p, n, g.name);
 }
 
 std::string_view BlockStore::name(BlockId id) const {
@@ -321,6 +328,18 @@ std::string_view BlockStore::name(BlockId id) const {
 void BlockStore::setName(BlockId id, std::string_view n) {
     const std::uint32_t i = check(id);
     setExtra(i, pose(id), n, groups_[pieces_[piece_[i]].group]->name);
+}
+
+glm::vec3 BlockStore::meanPosition(std::size_t g) const {
+    const Group& gr = group(g);
+    const double n = static_cast<double>(gr.count ? gr.count : 1);
+    // Whole and half numbers below 2^23 add up exactly in floats: the mean is then the one
+    // a float sum divided by the count gives.
+    constexpr double kExact = 8388608.0;
+    const glm::dvec3 a = glm::abs(gr.sum);
+    if (a.x < kExact && a.y < kExact && a.z < kExact)
+        return glm::vec3(gr.sum) / static_cast<float>(n);
+    return glm::vec3(gr.sum / n);
 }
 
 glm::ivec3 BlockStore::cell(BlockId id) const { return cellOfBlock(position_[check(id)]); }
@@ -352,6 +371,17 @@ std::size_t BlockStore::bytes() const {
 }
 
 // ---- The view ----
+
+const engine::Material* StoreBlocks::material(std::size_t group) const {
+    if (groups_) return GroupMaterial::of(groups_->child(group)).get();
+    return store_.material(group).get();
+}
+
+BlockPose StoreBlocks::groupPose(std::size_t group) const {
+    if (!groups_) return store_.groupPose(group);
+    const auto& t = groups_->child(group).transform();
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+}
 
 BlockItem StoreBlocks::block(std::size_t group, std::size_t index) const {
     const BlockId id = store_.at(group, index);

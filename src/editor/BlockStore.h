@@ -22,23 +22,15 @@
 #include <glm/glm.hpp>
 
 #include "common/ModelBlocks.h"
+#include "editor/BlockId.h"
 #include "editor/CellTable.h"
 
 namespace engine {
+class GameObject;
 class Material;
-}
+}  // namespace engine
 
 namespace cw {
-
-struct BlockId {
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    std::uint32_t index = kNone;
-    std::uint32_t generation = 0;
-    explicit operator bool() const { return index != kNone; }
-    friend bool operator==(const BlockId&, const BlockId&) = default;
-};
-// An id in the cell table stands for a block: the store takes it out when the block goes.
-inline bool live(const BlockId& id) { return static_cast<bool>(id); }
 
 class BlockStore {
 public:
@@ -86,6 +78,13 @@ public:
     void setName(BlockId id, std::string_view name);
     // The block's cell (formats' cellOfBlock of its position; groups stand at the origin).
     glm::ivec3 cell(BlockId id) const;
+    // The sum of the positions of group g's blocks, kept as they come and go, so that its
+    // centre costs nothing per block; exact for lattice positions up to far beyond a model's
+    // size.
+    const glm::dvec3& positionSum(std::size_t g) const { return group(g).sum; }
+    // Their mean (g holds a block): computed in single precision where the sum is exact
+    // there, as adding the positions one by one in floats would give it.
+    glm::vec3 meanPosition(std::size_t g) const;
 
     // ---- Cells ----
     // The first block put in `cell` that is still there, or none.
@@ -116,6 +115,7 @@ private:
         std::vector<std::int32_t> counts;   // running counts over the pieces (a Fenwick tree)
         std::size_t count = 0;
         std::size_t index = 0;  // its place among the groups
+        glm::dvec3 sum{0.0};    // of its blocks' positions
     };
     struct Piece {
         std::vector<std::uint32_t> ids;
@@ -164,16 +164,16 @@ private:
     std::size_t pieceSize_ = kPiece;
 };
 
-// The blocks view (ModelBlocks) over a store.
+// The blocks view (ModelBlocks) over a store. With `groups` (the model root, whose children
+// stand for the store's groups in step) the groups' materials and poses are those objects'.
 class StoreBlocks final : public ModelBlocks {
 public:
-    explicit StoreBlocks(const BlockStore& store) : store_(store) {}
+    explicit StoreBlocks(const BlockStore& store, const engine::GameObject* groups = nullptr)
+        : store_(store), groups_(groups) {}
     std::size_t groupCount() const override { return store_.groupCount(); }
     std::size_t blockCount(std::size_t group) const override { return store_.blockCount(group); }
-    const engine::Material* material(std::size_t group) const override {
-        return store_.material(group).get();
-    }
-    BlockPose groupPose(std::size_t group) const override { return store_.groupPose(group); }
+    const engine::Material* material(std::size_t group) const override;
+    BlockPose groupPose(std::size_t group) const override;
     BlockItem block(std::size_t group, std::size_t index) const override;
     void forEach(std::size_t group,
                  const std::function<void(const BlockItem&)>& visit) const override;
@@ -182,6 +182,7 @@ public:
 
 private:
     const BlockStore& store_;
+    const engine::GameObject* groups_;
 };
 
 }  // namespace cw

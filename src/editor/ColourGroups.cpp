@@ -7,6 +7,7 @@
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "common/GroupMaterial.h"
+#include "editor/BlockStore.h"
 #include "editor/NeedComponent.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -80,7 +81,8 @@ ColourGroups::Created ColourGroups::create(const engine::Color& c) {
     auto material = newMaterial(c);
     GameObject& group = m_.world->instantiate(*m_.groupTemplate, m_.root, engine::Pose::KeepLocal);
     GroupMaterial::set(group, material);
-    writeCounter(group, static_cast<int>(group.childCount()));
+    m_.store->insertGroup(m_.store->groupCount(), colorName(c), material);
+    writeCounter(group, 0);
     if (m_.swatches.insert) m_.swatches.insert(c, m_.colours->size() - 1);
     if (record_) {
         ModelStep step{};
@@ -103,6 +105,7 @@ void ColourGroups::remove(GameObject& g) {
     m_.colours->erase(m_.colours->begin() + i);
     m_.centres->erase(m_.centres->begin() + i);
     if (m_.swatches.remove) m_.swatches.remove(static_cast<std::size_t>(i));
+    m_.store->eraseGroup(static_cast<std::size_t>(i));
     m_.world->destroy(g);
 }
 
@@ -116,20 +119,22 @@ void ColourGroups::recolour(GameObject& g, const engine::Color& c) {
         step.groupState.colour = c;
         step.oldColour = m_.colours->at(changeIndex(i));
         step.newText = name;
-        for (const auto& block : g.children()) step.oldNames.push_back(block->name());
+        const BlockStore& s = *m_.store;
+        step.oldNames.reserve(s.blockCount(changeIndex(i)));
+        s.forEach(changeIndex(i),
+                  [&](BlockId b) { step.oldNames.emplace_back(s.name(b)); });
         record(std::move(step));
     }
     // The group's blocks share one material: its colour is the group's.
     materialOf(g, i)->setColor(c);
     m_.colours->at(changeIndex(i)) = c;
-    for (const auto& block : g.children()) block->setName(name);
+    m_.store->renameGroup(changeIndex(i), name);
     if (m_.swatches.recolour) m_.swatches.recolour(changeIndex(i), c);
 }
 
 void ColourGroups::groupCentre(GameObject& father) {
-    glm::vec3 s(0.0f);
-    for (const auto& block : father.children()) s += block->transform().position();
-    s /= static_cast<float>(father.childCount());
+    const glm::vec3 s =
+        father.transform().transformPoint(m_.store->meanPosition(changeIndex(indexOf(father))));
     glm::vec3& stored = m_.centres->at(changeIndex(indexOf(father)));
     if (record_) {
         ModelStep step{};
@@ -214,7 +219,8 @@ void ColourGroups::finishTally() {
             setCounter(*g, readCounter(*g) + t.counts[i]);
     if (t.root != 0) setCounter(*m_.root, readCounter(*m_.root) + t.root);
     for (const engine::ObjectRef& r : t.groups)
-        if (GameObject* g = live(r); g && g->childCount() > 0) groupCentre(*g);
+        if (GameObject* g = live(r); g && m_.store->blockCount(changeIndex(indexOf(*g))) > 0)
+            groupCentre(*g);
     modelCentre();
 }
 
@@ -229,6 +235,7 @@ bool ColourGroups::apply(const ModelStep& s) {
             g.pose.applyTo(group);
             group.setName(g.name);
             group.setSiblingIndex(g.group);
+            m_.store->insertGroup(changeIndex(g.group), colorName(g.colour));
             if (m_.swatches.insert) m_.swatches.insert(g.colour, changeIndex(g.group));
             auto material = g.material ? g.material : newMaterial(g.colour);
             GroupMaterial::set(group, material);
@@ -241,6 +248,7 @@ bool ColourGroups::apply(const ModelStep& s) {
             m_.colours->erase(listPosition(*m_.colours, i));
             m_.centres->erase(listPosition(*m_.centres, i));
             if (m_.swatches.remove) m_.swatches.remove(changeIndex(i));
+            m_.store->eraseGroup(changeIndex(i));
             m_.world->destroy(group);
             return true;
         }
@@ -250,10 +258,20 @@ bool ColourGroups::apply(const ModelStep& s) {
             materialOf(group, g.group)->setColor(g.colour);
             m_.colours->at(changeIndex(g.group)) = g.colour;
             if (m_.swatches.recolour) m_.swatches.recolour(changeIndex(g.group), g.colour);
-            const auto& blocks = group.children();
-            for (std::size_t j = 0; j < blocks.size(); ++j)
-                blocks[j]->setName(s.backwards && j < s.oldNames.size() ? s.oldNames[j]
-                                                                        : s.newText);
+            BlockStore& store = *m_.store;
+            const std::size_t gi = changeIndex(g.group);
+            // Backwards the names they had come back (as a rule all the group's old name).
+            const bool back = s.backwards && !s.oldNames.empty();
+            const std::string& name = back ? s.oldNames.front() : s.newText;
+            store.renameGroup(gi, name);
+            if (back) {
+                std::size_t j = 0;
+                store.forEach(gi, [&](BlockId b) {
+                    const std::string& want = j < s.oldNames.size() ? s.oldNames[j] : s.newText;
+                    if (want != name) store.setName(b, want);
+                    ++j;
+                });
+            }
             return true;
         }
         case K::CounterSet:

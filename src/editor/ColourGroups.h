@@ -31,6 +31,8 @@ class World;
 
 namespace cw {
 
+class BlockStore;
+
 // The swatch row, as the groups keep it in step: a swatch in colour c at index i, the swatch at
 // i taken out, the swatch at i recoloured. Hooks left empty do nothing.
 struct SwatchRow {
@@ -42,6 +44,7 @@ struct SwatchRow {
 struct GroupModel {
     engine::World* world = nullptr;
     engine::GameObject* root = nullptr;                  // its children are the groups
+    BlockStore* store = nullptr;                         // their blocks, group by group
     const engine::GameObject* groupTemplate = nullptr;   // copied for each new group
     const engine::Material* materialTemplate = nullptr;  // copied for each group material
     std::vector<engine::Color>* colours = nullptr;       // by group index
@@ -93,8 +96,9 @@ public:
     int indexOf(const engine::GameObject& g) const;
     GroupState stateOf(engine::GameObject& g) const;
 
-    // The mean world position of g's blocks into its centre entry (g holds a block), and the
-    // model centre from the counters and stored centres, never from a walk over the blocks.
+    // The mean world position of g's blocks into its centre entry (g holds a block), from the
+    // store's running sum, and the model centre from the counters and stored centres: never
+    // a walk over the blocks.
     void groupCentre(engine::GameObject& g);
     void modelCentre();
 

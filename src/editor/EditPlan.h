@@ -16,7 +16,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/Handle.h"
+#include "editor/BlockId.h"
 #include "platform/render/Color.h"
 
 namespace cw {
@@ -42,7 +42,7 @@ struct EditRequest {
     std::vector<glm::vec3> cells;
     // Erase and paint: the block of cells[0] when the tool knows it (a tap knows the block its
     // ray hit, which settles a cell that an old record fills twice). Others are looked up.
-    engine::ObjectRef firstBlock;
+    BlockId firstBlock;
     float growSeconds = kGridGrowSeconds;
     // Each target's mirror images join it (the setting of VoxelManager::mirror); an image off
     // the grid gets no block, as a tap there would not.
@@ -57,7 +57,7 @@ struct EditPlan {
     // The cells the steps act on, mirror images included, each once, in the order they run:
     // for Add the cells that get a block, for Erase and Paint the cells of `blocks`.
     std::vector<glm::vec3> cells;
-    std::vector<engine::ObjectRef> blocks;  // Erase, Paint: the block in each cell
+    std::vector<BlockId> blocks;  // Erase, Paint: the block in each cell
     float growSeconds = kGridGrowSeconds;
     std::vector<engine::Color> colours;  // Add: one a cell, or empty for the current colour
 

@@ -79,98 +79,133 @@ void ModelLattice::onDestroy() {
 
 void ModelLattice::onUpdate() {
     // Blocks put in or taken out without a notice (code that builds a model by hand) would be
-    // drawn wrong: a look at the counts, one per group, catches that.
+    // drawn wrong: a look at the counts catches that.
     if (!countsAddUp()) return rebuild();
     // Blocks that grow in settle on the lattice when their tween ends.
-    // One pass: a batch of blocks that settle in the same frame leave the list together.
-    const std::size_t before = loose_.size();
-    std::erase_if(loose_, [this](const Loose& l) {
-        const GameObject* block = l.block.get();
-        if (block && !settled(*block)) return false;
-        if (block) model_->addCell(l.surface, cellOfBlock(block->transform().localPosition()));
-        return true;
-    });
-    if (loose_.size() != before) syncGroups(false);
+    VoxelManager& vm = *manager;
+    vm.settleGrowth();
+    if (vm.growthVersion() != growthSeen_) {
+        syncGrowth();
+        syncGroups(false);
+    }
 }
 
 bool ModelLattice::countsAddUp() const {
-    const GameObject* root = manager->character.get();
+    const VoxelManager& vm = *manager;
+    const GameObject* root = vm.character.get();
+    const BlockStore& st = vm.store();
     if (!root) return groups_.empty();
-    if (groups_.size() != root->childCount()) return false;
-    std::size_t blocks = loose_.size();
-    for (std::size_t i = 0; i < groups_.size(); ++i) blocks += model_->blockCount(groups_[i]);
-    std::size_t inScene = 0;
-    for (const auto& group : root->children()) inScene += group->childCount();
-    return blocks == inScene;
+    if (groups_.size() != root->childCount() || groups_.size() != st.groupCount()) return false;
+    return model_->blockCount() + growing_.size() + own_.size() == st.size();
 }
 
-bool ModelLattice::settled(const GameObject& block) const {
-    return block.parent() && atRootOrigin(*block.parent()) && onLattice(LocalPose::of(block));
+int ModelLattice::surfaceOf(std::size_t group) const {
+    return group < groups_.size() ? groups_[group] : -1;
 }
 
-int ModelLattice::surfaceOf(int group) const {
-    if (group < 0 || static_cast<std::size_t>(group) >= groups_.size()) return -1;
-    return groups_[static_cast<std::size_t>(group)];
+bool ModelLattice::flat(std::size_t group) const {
+    const GameObject* root = manager->character.get();
+    return root && group < root->childCount() && atRootOrigin(root->child(group));
+}
+
+void ModelLattice::dropOwn() {
+    for (const Loose& l : own_)
+        if (GameObject* o = l.object.get()) world().destroy(*o);
+    own_.clear();
 }
 
 void ModelLattice::rebuild() {
     ++rebuilds_;
     model_->clear();
     groups_.clear();
-    loose_.clear();
-    const GameObject* root = manager->character.get();
+    growing_.clear();
+    dropOwn();
+    VoxelManager& vm = *manager;
+    GameObject* root = vm.character.get();
+    const BlockStore& st = vm.store();
     if (root) {
-        for (const auto& group : root->children()) {
-            auto material = materialOf(*group);
+        const std::size_t n = std::min(root->childCount(), st.groupCount());
+        for (std::size_t g = 0; g < n; ++g) {
+            GameObject& group = root->child(g);
+            auto material = materialOf(group);
             const int surface = model_->addSurface(material, opaque(material.get()));
             groups_.push_back(surface);
-            const bool flat = atRootOrigin(*group);
-            for (const auto& block : group->children()) {
-                const LocalPose pose = LocalPose::of(*block);
-                if (flat && onLattice(pose))
+            const bool level = atRootOrigin(group);
+            st.forEach(g, [&](BlockId b) {
+                const BlockPose pose = st.pose(b);
+                if (level && onLattice(LocalPose::from(pose))) {
                     model_->addCell(surface, cellOfBlock(pose.position));
-                else
-                    loose_.push_back({block->ref(), surface});
-            }
+                    return;
+                }
+                // Drawn by an object of its own, at its pose under its group.
+                GameObject& o = world().create(std::string(st.name(b)), &group);
+                o.transform().setLocalPose(pose.position, pose.rotation, pose.scale);
+                own_.push_back({b, o.ref()});
+            });
         }
     }
+    syncGrowth();
     syncGroups(false);
 }
 
-void ModelLattice::onChange(const ModelChange& change, Direction direction, bool rebuilt) {
-    std::vector<Added> added;
-    if (rebuilt || !apply(change, direction, added)) return rebuild();
-    const GameObject* root = manager->character.get();
-    if (!root || groups_.size() != root->childCount()) return rebuild();
-    // The blocks as the scene has them now: one still growing in is drawn loose until it
-    // settles, one put off the lattice stays loose.
-    for (const Added& a : added) {
-        GameObject* block = find(a);
-        if (!block) return rebuild();
-        if (a.onLattice && settled(*block)) continue;
-        if (a.onLattice) model_->removeCell(a.surface, cellOfBlock(a.position));
-        loose_.push_back({block->ref(), a.surface});
+void ModelLattice::syncGrowth() {
+    VoxelManager& vm = *manager;
+    const BlockStore& st = vm.store();
+    const auto& grow = vm.growing();
+    auto growingNow = [&grow](const Loose& l) {
+        if (!l.object) return false;
+        for (const auto& g : grow)
+            if (g.block == l.block && g.object == l.object) return true;
+        return false;
+    };
+    // Settled, or gone: its cell comes back if it is still there.
+    std::erase_if(growing_, [&](const Loose& l) {
+        if (growingNow(l)) return false;
+        if (st.contains(l.block)) {
+            const std::size_t g = st.groupOf(l.block);
+            const int surface = surfaceOf(g);
+            if (surface >= 0 && flat(g) && onLattice(LocalPose::from(st.pose(l.block))))
+                model_->addCell(surface, st.cell(l.block));
+        }
+        return true;
+    });
+    for (const auto& g : grow) {
+        if (!g.object || !st.contains(g.block)) continue;
+        const bool known = std::any_of(growing_.begin(), growing_.end(), [&](const Loose& l) {
+            return l.block == g.block && l.object == g.object;
+        });
+        if (known) continue;
+        const std::size_t gi = st.groupOf(g.block);
+        const int surface = surfaceOf(gi);
+        if (surface >= 0 && model_->removeCell(surface, st.cell(g.block)))
+            growing_.push_back({g.block, g.object});
     }
-    // Loose blocks that went are gone; the others follow their groups (paint, merge).
-    std::erase_if(loose_, [](const Loose& l) { return !l.block; });
-    for (Loose& l : loose_) l.surface = surfaceOf(l.block->parent()->siblingIndex());
+    growthSeen_ = vm.growthVersion();
+}
+
+void ModelLattice::onChange(const ModelChange& change, Direction direction, bool rebuilt) {
+    bool off = false;
+    if (rebuilt || !apply(change, direction, off) || off) return rebuild();
+    const GameObject* root = manager->character.get();
+    if (!root || groups_.size() != root->childCount() ||
+        groups_.size() != manager->store().groupCount())
+        return rebuild();
+    syncGrowth();
     if (!syncGroups(true)) rebuild();
 }
 
-bool ModelLattice::apply(const ModelChange& change, Direction direction,
-                         std::vector<Added>& added) {
+bool ModelLattice::apply(const ModelChange& change, Direction direction, bool& off) {
     using N = BlockNotice::Kind;
+    (void)direction;
     bool ok = true;
-    const bool forward = direction == Direction::Forward;
-    auto put = [&](int surface, const BlockState& b) {
-        const bool flat = onLattice(b.pose);
-        if (flat) model_->addCell(surface, cellOfBlock(b.pose.position));
-        // Played back, a block is put exactly where the step says; an edit may grow it in.
-        if (forward || !flat) added.push_back({surface, b.index, b.pose.position, flat});
-    };
     forEachNotice(change, direction, [&](const BlockNotice& n) {
-        if (!ok) return;
+        if (!ok || off) return;
         const ModelStep& s = *n.step;
+        auto surface = [&](int group) {
+            const int sf = group < 0 ? -1 : surfaceOf(static_cast<std::size_t>(group));
+            if (sf < 0) ok = false;
+            return sf;
+        };
         switch (n.kind) {
             case N::GroupAdded: {
                 const int g = s.groupState.group;
@@ -183,39 +218,41 @@ bool ModelLattice::apply(const ModelChange& change, Direction direction,
                 return;
             }
             case N::GroupRemoved: {
-                const int surface = surfaceOf(s.groupState.group);
-                if (surface < 0) {
-                    ok = false;
-                    return;
-                }
-                model_->removeSurface(surface);
+                const int sf = surface(s.groupState.group);
+                if (sf < 0) return;
+                model_->removeSurface(sf);
                 groups_.erase(groups_.begin() + s.groupState.group);
                 return;
             }
             case N::Added: {
-                const int surface = surfaceOf(s.block.group);
-                if (surface < 0) ok = false;
-                if (ok) put(surface, s.block);
+                const int sf = surface(s.block.group);
+                if (sf < 0) return;
+                if (onLattice(s.block.pose))
+                    model_->addCell(sf, cellOfBlock(s.block.pose.position));
+                else
+                    off = true;
                 return;
             }
             case N::Removed: {
-                // Not in a cell: it was loose, and its entry goes with its object below.
-                const int surface = surfaceOf(s.block.group);
-                if (surface < 0) ok = false;
-                if (ok && onLattice(s.block.pose))
-                    model_->removeCell(surface, cellOfBlock(s.block.pose.position));
+                // A block growing in holds no cell: its entry goes with its growth.
+                const int sf = surface(s.block.group);
+                if (sf < 0) return;
+                if (onLattice(s.block.pose))
+                    model_->removeCell(sf, cellOfBlock(s.block.pose.position));
+                else
+                    off = true;
                 return;
             }
             case N::Moved: {
-                const int from = surfaceOf(s.block.group), to = surfaceOf(s.to.group);
-                if (from < 0 || to < 0) {
-                    ok = false;
+                const int from = surface(s.block.group), to = surface(s.to.group);
+                if (from < 0 || to < 0) return;
+                if (!onLattice(s.block.pose) || !onLattice(s.to.pose)) {
+                    off = true;
                     return;
                 }
-                // A loose block keeps its entry, which follows the object.
-                if (onLattice(s.block.pose) &&
-                    model_->removeCell(from, cellOfBlock(s.block.pose.position)))
-                    put(to, s.to);
+                // A block growing in holds no cell: its growth follows it.
+                if (model_->removeCell(from, cellOfBlock(s.block.pose.position)))
+                    model_->addCell(to, cellOfBlock(s.to.pose.position));
                 return;
             }
             case N::GroupRecoloured:
@@ -226,34 +263,30 @@ bool ModelLattice::apply(const ModelChange& change, Direction direction,
     return ok;
 }
 
-GameObject* ModelLattice::find(const Added& a) const {
-    const auto g = std::find(groups_.begin(), groups_.end(), a.surface);
-    if (g == groups_.end()) return nullptr;
-    const GameObject& group =
-        manager->character->child(static_cast<std::size_t>(g - groups_.begin()));
-    auto at = [&](const GameObject& block) {
-        const glm::vec3 p = block.transform().localPosition();
-        return near(p.x, a.position.x) && near(p.y, a.position.y) && near(p.z, a.position.z);
-    };
-    // Where the step put it, unless later steps of the change moved it along.
-    if (a.index >= 0 && static_cast<std::size_t>(a.index) < group.childCount() &&
-        at(group.child(static_cast<std::size_t>(a.index))))
-        return &group.child(static_cast<std::size_t>(a.index));
-    for (const auto& block : group.children())
-        if (at(*block)) return block.get();
-    return nullptr;
-}
-
 bool ModelLattice::syncGroups(bool check) {
-    const GameObject* root = manager->character.get();
+    VoxelManager& vm = *manager;
+    const GameObject* root = vm.character.get();
+    const BlockStore& st = vm.store();
     std::unordered_map<int, std::size_t> looseIn;
-    for (const Loose& l : loose_) ++looseIn[l.surface];
+    std::vector<engine::LatticeModel::Loose> drawn;
+    drawn.reserve(growing_.size() + own_.size());
+    for (const std::vector<Loose>* list : {&growing_, &own_})
+        for (const Loose& l : *list) {
+            if (!st.contains(l.block)) {
+                if (check) return false;
+                continue;
+            }
+            const int surface = surfaceOf(st.groupOf(l.block));
+            ++looseIn[surface];
+            drawn.push_back({l.object, surface});
+        }
     if (root) {
         for (std::size_t i = 0; i < groups_.size() && i < root->childCount(); ++i) {
             const GameObject& group = root->child(i);
             auto material = materialOf(group);
             const int surface = groups_[i];
-            if (check && (model_->blockCount(surface) + looseIn[surface] != group.childCount() ||
+            if (check && (i >= st.groupCount() ||
+                          model_->blockCount(surface) + looseIn[surface] != st.blockCount(i) ||
                           (!atRootOrigin(group) && model_->blockCount(surface) > 0)))
                 return false;
             if (material) {
@@ -263,9 +296,6 @@ bool ModelLattice::syncGroups(bool check) {
         }
     }
     model_->setDrawOrder(groups_);
-    std::vector<engine::LatticeModel::Loose> drawn;
-    drawn.reserve(loose_.size());
-    for (const Loose& l : loose_) drawn.push_back({l.block, l.surface});
     model_->setLoose(std::move(drawn));
     return true;
 }

@@ -99,7 +99,7 @@ void PlacementPreview::onUpdate() {
         (plan.kind == EditKind::Add ? ghostCells : outlineCells) = std::move(plan.cells);
         // A taken cell gives an empty plan: nothing shows.
     } else if (aim.kind == Kind::PickBlock) {
-        outlineCells.push_back(vm.cellOf(*aim.block));
+        outlineCells.push_back(vm.cellOf(aim.block));
     }
     shown_.reset();
     if (!ghostCells.empty()) shown_ = ghostCells[0];

@@ -79,6 +79,7 @@ ColourGroups VoxelManager::colourGroups() {
     GroupModel m;
     m.world = &world();
     m.root = character.get();
+    m.store = &store();
     m.groupTemplate = parent.get();
     m.materialTemplate = colorMaterial.get();
     m.colours = &colorList;

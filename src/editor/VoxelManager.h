@@ -20,6 +20,7 @@
 //   VoxelManagerRecovery.cpp  the journal of unsaved work and the recovery offer
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +31,7 @@
 
 #include "ads/AdsCalling.h"
 #include "common/ModelBlocks.h"
-#include "editor/CellIndex.h"
+#include "editor/BlockStore.h"
 #include "editor/ColourGroups.h"
 #include "editor/EditHistory.h"
 #include "editor/EditJournal.h"
@@ -68,7 +69,7 @@ class ProjectLibrary;
 // The block a ray meets first (VoxelManager::castBlocks): found by a walk through the model's
 // cells, so a block is met as the whole cell its position snaps to.
 struct BlockHit {
-    engine::GameObject* block = nullptr;  // the first block entered in that cell
+    BlockId block;                        // the first block entered in that cell
     glm::ivec3 cell{0};                   // in the model root's frame (cellOfBlock)
     int face = -1;                        // the face the ray came in through (0..5, as the cube's)
     // In world terms, with triangleIndex the face's first triangle and no collider.
@@ -92,7 +93,7 @@ struct TapAim {
     };
     Kind kind = Kind::Nothing;
     engine::RaycastHit hit;   // the ray last cast that hit (block or grid)
-    engine::ObjectRef block;  // the hit block, when the first ray hit one
+    BlockId block;            // the hit block, when the first ray hit one
     glm::vec3 cell{0.0f};     // adds: the new block's cell in the model root's frame
     // AddOnFace, AddOnGrid, Erase, Paint: the edit the tap asks for (VoxelManager::planEdit).
     EditRequest edit;
@@ -153,7 +154,7 @@ public:
     int iconIdentifer = 1;
     int textureIdentifier = 0;
     bool colorPalleteSelectedThroughPicker = false;
-    engine::ObjectRef child;     // the block the last tap hit
+    BlockId child;               // the block the last tap hit
     engine::ObjectRef p_parent;  // that block's colour group
 
     // The editor of `world` (its scene loaded), or null.
@@ -168,7 +169,22 @@ public:
 
     // The model's blocks, read-only: groups in order, each with its blocks in order (the
     // record, the exports, the snapshot and the renders read the model through it).
-    SceneBlocks blocks() const { return SceneBlocks(*character); }
+    StoreBlocks blocks() const { return StoreBlocks(store(), character.get()); }
+    // Where the blocks are kept: per colour group (group g stands for character's child g,
+    // always in step) an ordered list of blocks as data, and the cells they take.
+    const BlockStore& store() const;
+    BlockStore& store();
+    // A block growing in: in the store at its final pose at once, drawn meanwhile as a
+    // short-lived object of its own (under its group's object, scaled from 0 to 1), which
+    // goes when it settles.
+    struct Growing {
+        BlockId block;
+        engine::ObjectRef object;
+    };
+    const std::vector<Growing>& growing() const { return growing_; }
+    // Ends the growths that settled or whose block went; changes growthVersion() when any did.
+    void settleGrowth();
+    std::uint64_t growthVersion() const { return growthVersion_; }
 
     // Model operations and centres.
     void centerCalculationOfParent(engine::GameObject& father);
@@ -177,7 +193,7 @@ public:
     // Block editing and the alert line.
     bool tapGateOpen() const;
     void mouseDetection();
-    glm::vec3 calculateVoxelPosition(engine::GameObject& clickedVoxel, int index) const;
+    glm::vec3 calculateVoxelPosition(BlockId clickedVoxel, int index) const;
     void showAertMessage(const std::string& message);
     // showAertMessage in the note colour: news that is no warning.
     void showNote(const std::string& message);
@@ -200,9 +216,9 @@ public:
     // a step called on its own brings them up to date at once.
     // A new block of the current colour at `cell` (no check that the cell is free).
     void addBlock(glm::vec3 cell, float growSeconds = kGridGrowSeconds);
-    void eraseBlock(engine::GameObject& block);
+    void eraseBlock(BlockId block);
     // False (and nothing changed) when the block already has the current colour.
-    bool paintBlock(engine::GameObject& block);
+    bool paintBlock(BlockId block);
     // What `request` would do now, mirror images included (EditPlan.h); changes nothing.
     EditPlan planEdit(const EditRequest& request);
     // Runs `plan` as one change (one undo step, one journal entry), skipping what no longer
@@ -210,10 +226,12 @@ public:
     // block shows the same-colour alert. Returns the number of blocks added, erased or painted.
     std::size_t applyEdit(const EditPlan& plan);
     std::size_t edit(const EditRequest& request) { return applyEdit(planEdit(request)); }
-    // The block whose cell (position in the model root's frame) is `cell`, or null.
-    engine::GameObject* blockAtCell(glm::vec3 cell);
+    // The block whose cell (position in the model root's frame) is `cell`, or none.
+    BlockId blockAtCell(glm::vec3 cell) const;
     // The cell of a block: its position in the model root's frame.
-    glm::vec3 cellOf(const engine::GameObject& block) const;
+    glm::vec3 cellOf(BlockId block) const;
+    // The colour group object of a block in the store.
+    engine::GameObject& groupOf(BlockId block) const;
     // True when a tap straight down on `cell`'s column would meet the grid.
     bool onGrid(glm::vec3 cell);
 
@@ -456,21 +474,21 @@ private:
     void inPass(Steps&& steps);
     // The steps themselves, inside a pass.
     void addStep(glm::vec3 cell, float growSeconds);
-    void eraseStep(engine::GameObject& block);
-    bool paintStep(engine::GameObject& block);
+    void eraseStep(BlockId block);
+    bool paintStep(BlockId block);
     int passDepth_ = 0;
-    // The cell index, entered lazily from the scene and kept in step by the steps and by
-    // playing changes; a whole model built anew clears it.
-    CellIndex& cells();
-    void indexBlock(const engine::GameObject& block) {
-        if (cellsValid_) cells_.add(cellOf(block), block);
-    }
-    void unindexBlock(const engine::GameObject& block) {
-        if (cellsValid_) cells_.remove(cellOf(block), block);
-    }
-    void forgetCells() { cellsValid_ = false; }
-    CellIndex cells_;
-    bool cellsValid_ = false;
+    mutable std::shared_ptr<BlockStore> store_;  // shared: components are copyable
+    std::vector<Growing> growing_;
+    std::uint64_t growthVersion_ = 0;
+    // A block grows in from nothing over `seconds`.
+    void startGrowth(BlockId block, engine::GameObject& group, float seconds);
+    // The growth of a block that goes (erased, undone) ends with it.
+    void endGrowth(BlockId block);
+    // The block out of the store, its growth with it.
+    void dropBlock(BlockId block);
+    // A block into group `to` at `index`, keeping its pose in the world when the groups
+    // stand apart (they stand at the same place as a rule).
+    void moveBlock(BlockId block, std::size_t to, std::size_t index);
     // Pick points A and B of the pick-colour tool: true when the tool took the tap.
     bool pickPointA();
     bool pickPointB();
@@ -567,7 +585,9 @@ private:
     void record(cw::ModelStep step);
     void finishChange();
     cw::GroupState groupStateOf(engine::GameObject& group) { return colourGroups().stateOf(group); }
-    cw::BlockState blockStateOf(engine::GameObject& block);
+    cw::BlockState blockStateOf(BlockId block);
+    // The same where its group and index are known.
+    cw::BlockState blockState(BlockId block, std::size_t group, std::size_t index);
     void applyStep(const cw::ModelStep& step);
     std::shared_ptr<engine::Material> groupMaterial(engine::GameObject& group, int index) {
         return colourGroups().materialOf(group, index);

@@ -60,11 +60,11 @@ std::optional<BlockHit> VoxelManager::castBlocks(const engine::Ray& ray) {
     const glm::mat4 toRoot = character->transform().worldToLocal();
     const glm::vec3 origin(toRoot * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 direction(toRoot * glm::vec4(ray.direction, 0.0f));
-    const CellIndex& index = cells();
+    const BlockStore& index = store();
     const CellBox box{index.bounds().low, index.bounds().high};
-    GameObject* block = nullptr;  // of the last cell asked about, which is the hit one
+    BlockId block;  // of the last cell asked about, which is the hit one
     const auto cast = castCells(origin, direction, box, [&index, &block](glm::ivec3 c) {
-        return (block = index.first(c)) != nullptr;
+        return static_cast<bool>(block = index.first(c));
     });
     if (!cast) return std::nullopt;
     BlockHit h;
@@ -89,8 +89,8 @@ TapAim VoxelManager::aimAt(glm::vec2 pixel) {
     const engine::Ray ray = cam->screenPointToRay(pixel);
     if (auto hit = castBlocks(ray)) {
         aim.hit = hit->hit;
-        GameObject& block = *hit->block;
-        aim.block = block.ref();
+        const BlockId block = hit->block;
+        aim.block = block;
         if (pickToolActive()) {
             aim.kind = Kind::PickBlock;
             return aim;
@@ -147,7 +147,7 @@ void VoxelManager::mouseDetection() {
     if (aim.block) {
         hitInfo = aim.hit;
         child = aim.block;
-        p_parent = child->parent()->ref();
+        p_parent = groupOf(child).ref();
     } else if (aim.kind == Kind::AddOnGrid || aim.kind == Kind::Taken) {
         hitInfo = aim.hit;
     }
@@ -170,9 +170,9 @@ void VoxelManager::mouseDetection() {
     }
 }
 
-glm::vec3 VoxelManager::calculateVoxelPosition(GameObject& clickedVoxel, int index) const {
+glm::vec3 VoxelManager::calculateVoxelPosition(BlockId clickedVoxel, int index) const {
     if (index < 0 || index > 11) return glm::vec3(0.0f);
-    return clickedVoxel.transform().localPosition() + kFaceDirections[index / 2];
+    return store().pose(clickedVoxel).position + kFaceDirections[index / 2];
 }
 
 void VoxelManager::showAertMessage(const std::string& message) {

@@ -57,19 +57,20 @@ void VoxelManager::finishChange() {
     history.push(std::move(change));
 }
 
-cw::BlockState VoxelManager::blockStateOf(GameObject& block) {
+cw::BlockState VoxelManager::blockStateOf(BlockId block) {
+    const BlockStore& st = store();
+    return blockState(block, st.groupOf(block), st.indexOf(block));
+}
+
+cw::BlockState VoxelManager::blockState(BlockId block, std::size_t group, std::size_t index) {
+    const BlockStore& st = store();
     cw::BlockState b;
-    b.group = groupIndex(*block.parent());
-    b.index = block.siblingIndex();
-    b.pose = LocalPose::of(block);
-    // A block caught growing in is kept at the size it grows to, so that playing the change
-    // back never leaves a shrunken block without its animation.
-    // (Only a block below its size is looked for among the tweens, which are many after a
-    // large edit.)
-    if (b.pose.scale != glm::vec3(1.0f) && world().get<engine::Tweens>().isTweening(block))
-        b.pose.scale = glm::vec3(1.0f);
-    b.name = block.name();
-    b.material = GroupMaterial::of(*block.parent());
+    b.group = static_cast<int>(group);
+    b.index = static_cast<int>(index);
+    // A block growing in is in the store at the size it grows to.
+    b.pose = LocalPose::from(st.pose(block));
+    b.name = std::string(st.name(block));
+    b.material = GroupMaterial::of(character->child(group));
     return b;
 }
 
@@ -128,43 +129,27 @@ void VoxelManager::selectGroupOfCurrentColour() {
 
 void VoxelManager::applyStep(const ModelStep& s) {
     using K = ModelStep::Kind;
-    if (s.kind == K::GroupRemoved && s.groupState.group >= 0 &&
-        static_cast<std::size_t>(s.groupState.group) < character->childCount())
-        for (const auto& block : character->child(at(s.groupState.group)).children())
-            unindexBlock(*block);
     if (colourGroups().apply(s)) return;  // the groups' own steps
+    BlockStore& st = store();
     switch (s.kind) {
         case K::BlockAdded: {
             const cw::BlockState& b = s.block;
             GameObject& group = character->child(at(b.group));
             takeMaterial(group, b.material ? b.material : groupMaterial(group, b.group));
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            b.pose.applyTo(block);
-            block.setName(b.name);
-            block.setSiblingIndex(b.index);
-            indexBlock(block);
+            st.insert(at(b.group), at(b.index), b.pose, b.name);
             return;
         }
-        case K::BlockRemoved: {
-            GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
-            unindexBlock(block);
-            world().destroy(block);
+        case K::BlockRemoved:
+            dropBlock(st.at(at(s.block.group), at(s.block.index)));
             return;
-        }
         case K::BlockMoved: {
-            GameObject& block = character->child(at(s.block.group)).child(at(s.block.index));
+            const BlockId block = st.at(at(s.block.group), at(s.block.index));
             GameObject& target = character->child(at(s.to.group));
             takeMaterial(target, s.to.material ? s.to.material : groupMaterial(target, s.to.group));
-            const glm::vec3 from = cellOf(block);
-            block.setParent(&target, false);
-            block.setSiblingIndex(s.to.index);
-            s.to.pose.applyTo(block);
-            // A paint or a merge keeps the block in its cell: its entry stays as it is.
-            if (cellsValid_ && cellOfBlock(from) != cellOfBlock(cellOf(block))) {
-                cells_.remove(from, block);
-                cells_.add(cellOf(block), block);
-            }
-            block.setName(s.to.name);
+            // Exactly where the step says: index, pose and name as recorded.
+            st.move(block, at(s.to.group), at(s.to.index));
+            st.setPose(block, s.to.pose);
+            st.setName(block, s.to.name);
             return;
         }
         case K::TextureSet: {

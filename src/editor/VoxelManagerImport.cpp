@@ -140,15 +140,18 @@ void VoxelManager::advanceImport(bool sliced) {
         job.total = job.read.model.blockCount();
     }
     const VoxelModel& model = job.read.model;
+    BlockStore& st = store();
+    if (job.group == 0 && job.cell == 0) st.reserve(job.total);
     while (job.group < model.groups.size()) {
         const VoxelGroup& g = model.groups[job.group];
         if (job.cell == 0) createColourGroup(g.colour);
         GameObject& group = *currentParent;
+        const auto gi = static_cast<std::size_t>(groupIndex(group));
         const std::string name = colorName(g.colour);
+        BlockPose pose;
         while (job.cell < g.cells.size()) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.setName(name);
-            block.transform().setLocalPosition(blockPosition(g.cells[job.cell]));
+            pose.position = blockPosition(g.cells[job.cell]);
+            st.append(gi, pose, name);
             ++job.cell;
             ++job.built;
             if (sliced && (job.built & 255) == 0 && Clock::now() > deadline) {
@@ -209,14 +212,17 @@ void VoxelManager::playReplacement(const ModelReplacement& r, Direction directio
         return;
     }
     int total = 0;
+    BlockStore& st = store();
+    st.reserve(r.after.blockCount());
     for (const VoxelGroup& g : r.after.groups) {
         createColourGroup(g.colour);
         GameObject& group = *currentParent;
+        const auto gi = static_cast<std::size_t>(groupIndex(group));
         const std::string name = colorName(g.colour);
+        BlockPose pose;
         for (const glm::ivec3& cell : g.cells) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.setName(name);
-            block.transform().setLocalPosition(blockPosition(cell));
+            pose.position = blockPosition(cell);
+            st.append(gi, pose, name);
         }
         writeCounter(group, static_cast<int>(g.cells.size()));
         total += static_cast<int>(g.cells.size());

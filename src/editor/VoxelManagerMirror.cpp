@@ -19,11 +19,6 @@ std::vector<glm::vec3> VoxelManager::mirrorCells(glm::vec3 cell) const {
     return cw::mirrorImages(cell, mirror, mirrorCentred);
 }
 
-glm::vec3 VoxelManager::cellOf(const GameObject& block) const {
-    // Groups sit at the identity under the root, so a block's own position is its cell.
-    return block.transform().localPosition();
-}
-
 bool VoxelManager::onGrid(glm::vec3 cell) {
     // Straight down the cell's column from above the cell and the grid, against the grid
     // alone: the grid's own extent decides, as it does for a tap.

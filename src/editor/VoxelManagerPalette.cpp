@@ -134,7 +134,7 @@ bool VoxelManager::pickPointA() {
     unSelectColorPicker();
     colorPalleteSelectedThroughPicker = true;
     // Only the current colour: the palette button follows when the panel shows the widget.
-    currentImage->color = GroupMaterial::of(*child->parent())->color();
+    currentImage->color = GroupMaterial::of(groupOf(child))->color();
     openColoringPanel();
     return true;
 }
@@ -164,17 +164,24 @@ void VoxelManager::changeColorofMultipleBlocks() {
     }
     // Merge g into the current group; taking the last block first leaves lower indexes valid.
     GameObject& target = *currentParent;
-    const std::size_t k = g.childCount();
+    const auto from = static_cast<std::size_t>(groupIndex(g));
+    const auto to = static_cast<std::size_t>(groupIndex(target));
+    BlockStore& st = store();
+    const std::size_t k = st.blockCount(from);
+    std::vector<BlockId> ids;
+    ids.reserve(k);
+    st.forEach(from, [&ids](BlockId b) { ids.push_back(b); });
     const std::string name = colorName(c);
     for (std::size_t j = k; j-- > 0;) {
-        GameObject& block = g.child(j);
+        const BlockId block = ids[j];
         cw::ModelStep step{};
         step.kind = cw::ModelStep::Kind::BlockMoved;
-        if (recording()) step.block = blockStateOf(block);
-        block.setParent(&target, true);
-        block.setName(name);
+        if (recording()) step.block = blockState(block, from, j);
+        const std::size_t index = st.blockCount(to);
+        moveBlock(block, to, index);
+        st.setName(block, name);
         if (recording()) {
-            step.to = blockStateOf(block);
+            step.to = blockState(block, to, index);
             record(std::move(step));
         }
     }

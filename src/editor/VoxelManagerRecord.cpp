@@ -42,37 +42,40 @@ void VoxelManager::buildProject(const ProjectData& data) {
     textureIdentifier = data.textureIdentifier;
     // Before the groups, so every group material copied below carries the texture.
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    BlockStore& st = store();
+    std::size_t all = 0;
+    for (const ProjectGroup& g : data.groups) all += g.blocks.size();
+    st.reserve(all);
     for (const ProjectGroup& g : data.groups) {
         GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::AsWorld);
         currentParent = group.ref();
-        writeCounter(group, static_cast<int>(group.childCount()));
+        writeCounter(group, 0);
         currentMaterial = newGroupMaterial(g.colour);
         GroupMaterial::set(group, currentMaterial);
+        const std::size_t gi = st.groupCount();
+        st.insertGroup(gi, g.colourName, currentMaterial);
         colorList.push_back(g.colour);
         centerofParent.emplace_back(0.0f);
         addSwatch(g.colour);
-        // Each block is placed with the template's pose taken as a world pose, then moved to
-        // its world position: the same group under every block, so its inverse is taken once
-        // (as setPosition would take it for each) and so are the turn and scale the template's
-        // pose comes to under it.
+        // Each block stands where the block template, placed with its pose taken as a world
+        // pose, would be moved to its world position: the same group under every block, so
+        // its inverse is taken once and so are the turn and scale the template's pose comes
+        // to under it (read off one block made for the purpose).
         const glm::mat4 toGroup = glm::inverse(group.transform().localToWorld());
-        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        bool first = true;
+        BlockPose pose;
+        if (!g.blocks.empty()) {
+            GameObject& probe = world().instantiate(*voxel, &group, engine::Pose::AsWorld);
+            pose.rotation = probe.transform().localRotation();
+            pose.scale = probe.transform().localScale();
+            world().destroy(probe);
+        }
         for (const glm::vec3& p : g.blocks) {
-            GameObject& block = world().instantiate(
-                *voxel, &group, first ? engine::Pose::AsWorld : engine::Pose::KeepLocal);
-            if (first) {
-                turn = block.transform().localRotation();
-                scale = block.transform().localScale();
-                first = false;
-            }
-            block.setName(g.colourName);
-            block.transform().setLocalPose(glm::vec3(toGroup * glm::vec4(p, 1.0f)), turn, scale);
+            pose.position = glm::vec3(toGroup * glm::vec4(p, 1.0f));
+            st.append(gi, pose, g.colourName);
         }
         // Counting up once per block gives these values; writing them once keeps a
         // 100,000-block load free of 200,000 name rewrites.
-        writeCounter(group, readCounter(group) + static_cast<int>(g.blocks.size()));
+        writeCounter(group, static_cast<int>(g.blocks.size()));
         total += static_cast<int>(g.blocks.size());
         writeCounter(*character, total);
         centerCalculationOfParent(group);
@@ -82,11 +85,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
 }
 
 void VoxelManager::finishModelLoad() {
-    forgetCells();
     centerCalculation();
-    // The cell index that the taps' ray casts walk is entered here, in one pass, so that the
-    // first tap costs what any other does instead of paying for the whole model.
-    cells();
     const int current = indexOfColor(colorList, currentColour());
     if (current >= 0) {
         GameObject& group = character->child(static_cast<std::size_t>(current));

@@ -70,29 +70,32 @@ cw::SnapshotGroup VoxelManager::snapshotGroup(std::size_t i) const {
 }
 
 void VoxelManager::buildSnapshot(const cw::ModelSnapshot& s) {
-    forgetCells();
     textureIdentifier = s.texture;
     colorMaterial->setMainTexture(loadBlockTexture(textureIdentifier));
+    BlockStore& st = store();
+    std::size_t all = 0;
+    for (const cw::SnapshotGroup& sg : s.groups) all += sg.blocks.size();
+    st.reserve(all);
     for (const cw::SnapshotGroup& sg : s.groups) {
         GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::KeepLocal);
         group.transform().setLocalPose(sg.pose.position, sg.pose.rotation, sg.pose.scale);
         group.setName(sg.name);
         auto material = newGroupMaterial(sg.colour);
         GroupMaterial::set(group, material);
+        const std::size_t gi = st.groupCount();
+        // Named as its first block is (its colour's name as a rule), so most blocks need
+        // no name of their own.
+        st.insertGroup(gi, sg.blocks.empty() ? colorName(sg.colour) : sg.blocks.front().name,
+                       material);
         colorList.push_back(sg.colour);
         centerofParent.push_back(sg.centre);
         addSwatch(sg.colour);
-        for (const cw::SnapshotBlock& sb : sg.blocks) {
-            GameObject& block = world().instantiate(*voxel, &group, engine::Pose::KeepLocal);
-            block.setName(sb.name);
-            block.transform().setLocalPose(sb.pose.position, sb.pose.rotation, sb.pose.scale);
-        }
+        for (const cw::SnapshotBlock& sb : sg.blocks) st.append(gi, sb.pose, sb.name);
     }
     character->setName(s.rootName);
     weightedAverage = s.weightedAverage;
     GlobalValues::center = s.center;
     selectGroupOfCurrentColour();
-    cells();  // entered now, not by the first tap
 }
 
 void VoxelManager::startJournal() {

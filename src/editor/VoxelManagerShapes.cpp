@@ -117,9 +117,9 @@ Clip readClip(const std::string& text) {
 }  // namespace
 
 std::optional<engine::Color> VoxelManager::blockColourAt(glm::vec3 cell) {
-    GameObject* block = blockAtCell(cell);
-    if (!block || !block->parent()) return std::nullopt;
-    const int i = groupIndex(*block->parent());
+    const BlockId block = blockAtCell(cell);
+    if (!block) return std::nullopt;
+    const int i = static_cast<int>(store().groupOf(block));
     if (i < 0 || static_cast<std::size_t>(i) >= colorList.size()) return std::nullopt;
     return colorList[static_cast<std::size_t>(i)];
 }
@@ -261,7 +261,7 @@ VoxelManager::CarryPlan VoxelManager::planCarry(shapes::Carry how, shapes::Cell 
             if (!going[i]) continue;
             const Carried& c = movers[i];
             const bool blocked = !claimed.insert(c.to).second ||
-                                 (!leaving.count(c.to) && blockAtCell(shapes::positionOf(c.to)));
+                                 (!leaving.count(c.to) && static_cast<bool>(blockAtCell(shapes::positionOf(c.to))));
             if (!c.selected && (blocked || !lands(c))) {
                 going[i] = false;
                 dropped = true;

@@ -189,11 +189,10 @@ ShapeTools::Aim ShapeTools::aimAt(glm::vec2 pixel) {
     const engine::Ray ray = cam->screenPointToRay(pixel);
     if (auto hit = vm.castBlocks(ray)) {
         if (hit->face < 0) return a;
-        GameObject& block = *hit->block;
         a.kind = Aim::Kind::Face;
-        a.block = shapes::cellAt(vm.cellOf(block));
+        a.block = shapes::cellAt(vm.cellOf(hit->block));
         a.normal = kFaceNormals[hit->face];
-        a.blockRef = block.ref();
+        a.blockRef = hit->block;
         return a;
     }
     if (auto hit = physics.raycast(ray, layerMask(kGridLayer))) {
@@ -234,11 +233,15 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
     };
     auto groupCells = [&](const GameObject& group) {
         auto cells = std::make_shared<shapes::CellSet>();
-        for (const auto& b : group.children()) cells->insert(shapes::cellAt(vm.cellOf(*b)));
+        vm.blocks().forEachPosition(static_cast<std::size_t>(vm.groupIndex(group)),
+                                    [&](const glm::vec3& p) { cells->insert(shapes::cellAt(p)); });
         return cells;
     };
     auto occupied = [&vm](const Cell& c) {
-        return vm.blockAtCell(shapes::positionOf(c)) != nullptr;
+        return static_cast<bool>(vm.blockAtCell(shapes::positionOf(c)));
+    };
+    auto pressedGroup = [&vm](const Aim& a) -> GameObject* {
+        return vm.store().contains(a.blockRef) ? &vm.groupOf(a.blockRef) : nullptr;
     };
 
     switch (shape) {
@@ -260,9 +263,11 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
         case ToolShape::Fill: {
             if (p.edit.action == ShapeEdit::Action::Add) {
                 int ceiling = 0;
-                for (const auto& g : vm.character->children())
-                    for (const auto& b : g->children())
-                        ceiling = std::max(ceiling, shapes::cellAt(vm.cellOf(*b)).y);
+                const auto model = vm.blocks();
+                for (std::size_t g = 0; g < model.groupCount(); ++g)
+                    model.forEachPosition(g, [&](const glm::vec3& q) {
+                        ceiling = std::max(ceiling, shapes::cellAt(q).y);
+                    });
                 const shapes::LayerFill fill =
                     shapes::layerFill(anchor, axis, occupied, footprint, ceiling);
                 if (!fill.closed) {
@@ -272,8 +277,8 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
                 put(fill.cells);
                 break;
             }
-            if (press.kind != Aim::Kind::Face || !press.blockRef) return p;
-            GameObject& group = *press.blockRef->parent();
+            if (press.kind != Aim::Kind::Face || !pressedGroup(press)) return p;
+            GameObject& group = *pressedGroup(press);
             if (p.edit.action == ShapeEdit::Action::Paint && &group == vm.currentParent.get() &&
                 !vm.isColorFirstTime) {
                 p.refusal = kSameColour;
@@ -285,12 +290,12 @@ ShapeTools::Plan ShapeTools::plan(ToolShape shape, const Aim& press, glm::vec2 p
             break;
         }
         case ToolShape::Extrude: {
-            if (press.kind != Aim::Kind::Face || !press.blockRef) return p;
+            if (press.kind != Aim::Kind::Face || !pressedGroup(press)) return p;
             const auto depth = alongLine(ray, surface, normal);
             if (!depth) return p;
             const int cells = static_cast<int>(std::lround(*depth));
             if (cells == 0) return p;
-            GameObject& group = *press.blockRef->parent();
+            GameObject& group = *pressedGroup(press);
             const auto same = groupCells(group);
             const std::vector<Cell> faces = shapes::extrudeFaces(
                 press.block, press.normal, [&](const Cell& c) { return same->count(c) > 0; },
@@ -332,20 +337,20 @@ std::vector<glm::vec3> ShapeTools::selectCells(const Aim& press, glm::vec2 pixel
         // Every block standing over the rectangle, whatever its height.
         const int x0 = std::min(anchor.x, end.x), x1 = std::max(anchor.x, end.x);
         const int z0 = std::min(anchor.z, end.z), z1 = std::max(anchor.z, end.z);
-        for (const auto& g : vm.character->children())
-            for (const auto& b : g->children()) {
-                const glm::vec3 c = vm.cellOf(*b);
+        const auto model = vm.blocks();
+        for (std::size_t g = 0; g < model.groupCount(); ++g)
+            model.forEachPosition(g, [&](const glm::vec3& c) {
                 const Cell k = shapes::cellAt(c);
                 if (k.x >= x0 && k.x <= x1 && k.z >= z0 && k.z <= z1) out.push_back(c);
-            }
+            });
         return out;
     }
     if (end == anchor) {
         // A tap on a block: its colour's blocks joined to it face to face.
-        if (!press.blockRef) return out;
+        if (!vm.store().contains(press.blockRef)) return out;
         shapes::CellSet same;
-        for (const auto& b : press.blockRef->parent()->children())
-            same.insert(shapes::cellAt(vm.cellOf(*b)));
+        vm.blocks().forEachPosition(vm.store().groupOf(press.blockRef),
+                                    [&](const glm::vec3& p) { same.insert(shapes::cellAt(p)); });
         for (const Cell& c : shapes::connectedBlocks(
                  press.block, [&](const Cell& k) { return same.count(k) > 0; }))
             out.push_back(shapes::positionOf(c));
@@ -372,7 +377,7 @@ const std::vector<glm::vec3>& ShapeTools::selection() {
         }
         const std::size_t before = selection_.size();
         std::erase_if(selection_,
-                      [this](const glm::vec3& c) { return editor->blockAtCell(c) == nullptr; });
+                      [this](const glm::vec3& c) { return !editor->blockAtCell(c); });
         if (selection_.size() != before) ++selectionVersion_;
     }
     return selection_;
@@ -539,7 +544,8 @@ std::vector<glm::vec3> ShapeTools::editCells(const ShapeEdit& edit) {
     // A paint leaves the blocks of the current colour as they are.
     const GameObject* current = vm.isColorFirstTime ? nullptr : vm.currentParent.get();
     for (std::size_t i = 0; i < plan.cells.size(); ++i)
-        if (plan.blocks[i] && plan.blocks[i]->parent() != current) out.push_back(plan.cells[i]);
+        if (vm.store().contains(plan.blocks[i]) && &vm.groupOf(plan.blocks[i]) != current)
+            out.push_back(plan.cells[i]);
     return out;
 }
 
@@ -714,11 +720,12 @@ void ShapeTools::hoverShape(glm::vec2 pixel) {
     }
     // An extrude's press moves nothing yet: the blocks whose faces the drag would pull, framed.
     VoxelManager& vm = *editor;
-    GameObject& group = *a.blockRef->parent();
+    if (!vm.store().contains(a.blockRef)) return;
     shapes::CellSet same;
-    for (const auto& b : group.children()) same.insert(shapes::cellAt(vm.cellOf(*b)));
+    vm.blocks().forEachPosition(vm.store().groupOf(a.blockRef),
+                                [&](const glm::vec3& p) { same.insert(shapes::cellAt(p)); });
     const auto occupied = [&vm](const Cell& c) {
-        return vm.blockAtCell(shapes::positionOf(c)) != nullptr;
+        return static_cast<bool>(vm.blockAtCell(shapes::positionOf(c)));
     };
     ShapeEdit edit;
     edit.action = ShapeEdit::Action::Paint;

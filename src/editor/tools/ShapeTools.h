@@ -26,6 +26,7 @@
 #include "editor/tools/ShapeEdit.h"
 #include "editor/tools/ShapeGeometry.h"
 #include "platform/core/Component.h"
+#include "editor/BlockId.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 
@@ -131,7 +132,7 @@ public:
         shapes::Cell block{0};         // Face: the block's cell
         shapes::Cell normal{0, 1, 0};  // the face's normal; the grid's is up
         shapes::Cell cell{0};          // Grid: the cell on the grid (y = 0)
-        engine::ObjectRef blockRef;
+        BlockId blockRef;  // Face: the block itself
     };
     Aim aimAt(glm::vec2 pixel);
     // The cells a select gesture pressed at `press` and held at `pixel` takes.
