@@ -1,5 +1,6 @@
-// The editor scene's controller: the voxel model (root `character` -> colour groups ->
-// blocks, with counts kept in the objects' names), the lists that run parallel to the
+// The editor scene's controller: the voxel model (root `character` -> colour groups, with
+// counts kept in the objects' names; the groups' blocks as data in the block store, group g
+// of the store standing for the root's child g), the lists that run parallel to the
 // groups (colorList, centerofParent, the swatches under gridLayoutParent), the tap handler,
 // the alert line, and the handlers of the editor's controls.
 // Its members are declared here in groups; each group's definitions live in the file named
