@@ -141,7 +141,7 @@ void BM_UndoMerge(benchmark::State& state) {
     VoxelManager& vm = *editor.vm;
     // The pick path's state after a pick of a block of group 0 and OK with group 1's colour.
     engine::GameObject& picked = vm.character->child(0);
-    vm.child = picked.child(0).ref();
+    vm.child = vm.store().at(0, 0);
     vm.p_parent = picked.ref();
     vm.currentImage->color = vm.colorList[1];
     vm.ok();

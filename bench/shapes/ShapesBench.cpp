@@ -173,7 +173,7 @@ void BM_PaintFill10k(benchmark::State& state) {
     aim.kind = ShapeTools::Aim::Kind::Face;
     aim.block = {0, 24, 0};
     aim.normal = {0, 1, 0};
-    aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block))->ref();
+    aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block));
     e.vm->currentMode = Modes::singleBlockColor;
     e.vm->currentImage->color = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
     e.vm->isColorFirstTime = true;
@@ -187,7 +187,7 @@ void BM_PaintFill10k(benchmark::State& state) {
         if (fill.cells.size() != 10000) state.SkipWithError("the fill did not find 10,000 blocks");
         e.vm->undo();
         e.vm->isColorFirstTime = true;
-        aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block))->ref();
+        aim.blockRef = e.vm->blockAtCell(shapes::positionOf(aim.block));
         times.push_back(t);
         state.SetIterationTime(t);
     }
