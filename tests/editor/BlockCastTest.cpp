@@ -37,7 +37,7 @@ TEST_F(BlockCast, FindsTheCellAndFaceUnderATurnedScaledMovedRoot) {
         EXPECT_EQ(hit->face, c.face);
         EXPECT_EQ(hit->hit.triangleIndex, 2 * c.face);
         ASSERT_TRUE(hit->block);
-        expectNear(hit->block->transform().localPosition(), glm::vec3(c.cell) + glm::vec3(0.5f, 0, 0.5f));
+        expectNear(vm().cellOf(hit->block), glm::vec3(c.cell) + glm::vec3(0.5f, 0, 0.5f));
         const glm::vec3 point = t.transformPoint(c.point);
         expectNear(hit->hit.point, point);
         EXPECT_NEAR(hit->hit.distance, glm::distance(origin, point), 1e-4f);

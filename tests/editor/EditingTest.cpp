@@ -126,7 +126,7 @@ TEST_F(Editing, FaceTapAddsTheNeighbourGrowingIn) {
 
 TEST_F(Editing, FaceTableOfCalculateVoxelPosition) {
     run("tap-cell 0.5 0.5");
-    GameObject& block = root().child(0).child(0);
+    const cw::BlockId block = vm().store().at(0, 0);
     const glm::vec3 expected[12] = {{0.5f, 0, 1.5f},  {0.5f, 0, 1.5f},  {0.5f, 1, 0.5f},
                                     {0.5f, 1, 0.5f},  {0.5f, 0, -0.5f}, {0.5f, 0, -0.5f},
                                     {0.5f, -1, 0.5f}, {0.5f, -1, 0.5f}, {-0.5f, 0, 0.5f},
