@@ -197,13 +197,13 @@ void BM_SaveBesideWrite(benchmark::State& state) {
     VoxelManager& vm = editor.restart();
     vm.buildProject(readProjectRecord(recordOf(kSizes[1])).project);
     engine::PrefStore& prefs = editor.world->get<engine::Storage>().prefs();
-    const std::string bytes = writeProjectRecord(*vm.character, vm.textureIdentifier);
+    const std::string bytes = writeProjectRecord(vm.blocks(), vm.textureIdentifier);
     recordBytes = bytes.size();
     int n = 0;
     for (auto _ : state) {
         evictCaches();
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(writeProjectRecord(*vm.character, vm.textureIdentifier));
+        benchmark::DoNotOptimize(writeProjectRecord(vm.blocks(), vm.textureIdentifier));
         const double writer = seconds(t0);
 
         evictCaches();

@@ -13,7 +13,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
-class GameObject;
 class Material;
 }  // namespace engine
 
@@ -53,25 +52,6 @@ public:
     // The name of the group's first block (what the record stores as its colour); empty for
     // a group without blocks.
     std::string_view colourName(std::size_t group) const;
-};
-
-// The view over a model kept as scene objects: `root`'s children are the groups, theirs the
-// blocks, the group material kept on each group.
-class SceneBlocks final : public ModelBlocks {
-public:
-    explicit SceneBlocks(const engine::GameObject& root) : root_(root) {}
-    std::size_t groupCount() const override;
-    std::size_t blockCount(std::size_t group) const override;
-    const engine::Material* material(std::size_t group) const override;
-    BlockPose groupPose(std::size_t group) const override;
-    BlockItem block(std::size_t group, std::size_t index) const override;
-    void forEach(std::size_t group,
-                 const std::function<void(const BlockItem&)>& visit) const override;
-    void forEachPosition(std::size_t group,
-                         const std::function<void(const glm::vec3&)>& visit) const override;
-
-private:
-    const engine::GameObject& root_;
 };
 
 }  // namespace cw

@@ -42,6 +42,7 @@ void VoxelManager::onUpdate() {
     // A running import builds a slice of its model each frame.
     if (importing()) advanceImport(true);
     if (tapGateOpen()) mouseDetection();
+    settleGrowth();
     catchUpJournal();
 }
 

@@ -138,10 +138,6 @@ std::string writeProjectRecord(const ModelBlocks& blocks, int textureIdentifier)
     return finish(std::move(out), textureIdentifier);
 }
 
-std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier) {
-    return writeProjectRecord(SceneBlocks(character), textureIdentifier);
-}
-
 std::string writeProjectRecord(const ProjectData& project) {
     std::string out;
     Fixed2Memo memo;

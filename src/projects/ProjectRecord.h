@@ -16,8 +16,6 @@ namespace cw {
 // The record of the model (groups in order, each named by its first block, block positions
 // local to the group). An empty model gives "".
 std::string writeProjectRecord(const ModelBlocks& blocks, int textureIdentifier);
-// The same for a model kept as objects under `character` (SceneBlocks).
-std::string writeProjectRecord(const engine::GameObject& character, int textureIdentifier);
 
 // The record of `project` as read (colour names as stored); no groups gives "".
 std::string writeProjectRecord(const ProjectData& project);

@@ -1,5 +1,6 @@
 // Colour groups without an editor scene: a bare world with a model root, the group and
-// material templates and the lists, as VoxelManager keeps them, and a swatch row of names.
+// material templates, the block store and the lists, as VoxelManager keeps them, and a swatch
+// row of names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "common/ColorNames.h"
 #include "common/GlobalValues.h"
 #include "common/GroupMaterial.h"
+#include "editor/BlockStore.h"
 #include "editor/ColourGroups.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -34,6 +36,7 @@ protected:
     std::vector<glm::vec3> centres;
     glm::vec3 centre{0.0f};
     GroupBook book;
+    BlockStore store;
     std::vector<std::string> swatches;  // colour names, in the row's order
     ModelChange change;
 
@@ -43,6 +46,7 @@ protected:
         GroupModel m;
         m.world = &w;
         m.root = &root;
+        m.store = &store;
         m.groupTemplate = &groupTemplate;
         m.materialTemplate = &materialTemplate;
         m.colours = &colours;
@@ -59,12 +63,12 @@ protected:
         };
         return ColourGroups(std::move(m), book, recording ? &change : nullptr);
     }
-    // A block as the owner adds one: under g, named for g's material, at local position p.
-    GameObject& block(GameObject& g, glm::vec3 p,
-                      const std::shared_ptr<engine::Material>& material) {
-        GameObject& b = w.create(colorName(material->color()), &g);
-        b.transform().setLocalPosition(p);
-        return b;
+    // A block as the owner adds one: into g's blocks, named for g's material, at position p.
+    BlockId block(GameObject& g, glm::vec3 p, const std::shared_ptr<engine::Material>& material) {
+        BlockPose pose;
+        pose.position = p;
+        return store.append(static_cast<std::size_t>(g.siblingIndex()), pose,
+                            colorName(material->color()));
     }
     // Everything the groups keep, as text.
     std::string seen() {
@@ -112,6 +116,9 @@ TEST_F(Groups, CreateAndRemoveKeepGroupsListsAndSwatchesInStep) {
     EXPECT_EQ(colours, (std::vector<Color>{kRed, kBlue}));
     EXPECT_EQ(centres.size(), 2u);
     EXPECT_EQ(swatches, (std::vector<std::string>{"FF0000", "0000FF"}));
+    // And the store's groups, in step.
+    ASSERT_EQ(store.groupCount(), 2u);
+    EXPECT_EQ(store.groupName(1), "0000FF");
     // A material made after a removal still has a name no other had.
     EXPECT_EQ(groups().newMaterial(kGreen)->name(), "Group_4");
     // Nothing recorded without a change to record into.
@@ -186,7 +193,7 @@ TEST_F(Groups, TheirRecordsPlayBackwardsToTheStartAndForwardsToTheEnd) {
     g.touch(root, +3);
     g.finishTally();
     groups().recolour(a.group, kBlue);
-    EXPECT_EQ(a.group.child(0).name(), "0000FF");
+    EXPECT_EQ(store.name(store.at(0, 0)), "0000FF");
     EXPECT_EQ(a.material->color(), kBlue);
     const std::string end = seen();
     EXPECT_EQ(end,

@@ -113,12 +113,23 @@ TEST_F(Editing, FaceTapAddsTheNeighbourGrowingIn) {
     expectNear(test::localPosition(vm(), 0, 1), {0.5f, 1.0f, 0.5f});
     EXPECT_EQ(group.name(), "2");
     EXPECT_EQ(root().name(), "2");
-    // The grow-in takes 0.15 s: nine steps of 1/60 s from the frame after the release.
-    EXPECT_LT(test::blockPose(vm(), 0, 1).scale.x, 0.9f);
-    run("frames 7");
-    EXPECT_LT(test::blockPose(vm(), 0, 1).scale.x, 1.0f);
-    run("frames 1");
+    // In the model at once at its size; drawn growing in over 0.15 s: nine steps of 1/60 s
+    // from the frame after the release.
     EXPECT_EQ(test::blockPose(vm(), 0, 1).scale, glm::vec3(1.0f));
+    const cw::BlockId grown = vm().store().at(0, 1);
+    auto drawnScale = [&] {
+        for (const auto& g : vm().growing())
+            if (g.block == grown && g.object) return g.object->transform().localScale();
+        return glm::vec3(1.0f);  // settled: drawn as its cell
+    };
+    ASSERT_EQ(vm().growing().size(), 1u);
+    EXPECT_LT(drawnScale().x, 0.9f);
+    run("frames 7");
+    EXPECT_LT(drawnScale().x, 1.0f);
+    run("frames 1");
+    EXPECT_EQ(drawnScale(), glm::vec3(1.0f));
+    run("frames 1");
+    EXPECT_TRUE(vm().growing().empty());
     run("tap-block 0.5 0 0.5 back");
     ASSERT_EQ(test::blockCount(vm(), 0), 3u);
     expectNear(test::localPosition(vm(), 0, 2), {0.5f, 0.0f, -0.5f});

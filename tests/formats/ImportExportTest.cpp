@@ -19,7 +19,7 @@ protected:
             if (e.path().extension() == extension) return e.path();
         return {};
     }
-    std::string record() { return writeProjectRecord(root(), vm().textureIdentifier); }
+    std::string record() { return writeProjectRecord(vm().blocks(), vm().textureIdentifier); }
     void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),

@@ -42,7 +42,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
         return p;
     }
-    std::string record() { return writeProjectRecord(root(), vm().textureIdentifier); }
+    std::string record() { return writeProjectRecord(vm().blocks(), vm().textureIdentifier); }
 
     // The model's cells: lowest and highest corner.
     std::pair<glm::ivec3, glm::ivec3> cellBox() {

@@ -106,10 +106,13 @@ TEST_F(Recovery, RestoreBringsBackTheModelExactlyAndTheJournalGoesOn) {
 // turned, scaled and oddly named blocks included.
 TEST_F(Recovery, TheBaseWrittenFromTheBlocksIsTheSnapshotsText) {
     edit();
-    engine::GameObject& block = root().child(0).child(0);
-    block.transform().setLocalRotation(glm::quat(0.0f, 0.0f, 1.0f, 0.0f));
-    block.transform().setLocalScale(glm::vec3(0.5f));
-    block.setName("name with spaces %");
+    cw::BlockStore& store = vm().store();
+    const cw::BlockId block = store.at(0, 0);
+    cw::BlockPose pose = store.pose(block);
+    pose.rotation = glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
+    pose.scale = glm::vec3(0.5f);
+    store.setPose(block, pose);
+    store.setName(block, "name with spaces %");
     const std::string text = vm().snapshotText();
     EXPECT_EQ(text, writeSnapshot(vm().snapshot()));
     const auto back = readSnapshot(text);

@@ -54,7 +54,7 @@ std::string checkBuilt(const VoxelManager& vm, const ProjectData& parsed) {
         return "isColorFirstTime disagrees with the colour list";
     if (current >= 0 && vm.currentParent.get() != &root.child(static_cast<std::size_t>(current)))
         return "the current group is not the group of the current colour";
-    if (writeProjectRecord(root, vm.textureIdentifier) != writeProjectRecord(parsed))
+    if (writeProjectRecord(vm.blocks(), vm.textureIdentifier) != writeProjectRecord(parsed))
         return "the model's record differs from the parsed record";
     return {};
 }
@@ -131,7 +131,7 @@ std::string checkTapAndSave(engine::World& world, VoxelManager& vm) {
         return toast == "Model is empty " ? "" : "an empty model's save said '" + toast + "'";
     if (toast != "Project Saved") return "the save said '" + toast + "'";
     if (lib.names() != std::vector<std::string>{name}) return "the saved name is not listed once";
-    if (lib.record(name) != writeProjectRecord(*vm.character, vm.textureIdentifier))
+    if (lib.record(name) != writeProjectRecord(vm.blocks(), vm.textureIdentifier))
         return "the stored record is not the model's";
     const RecordReadResult back = readProjectRecord(lib.record(name));
     if (!back.ok()) return "the saved record does not read back: " + back.error;
