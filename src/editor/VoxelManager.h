@@ -478,7 +478,8 @@ private:
     void eraseStep(BlockId block);
     bool paintStep(BlockId block);
     int passDepth_ = 0;
-    mutable std::shared_ptr<BlockStore> store_;  // shared: components are copyable
+    // Shared, as `character` is: a copy of the component works on the same model.
+    std::shared_ptr<BlockStore> store_ = std::make_shared<BlockStore>();
     std::vector<Growing> growing_;
     std::uint64_t growthVersion_ = 0;
     // A block grows in from nothing over `seconds`.

@@ -46,15 +46,9 @@ bool VoxelManager::paintBlock(BlockId block) {
     return painted;
 }
 
-const BlockStore& VoxelManager::store() const {
-    if (!store_) store_ = std::make_shared<BlockStore>();
-    return *store_;
-}
+const BlockStore& VoxelManager::store() const { return *store_; }
 
-BlockStore& VoxelManager::store() {
-    if (!store_) store_ = std::make_shared<BlockStore>();
-    return *store_;
-}
+BlockStore& VoxelManager::store() { return *store_; }
 
 GameObject& VoxelManager::groupOf(BlockId block) const {
     return character->child(store().groupOf(block));

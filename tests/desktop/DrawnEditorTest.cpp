@@ -128,9 +128,12 @@ TEST_P(DrawnEditor, BlocksShowTheirColoursShadedByFace) {
 
 TEST_P(DrawnEditor, AGrowingBlockIsDrawnInItsGroupsColourWithoutARendererOfItsOwn) {
     run("click openColoringPanel\npick 1 0 0\nclick ok\ntap-cell 0.5 0.5\nframes 4");
-    ASSERT_LT(test::blockPose(vm(), 0, 0).scale.x, 1.0f) << "it has grown already";
-    engine::GameObject& block = vm().character->child(0).child(0);
-    ASSERT_EQ(block.getComponent<engine::Renderer>(), nullptr);
+    // Drawn growing by a short-lived object of its own, which has no renderer either.
+    ASSERT_EQ(vm().growing().size(), 1u);
+    engine::GameObject* grows = vm().growing()[0].object.get();
+    ASSERT_TRUE(grows);
+    ASSERT_LT(grows->transform().localScale().x, 1.0f) << "it has grown already";
+    ASSERT_EQ(grows->getComponent<engine::Renderer>(), nullptr);
     run("frames 1");
     auto shot = screenshot();
     ASSERT_TRUE(shot);

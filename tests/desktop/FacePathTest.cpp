@@ -104,10 +104,17 @@ protected:
     void withdrawLattice() {
         auto* lattice = vm().gameObject().getComponent<ModelLattice>();
         world().get<engine::LatticeModels>().remove(lattice->model());
-        for (const auto& group : root().children())
-            for (const auto& block : group->children())
-                block->addComponent<engine::Renderer>(engine::Mesh::cube(),
-                                                      GroupMaterial::of(*group));
+        // Blocks are data in the editor: an object of its own for each, at its pose.
+        const cw::BlockStore& store = vm().store();
+        for (std::size_t g = 0; g < store.groupCount(); ++g) {
+            engine::GameObject& group = root().child(g);
+            store.forEach(g, [&](cw::BlockId b) {
+                const cw::BlockPose p = store.pose(b);
+                engine::GameObject& cube = world().create("cube", &group);
+                cube.transform().setLocalPose(p.position, p.rotation, p.scale);
+                cube.addComponent<engine::Renderer>(engine::Mesh::cube(), GroupMaterial::of(group));
+            });
+        }
         run("frames 1");
     }
 };
