@@ -39,8 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A .vox of 256^3 voxels with its chunks is about 64 MB; nothing valid is larger.
-constexpr std::uintmax_t kMaxImportBytes = 80u << 20;
 // The part of a frame an import's building takes, so the window keeps drawing at about 60 Hz.
 constexpr auto kSliceBudget = std::chrono::milliseconds(10);
 
@@ -51,24 +49,7 @@ std::string fileNameOf(const std::string& path) {
 // Reads and checks the file; off the main thread. The model comes back centred on the grid
 // (x and z about the origin, its lowest layer on the grid).
 VoxReadResult readAndCentre(const std::string& path) {
-    VoxReadResult r;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        r.error = "it is not a file";
-        return r;
-    }
-    if (std::filesystem::file_size(path, ec) > kMaxImportBytes) {
-        r.error = "it is too large";
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        r.error = "it cannot be read";
-        return r;
-    }
-    r = readVox(bytes);
+    VoxReadResult r = readVoxFile(path);
     if (r.ok()) centreOnGrid(r.model);
     return r;
 }
