@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <limits>
 
 #include "platform/desktop/AppLifecycle.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/SdlSoftKeyboard.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/input/Input.h"
+#include "platform/render/Resources.h"
 #include "platform/services/Audio.h"
 #include "platform/services/InAppShareSheet.h"
 #include "platform/services/LinkOpener.h"
@@ -39,9 +41,17 @@ void setPixels(ScreenSize& screen, ScreenSize pixels) {
     screen.height = pixels.height;
 }
 
-bool attach(World& world, std::shared_ptr<GlSurface> surface, std::string& error) {
+// The UI's fonts baked on a thread of their own while the caller makes the window or the
+// context (each takes tens of milliseconds, and neither needs the other).
+std::future<std::shared_ptr<UiFonts>> bakeFontsMeanwhile(const World& world) {
+    const Resources* resources = world.subsystem<Resources>();
+    return std::async(std::launch::async, [resources] { return FrameRenderer::bakeFonts(resources); });
+}
+
+bool attach(World& world, std::shared_ptr<GlSurface> surface,
+            std::future<std::shared_ptr<UiFonts>> fonts, std::string& error) {
     try {
-        world.addSubsystem<FrameRenderer>(world, std::move(surface));
+        world.addSubsystem<FrameRenderer>(world, std::move(surface), fonts.get());
         return true;
     } catch (const std::exception& e) {
         error = e.what();
@@ -61,18 +71,20 @@ bool windowAvailable() { return SdlWindow::available(); }
 
 std::shared_ptr<SdlWindow> attachWindow(World& world, ScreenSize size, bool visible,
                                         std::string& error) {
+    auto fonts = bakeFontsMeanwhile(world);
     std::shared_ptr<SdlWindow> window = SdlWindow::open("Cubewright", size, visible, error);
     if (!window) return nullptr;
     window->setVsync(true);
     setPixels(world.screen(), window->drawableSize());
     world.addSubsystem<SoftKeyboardFocus>(world, std::make_shared<SdlSoftKeyboard>(world, window));
-    if (!attach(world, window, error)) return nullptr;
+    if (!attach(world, window, std::move(fonts), error)) return nullptr;
     return window;
 }
 
 bool attachHeadless(World& world, std::string& error) {
+    auto fonts = bakeFontsMeanwhile(world);
     std::shared_ptr<EglOffscreen> surface = EglOffscreen::create(error);
-    return surface && attach(world, std::move(surface), error);
+    return surface && attach(world, std::move(surface), std::move(fonts), error);
 }
 
 void attachDesktopServices(World& world) {

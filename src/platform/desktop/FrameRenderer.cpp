@@ -20,10 +20,15 @@ std::shared_ptr<GlSurface> FrameRenderer::current(std::shared_ptr<GlSurface> sur
     return surface;
 }
 
-FrameRenderer::FrameRenderer(World& world, std::shared_ptr<GlSurface> surface)
+FrameRenderer::FrameRenderer(World& world, std::shared_ptr<GlSurface> surface,
+                             std::shared_ptr<UiFonts> fonts)
     : world_(world), surface_(current(std::move(surface))),
-      font_(UiFonts::find(world.subsystem<Resources>())) {
+      fonts_(fonts ? std::move(fonts) : bakeFonts(world.subsystem<Resources>())) {
     makeGlObjects();
+}
+
+std::shared_ptr<UiFonts> FrameRenderer::bakeFonts(const Resources* resources) {
+    return std::make_shared<UiFonts>(UiFonts::find(resources));
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -38,7 +43,7 @@ void FrameRenderer::makeGlObjects() {
     textures_ = std::make_unique<TextureCache>();
     target_ = std::make_unique<FrameTarget>();
     scene_ = std::make_unique<SceneRenderer>(*textures_, surface_->isGles());
-    ui_ = std::make_unique<UiDrawer>(*textures_, surface_->isGles(), font_);
+    ui_ = std::make_unique<UiDrawer>(*textures_, surface_->isGles(), fonts_);
     capture_ = std::make_unique<GlCapture>(*surface_, *target_, world_.screen());
     if (auto* service = world_.subsystem<ScreenCaptureService>()) service->install(capture_.get());
 }

@@ -17,14 +17,20 @@
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/desktop/UiDrawer.h"
+#include "platform/render/Resources.h"
 
 namespace engine {
 
 class FrameRenderer : public Subsystem {
 public:
     // The surface's context is made current; throws std::runtime_error when it cannot be or
-    // when a shader does not build.
-    FrameRenderer(World& world, std::shared_ptr<GlSurface> surface);
+    // when a shader does not build. `fonts`: the UI's baked fonts (bakeFonts), baked here
+    // when null.
+    FrameRenderer(World& world, std::shared_ptr<GlSurface> surface,
+                  std::shared_ptr<UiFonts> fonts = nullptr);
+    // The UI font found (the shipped asset, else the system's) and baked: no GL needed, so
+    // callers run it on another thread while they make the window or the context.
+    static std::shared_ptr<UiFonts> bakeFonts(const Resources* resources);
     ~FrameRenderer() override;
 
     void onPhase(Phase phase) override;
@@ -58,7 +64,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiDrawer> ui_;
     std::unique_ptr<GlCapture> capture_;
-    std::vector<std::uint8_t> font_;  // the UI font's bytes, read once, kept for a rebuild
+    std::shared_ptr<UiFonts> fonts_;  // baked once, kept for a rebuild
     int framesSinceSweep_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // Draws Dear ImGui's draw data with our own small OpenGL program, written to the subset that
 // OpenGL 3.3 core and OpenGL ES 3.0 share (the packaged OpenGL3 backend is built for desktop
 // GL only and finds its entry points through GLX). Uploads the current context's font atlas
-// at construction. Counts its draw calls. Needs a current GL context and an ImGui context.
+// (its alpha texels, kept by the atlas for the next context) at construction. Counts its draw calls. Needs a current GL context and an ImGui context.
 #pragma once
 
 #include "platform/desktop/Gl.h"

@@ -77,9 +77,9 @@ void turnedCorners(ImVec2 min, ImVec2 max, float degrees, ImVec2 out[4]) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(TextureCache& textures, bool gles, std::vector<std::uint8_t> font)
-    : textures_(textures) {
-    context_ = ImGui::CreateContext();
+UiDrawer::UiDrawer(TextureCache& textures, bool gles, std::shared_ptr<UiFonts> fonts)
+    : textures_(textures), fonts_(std::move(fonts)) {
+    context_ = ImGui::CreateContext(&fonts_->atlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the UI's state belongs in a file
@@ -88,7 +88,6 @@ UiDrawer::UiDrawer(TextureCache& textures, bool gles, std::vector<std::uint8_t> 
     ImGui::GetStyle().FrameRounding = 6.0f;
     ImGui::GetStyle().GrabRounding = 6.0f;
     try {
-        fonts_ = std::make_unique<UiFonts>(std::move(font));
         text_ = std::make_unique<TextDrawer>(*fonts_);
         pickers_ = std::make_unique<ColorPickerDrawer>(*fonts_);
         gl_ = std::make_unique<ImGuiGl>(gles);

@@ -26,9 +26,9 @@ namespace engine {
 
 class UiDrawer {
 public:
-    // `font`: the UI font file's bytes (UiFonts::find); empty draws with ImGui's own font.
+    // `fonts`: the UI's baked fonts, shared with whoever made them (they outlive this drawer).
     // Needs a current GL context; throws std::runtime_error when its shaders do not build.
-    UiDrawer(TextureCache& textures, bool gles, std::vector<std::uint8_t> font);
+    UiDrawer(TextureCache& textures, bool gles, std::shared_ptr<UiFonts> fonts);
     ~UiDrawer();
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
@@ -54,7 +54,7 @@ private:
 
     TextureCache& textures_;
     ImGuiContext* context_ = nullptr;
-    std::unique_ptr<UiFonts> fonts_;
+    std::shared_ptr<UiFonts> fonts_;
     std::unique_ptr<TextDrawer> text_;
     std::unique_ptr<ColorPickerDrawer> pickers_;
     std::unique_ptr<ImGuiGl> gl_;

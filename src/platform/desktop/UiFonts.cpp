@@ -68,8 +68,9 @@ std::vector<std::uint8_t> UiFonts::find(const Resources* resources) {
     return {};
 }
 
-UiFonts::UiFonts(std::vector<std::uint8_t> ttf) : ttf_(std::move(ttf)) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+UiFonts::UiFonts(std::vector<std::uint8_t> ttf)
+    : ttf_(std::move(ttf)), atlas_(std::make_unique<ImFontAtlas>()) {
+    ImFontAtlas& atlas = *atlas_;
     if (!ttf_.empty() && ttf_.size() <= static_cast<std::size_t>(INT_MAX)) {
         ImFontConfig config;
         config.OversampleH = 2;
@@ -87,7 +88,13 @@ UiFonts::UiFonts(std::vector<std::uint8_t> ttf) : ttf_(std::move(ttf)) {
         fallback_ = true;
         fonts_.push_back(atlas.AddFontDefault());
     }
+    // The bake itself: glyphs rasterised into the atlas's texels.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
 }
+
+UiFonts::~UiFonts() = default;
 
 ImFont* UiFonts::pick(float pixels) const {
     for (ImFont* f : fonts_)
