@@ -160,5 +160,36 @@ TEST(LatticeModel, CornersDarkenByTheirNeighboursAndNotWhenTheShadingIsOff) {
     EXPECT_FLOAT_EQ(lights(), 1.0f);
 }
 
+TEST(LatticeFaces, AChunksCopyOfItsCoversSeesItsNeighboursAcrossFacesEdgesAndCorners) {
+    // Cells scattered over the eight chunks that meet at the origin (negative ones included)
+    // and their neighbours: the copy made for each of those chunks answers for the chunk and
+    // the layer around it as the whole occupancy does, and so does the shading read from it.
+    CellOccupancy o;
+    constexpr int n = CellOccupancy::kChunkSize;
+    for (int x = -n - 1; x <= n; ++x)
+        for (int y = -n - 1; y <= n; ++y)
+            for (int z = -n - 1; z <= n; ++z)
+                if ((x * 7 + y * 13 + z * 5) % 3 == 0) o.add({x, y, z}, (x + y + z) % 4 != 0);
+    for (int cx = -1; cx <= 0; ++cx)
+        for (int cy = -1; cy <= 0; ++cy)
+            for (int cz = -1; cz <= 0; ++cz) {
+                const glm::ivec3 chunk{cx, cy, cz};
+                const ChunkCovers copy(o, chunk);
+                const glm::ivec3 low = chunk * n;
+                for (int x = -1; x <= n; ++x)
+                    for (int y = -1; y <= n; ++y)
+                        for (int z = -1; z <= n; ++z) {
+                            const glm::ivec3 cell = low + glm::ivec3(x, y, z);
+                            ASSERT_EQ(copy.covers(cell), o.covers(cell))
+                                << cell.x << " " << cell.y << " " << cell.z;
+                            const bool inside =
+                                x >= 0 && y >= 0 && z >= 0 && x < n && y < n && z < n;
+                            for (int f = 0; f < kCellFaceCount && inside; ++f)
+                                ASSERT_EQ(faceOcclusion(cell, CellFace(f), copy),
+                                          faceOcclusion(cell, CellFace(f), o));
+                        }
+            }
+}
+
 }  // namespace
 }  // namespace engine

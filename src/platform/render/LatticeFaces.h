@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,7 @@ public:
     }
 
 private:
+    friend class ChunkCovers;
     struct Count {
         std::uint16_t blocks = 0;
         std::uint16_t opaque = 0;
@@ -101,11 +103,34 @@ private:
     mutable Chunk* last_ = nullptr;
 };
 
+// Which cells of one chunk and of the one-cell layer around it an opaque block fills, copied
+// out of a CellOccupancy once: the faces and the shading of a chunk's cells ask only about
+// those, and ask a few dozen times a cell, each a look-up in a small grid instead of a search
+// for the cell's chunk.
+class ChunkCovers {
+public:
+    static constexpr int kSide = CellOccupancy::kChunkSize + 2;
+
+    ChunkCovers(const CellOccupancy& occupancy, glm::ivec3 chunk);
+    // `cell` must lie in the chunk or next to it (edges and corners included).
+    bool covers(glm::ivec3 cell) const {
+        const glm::ivec3 g = cell - origin_;
+        return bits_[static_cast<std::size_t>(g.x + kSide * (g.y + kSide * g.z))];
+    }
+
+private:
+    glm::ivec3 origin_;  // the cell at the grid's first place
+    std::bitset<kSide * kSide * kSide> bits_;
+};
+
 // How dark each corner of `face` of `cell` is, 0 (open) to 3 (in a corner), in faceCorners'
 // order: the two cells beside the corner and the one across it, in the layer the face looks
 // into, count when `covers` fills them; both sides filled count 3 whatever the corner holds.
 std::array<std::uint8_t, 4> faceOcclusion(glm::ivec3 cell, CellFace face,
                                           const CellOccupancy& covers);
+// The same for a cell of the chunk `covers` was copied for.
+std::array<std::uint8_t, 4> faceOcclusion(glm::ivec3 cell, CellFace face,
+                                          const ChunkCovers& covers);
 
 // Appends, for each cell of `cells` in order, its faces in face order whose neighbour
 // `covers` does not fill. A cell listed twice gives its faces twice.

@@ -207,6 +207,7 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
     for (const SurfaceCells& s : it->second.surfaces) list.push_back(&s);
     std::sort(list.begin(), list.end(),
               [](const SurfaceCells* a, const SurfaceCells* b) { return a->surface < b->surface; });
+    const ChunkCovers covers(occupancy_, key);
     std::bitset<kCellsPerChunk> present;
     std::vector<int> cells;
     std::array<std::vector<glm::ivec3>, 4> quarters;
@@ -218,7 +219,7 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
             piece.high = glm::max(piece.high, p);
         }
         std::array<std::uint8_t, 4> dark{};
-        if (ambientOcclusion_) dark = faceOcclusion(cell, face, occupancy_);
+        if (ambientOcclusion_) dark = faceOcclusion(cell, face, covers);
         const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
         for (std::size_t k = 0; k < 4; ++k)
             mesh.vertices.push_back({c.position[k], c.normal, c.uv[k], kLight[dark[k]]});
@@ -248,7 +249,7 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
             for (int i : cells) {
                 const glm::ivec3 cell = cellAt(key, i);
                 for (int f = 0; f < kCellFaceCount; ++f)
-                    if (!occupancy_.covers(cell + faceDirection(static_cast<CellFace>(f))))
+                    if (!covers.covers(cell + faceDirection(static_cast<CellFace>(f))))
                         emit(piece, cell, static_cast<CellFace>(f));
             }
             finish(piece);
@@ -264,7 +265,7 @@ LatticeModel::ChunkMesh LatticeModel::buildChunk(glm::ivec3 key) const {
             for (auto& quarter : quarters) quarter.clear();
             for (int i : cells) {
                 const glm::ivec3 cell = cellAt(key, i);
-                if (occupancy_.covers(cell + n)) continue;
+                if (covers.covers(cell + n)) continue;
                 const glm::ivec3 local = cell - key * kSide;
                 const int u = local[(axis + 1) % 3] >= kSide / 2;
                 const int v = local[(axis + 2) % 3] >= kSide / 2;
