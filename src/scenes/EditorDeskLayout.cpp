@@ -1,6 +1,7 @@
 #include "scenes/EditorDeskLayout.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,11 +27,33 @@ namespace {
 const glm::vec2 kLandscapeReference{960.0f, 720.0f};
 constexpr float kColumn = 96.0f;  // a side column's width: a 64 px control with its margins
 constexpr float kMargin = 8.0f;   // between a column and the screen's edge, as the bars have
-constexpr float kBeside = kMargin + kColumn + 16.0f;  // from the edge to what sits beside a column
 
 Place place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 offset,
             glm::vec2 size) {
     return Place{anchorMin, anchorMax, pivot, offset, size};
+}
+
+// A phone held sideways is short (some 360 dp): its controls, grown to the least touch size,
+// are larger against the 720 reference pixels than the 64 the layout was drawn for, and the
+// panels lay their rows out for that size instead ("crowded"). `least` is the least control
+// size in reference pixels (LandscapeLayouts), 0 at a desk.
+bool crowded(float least) { return least > ui::kTouch; }
+// A control's side along its row: as drawn, or grown.
+float side(float least) { return std::max(ui::kTouch, least); }
+// A side column keeps a margin around its grown controls.
+float column(float least) { return std::max(kColumn, least + 16.0f); }
+// From the edge to what sits beside a column.
+float beside(float least) { return kMargin + column(least) + 16.0f; }
+
+// The place of the child `name` of `parent`, as drawn at a desk and crowded on a phone.
+void placeChild(engine::LandscapeLayouts& layouts, GameObject& parent, std::string_view name,
+                std::function<Place(float least)> crowdedPlace) {
+    GameObject* o = parent.findChild(name);
+    auto* r = o ? o->getComponent<engine::RectLayout>() : nullptr;
+    if (!r) return;  // a control this build does not have
+    layouts.add(*o, [desk = Place::of(*r), crowdedPlace = std::move(crowdedPlace)](float least) {
+        return crowded(least) ? crowdedPlace(least) : desk;
+    });
 }
 
 // Frame, Reset and the snapshot control in one container over the view's lower right corner, which
@@ -64,10 +87,10 @@ GameObject& viewCorner(engine::World& w, GameObject& canvas) {
 void barOrder(GameObject& topBar, bool landscape) {
     static const char* const kRow[] = {"back", "openShapeChooser", "selectedModeObject",
                                        "undo", "redo", "openandCloseMenu"};
-    static const char* const kColumn[] = {"back", "openandCloseMenu", "undo", "redo",
+    static const char* const kDown[] = {"back", "openandCloseMenu", "undo", "redo",
                                           "openShapeChooser", "selectedModeObject"};
     int at = 0;
-    for (const char* name : landscape ? kColumn : kRow)
+    for (const char* name : landscape ? kDown : kRow)
         if (GameObject* o = topBar.findChild(name)) o->setSiblingIndex(at++);
 }
 
@@ -82,6 +105,148 @@ void fitSnapshot(engine::Image& eye) {
                                  box->size.y / static_cast<float>(shot.height()));
     layout->size = {static_cast<float>(shot.width()) * scale,
                     static_cast<float>(shot.height()) * scale};
+}
+
+// Frame, Reset and the snapshot control side by side, grown.
+void crowdedCorner(engine::LandscapeLayouts& layouts, GameObject& corner) {
+    const char* const members[] = {"frameModel", "Reset"};
+    for (int i = 0; i < 2; ++i)
+        placeChild(layouts, corner, members[i], [i](float least) {
+            return place({0, 0}, {0, 0}, {0, 0}, {static_cast<float>(i) * (side(least) + 12), 0},
+                         {side(least), side(least)});
+        });
+    placeChild(layouts, corner, "takeScreenshot", [](float least) {
+        return place({1, 0}, {1, 0}, {1, 0}, {0, 0}, {side(least), side(least)});
+    });
+}
+
+// The menu, crowded: a little wider, so Import joins "How to use" and the close control in
+// the first row and the project list keeps room for a few entries.
+constexpr float kCrowdedMenuWidth = 480.0f;
+
+void crowdedMenu(engine::LandscapeLayouts& layouts, GameObject& menu) {
+    auto at = [](glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+        return place(anchor, anchor, anchor, offset, size);
+    };
+    constexpr float kEdge = 16.0f;
+    constexpr float kGap = 8.0f;
+    constexpr float kImport = 120.0f;
+    placeChild(layouts, menu, "openInstructionPanel", [=](float least) {
+        const float width = kCrowdedMenuWidth - 2 * kEdge - side(least) - kImport - 2 * kGap;
+        return at({0, 1}, {kEdge, -kEdge}, {width, side(least)});
+    });
+    placeChild(layouts, menu, "openImportChooser", [=](float least) {
+        return at({1, 1}, {-kEdge - side(least) - kGap, -kEdge}, {kImport, side(least)});
+    });
+    placeChild(layouts, menu, "closeMenu", [=](float least) {
+        return at({1, 1}, {-kEdge, -kEdge}, {side(least), side(least)});
+    });
+    // The second row: Save, New and Export spread across the menu.
+    const char* const row[] = {"openSavePanel", "openNewProjectPanel", "openExportChooser"};
+    for (int i = 0; i < 3; ++i)
+        placeChild(layouts, menu, row[i], [=](float least) {
+            const float width = (kCrowdedMenuWidth - 2 * kEdge - 2 * kGap) / 3;
+            return at({0, 1}, {kEdge + static_cast<float>(i) * (width + kGap),
+                               -kEdge - side(least) - kGap},
+                      {width, side(least)});
+        });
+    const auto below = [=](float least) { return kEdge + 2 * (side(least) + kGap) + 4; };
+    placeChild(layouts, menu, "projectsHeading", [=](float least) {
+        return at({0, 1}, {kEdge, -below(least)}, {kCrowdedMenuWidth - 2 * kEdge, 32});
+    });
+    placeChild(layouts, menu, "projects", [=](float least) {
+        const float top = below(least) + 36;
+        return at({0, 1}, {kEdge, -top}, {kCrowdedMenuWidth - 2 * kEdge, 704 - top - kEdge});
+    });
+}
+
+// The export choices, crowded: two by two on a wider card, which then fits a short screen.
+void crowdedExportChooser(engine::LandscapeLayouts& layouts, const engine::ObjectRef& chooser) {
+    GameObject* card = chooser ? chooser->findChild("card") : nullptr;
+    GameObject* choices = card ? card->findChild("choices") : nullptr;
+    if (!choices) return;
+    constexpr float kChoice = 272.0f;
+    constexpr float kGap = 12.0f;
+    constexpr float kEdge = 22.0f;
+    const auto grid = [=](float least) { return 2 * side(least) + kGap; };
+    placeChild(layouts, *chooser, "card", [=](float least) {
+        return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                     {2 * kChoice + kGap + 2 * kEdge, 88 + grid(least) + 16 + side(least) + 20});
+    });
+    placeChild(layouts, *card, "choices", [=](float least) {
+        return place({0, 1}, {1, 1}, {0.5f, 1}, {0, -88}, {-2 * kEdge, grid(least)});
+    });
+    int i = 0;
+    for (const auto& c : choices->children()) {
+        const float col = static_cast<float>(i % 2);
+        const float row = static_cast<float>(i / 2);
+        ++i;
+        placeChild(layouts, *choices, c->name(), [=](float least) {
+            return place({col, 1}, {col, 1}, {col, 1}, {0, -row * (side(least) + kGap)},
+                         {kChoice, side(least)});
+        });
+    }
+    // The column spreads the choices at a desk; crowded, they take the places above.
+    if (auto* column = choices->getComponent<engine::BarLayout>())
+        layouts.onLayout([column = engine::Ref<engine::BarLayout>(*column)](bool, float least) {
+            if (column) column->setEnabled(!crowded(least));
+        });
+}
+
+// The save panel, crowded: as tall as its grown field and buttons need, at the top of the
+// screen, where the keyboard leaves it in sight.
+void crowdedSavePanel(engine::LandscapeLayouts& layouts, GameObject& canvas,
+                      const engine::ObjectRef& panel) {
+    if (!panel) return;
+    placeChild(layouts, canvas, panel->name(), [](float least) {
+        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8},
+                     {460, 76 + side(least) + 16 + side(least) + 20});
+    });
+}
+
+// The snapshot panel, crowded: tall enough for its two rows of grown buttons under the picture.
+void crowdedSnapshotPanel(engine::LandscapeLayouts& layouts, GameObject& panel) {
+    const auto rowY = [](float least) { return 24 + side(least) + 12; };
+    placeChild(layouts, panel, "renderControls", [=](float least) {
+        return place({0, 0}, {1, 0}, {0.5f, 0.5f}, {0, rowY(least) + side(least) * 0.5f},
+                     {-32, side(least)});
+    });
+    placeChild(layouts, panel, "cancelRender", [=](float least) {
+        return place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, rowY(least)}, {180, side(least)});
+    });
+}
+
+// The shape chooser, crowded: its rows of shapes and brushes as wide and tall as they grow.
+void crowdedShapeChooser(engine::LandscapeLayouts& layouts, GameObject& chooser) {
+    constexpr float kOption = 78.0f;
+    constexpr float kGap = 6.0f;
+    int i = 0;
+    for (const char* name : {"chooseSingle", "chooseBox", "chooseLine", "chooseFill",
+                             "chooseExtrude", "chooseSelect"}) {
+        const float at = static_cast<float>(i++);
+        placeChild(layouts, chooser, name, [=](float least) {
+            const float width = std::max(kOption, side(least));
+            return place({0, 1}, {0, 1}, {0, 1}, {12 + at * (width + kGap), -12},
+                         {width, side(least)});
+        });
+    }
+    placeChild(layouts, chooser, "brushLabel", [](float least) {
+        return place({0, 0}, {0, 0}, {0, 0}, {12, 12}, {120, side(least)});
+    });
+    i = 0;
+    for (const char* name : {"brush1", "brush2", "brush3", "brush5"}) {
+        const float at = static_cast<float>(i++);
+        placeChild(layouts, chooser, name, [=](float least) {
+            return place({0, 0}, {0, 0}, {0, 0}, {140 + at * (side(least) + 26), 12},
+                         {side(least), side(least)});
+        });
+    }
+}
+float chooserWidth(float least) {
+    return crowded(least) ? 12 + 6 * std::max(78.0f, side(least)) + 5 * 6 + 12 : 524.0f;
+}
+float chooserHeight(float least) {
+    return crowded(least) ? 12 + side(least) + 16 + side(least) + 12 : 176.0f;
 }
 
 }  // namespace
@@ -103,10 +268,14 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     auto& layouts = canvas.addComponent<engine::LandscapeLayouts>();
     GameObject& topBar = ui::childNamed(canvas, "topBar", "addEditorDeskLayout");
     GameObject& toolbar = ui::childNamed(canvas, "toolbar", "addEditorDeskLayout");
-    layouts.add(topBar, place({0, 0}, {0, 1}, {0.5f, 0.5f}, {kMargin + kColumn * 0.5f, 0},
-                              {kColumn, -2 * kMargin}));
-    layouts.add(toolbar, place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - kColumn * 0.5f, 0},
-                               {kColumn, -2 * kMargin}));
+    layouts.add(topBar, [](float least) {
+        return place({0, 0}, {0, 1}, {0.5f, 0.5f}, {kMargin + column(least) * 0.5f, 0},
+                     {column(least), -2 * kMargin});
+    });
+    layouts.add(toolbar, [](float least) {
+        return place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - column(least) * 0.5f, 0},
+                     {column(least), -2 * kMargin});
+    });
     auto& topRow = topBar.addComponent<engine::BarLayout>();
     topRow.padding = 12.0f;
     auto* toolRow = toolbar.getComponent<engine::BarLayout>();
@@ -123,14 +292,24 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     });
     if (GameObject* indicator = topBar.findChild("selectedModeObject"))
         if (GameObject* caption = indicator->findChild("modeCaption"))
-            layouts.add(*caption, place({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {28, 0}, {400, 48}));
+            layouts.add(*caption, [](float least) {
+                return place({1, 0.5f}, {1, 0.5f}, {0, 0.5f},
+                             {28 + (column(least) - kColumn) * 0.5f, 0}, {400, 48});
+            });
 
     // What follows the view between the columns; the alert line along the view's top, clear of
     // the mode caption beside the indicator at the bottom of the left column.
-    layouts.add(viewCorner(w, canvas), place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 80}, {308, 56}));
+    GameObject& corner = viewCorner(w, canvas);
+    layouts.add(corner, [](float least) {
+        const float width = crowded(least) ? 3 * side(least) + 24 : 308.0f;
+        return place({1, 0}, {1, 0}, {1, 0}, {-beside(least), 80},
+                     {width, crowded(least) ? side(least) : 56.0f});
+    });
+    crowdedCorner(layouts, corner);
     if (vm.alertMessage)
-        layouts.add(vm.alertMessage->gameObject(),
-                    place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * kBeside, 56}));
+        layouts.add(vm.alertMessage->gameObject(), [](float least) {
+            return place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * beside(least), 56});
+        });
 
     // The toasts over the view's foot, above Frame and Reset, one over the other, as in portrait
     // (where they stand higher, over the taller view corner).
@@ -152,31 +331,62 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     // button in the left column; the others in the middle of the view.
     const struct {
         const engine::ObjectRef& panel;
-        Place landscape;
+        engine::LandscapeLayouts::Placer landscape;
     } panels[] = {
-        {vm.coloringPanel, place({1, 0}, {1, 0}, {1, 0}, {-kBeside, 12}, {540, 620})},
-        {vm.menuPanel, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {420, 704})},
-        {vm.screenshotPanel, place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, 472})},
-        {vm.instructionPanel, place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kBeside, -48})},
+        {vm.coloringPanel,
+         [](float least) {
+             return place({1, 0}, {1, 0}, {1, 0}, {-beside(least), 12}, {540, 620});
+         }},
+        {vm.menuPanel,
+         [](float least) {
+             const float width = crowded(least) ? kCrowdedMenuWidth : 420.0f;
+             return place({0, 1}, {0, 1}, {0, 1}, {beside(least), -8}, {width, 704});
+         }},
+        {vm.screenshotPanel,
+         [](float least) {
+             // Crowded: two rows of grown buttons under the picture.
+             const float height = crowded(least) ? 25 + 270 + 16 + 2 * side(least) + 36 : 472.0f;
+             return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, height});
+         }},
+        {vm.instructionPanel,
+         [](float least) {
+             return place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * beside(least), -48});
+         }},
     };
     for (const auto& p : panels)
         if (p.panel && p.panel->getComponent<engine::RectLayout>())
             layouts.add(*p.panel, p.landscape);
+    if (vm.menuPanel) crowdedMenu(layouts, *vm.menuPanel);
+    crowdedExportChooser(layouts, vm.exportChooser);
+    crowdedSavePanel(layouts, canvas, vm.saveProjectPanel);
+    if (vm.screenshotPanel) crowdedSnapshotPanel(layouts, *vm.screenshotPanel);
     // The shape chooser opens beside the left column, at its top.
-    if (GameObject* chooser = canvas.findChild("shapeChooser"))
-        layouts.add(*chooser, place({0, 1}, {0, 1}, {0, 1}, {kBeside, -8}, {524, 176}));
+    if (GameObject* chooser = canvas.findChild("shapeChooser")) {
+        layouts.add(*chooser, [](float least) {
+            return place({0, 1}, {0, 1}, {0, 1}, {beside(least), -8},
+                         {chooserWidth(least), chooserHeight(least)});
+        });
+        crowdedShapeChooser(layouts, *chooser);
+    }
     // The selection's two bars along the view's top, under the alert line, leaving its lower
-    // part (and Frame and Reset) free.
+    // part (and Frame and Reset) free. Crowded, both as wide as the six actions grown, with
+    // the gaps they have at a desk.
     if (GameObject* bars = canvas.findChild("selectionBar")) {
         const struct {
             const char* name;
-            float fromTop;
-        } rows[] = {{"selectionTurns", -80}, {"selectionActions", -172}};
+            int row;
+        } rows[] = {{"selectionTurns", 0}, {"selectionActions", 1}};
         for (const auto& r : rows)
             if (GameObject* row = bars->findChild(r.name))
                 if (auto* rect = row->getComponent<engine::RectLayout>())
-                    layouts.add(*row, place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, r.fromTop},
-                                            rect->size));
+                    layouts.add(*row, [row = r.row, desk = rect->size](float least) {
+                        if (!crowded(least))
+                            return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                         {0, row == 0 ? -80.0f : -172.0f}, desk);
+                        const glm::vec2 size{6 * (side(least) + 8) + 8, side(least) + 16};
+                        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                     {0, -80 - static_cast<float>(row) * (size.y + 8)}, size);
+                    });
     }
     // The snapshot's frame takes the screen's shape, and a snapshot shown while the window
     // turns is fitted into the new frame.

@@ -3,6 +3,7 @@
 #include "scenes/HomeAds.h"
 
 #include <array>
+#include <functional>
 
 #include "capture/Sharing.h"
 #include "platform/core/World.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LandscapeLayouts.h"
 #include "platform/ui/Text.h"
 #include "scenes/HomeAds.h"
 #include "scenes/UiKit.h"
@@ -103,6 +105,50 @@ void buildBackground(World& w, GameObject& canvas) {
     }
 }
 
+// A phone held sideways is too short for the upright column once its controls grow to a
+// finger's size (beyond the 88 reference px of the round buttons): the logo and the title
+// then stand on the left and the controls on the right. The scale stays the upright one.
+void addLandscapeLayout(GameObject& canvas) {
+    auto& c = *canvas.getComponent<engine::Canvas>();
+    c.landscapeReferenceSize = c.referenceSize;
+    auto& layouts = canvas.addComponent<engine::LandscapeLayouts>();
+    using Place = engine::LandscapeLayouts::Place;
+    const auto side = [](float x, glm::vec2 offset, glm::vec2 size) {
+        return [x, offset, size](Place upright, float least) {
+            if (!(least > 88.0f)) return upright;
+            return Place{{x, 0.5f}, {x, 0.5f}, {0.5f, 0.5f}, offset, size};
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<Place(Place, float)> place;
+    } moves[] = {
+        {"logo", side(0.32f, {0, 150}, {150, 150})},
+        {"title", side(0.32f, {0, 20}, {500, 70})},
+        {"tagline", side(0.32f, {0, -40}, {500, 36})},
+        {"start", side(0.68f, {0, 200}, {280, 88})},
+        {"remooveAds", side(0.68f, {0, -220}, {240, 60})},
+    };
+    for (const auto& m : moves)
+        if (GameObject* o = canvas.findChild(m.name))
+            if (auto* r = o->getComponent<engine::RectLayout>())
+                layouts.add(*o, [upright = Place::of(*r), place = m.place](float least) {
+                    return place(upright, least);
+                });
+    // The round buttons in a row, spread so that grown they keep apart.
+    const char* const row[] = {"likeUs", "rateUS", "share", "musicFunction"};
+    for (int i = 0; i < 4; ++i)
+        if (GameObject* o = canvas.findChild(row[i]))
+            if (auto* r = o->getComponent<engine::RectLayout>())
+                layouts.add(*o, [upright = Place::of(*r), i](float least) {
+                    if (!(least > 88.0f)) return upright;
+                    const float step = least + 16.0f;
+                    return Place{{0.68f, 0.5f}, {0.68f, 0.5f}, {0.5f, 0.5f},
+                                 {(static_cast<float>(i) - 1.5f) * step, 0}, {88, 88}};
+                });
+    layouts.apply();
+}
+
 }  // namespace
 
 void buildHomeScene(World& w) {
@@ -148,6 +194,7 @@ void buildHomeScene(World& w) {
                                    "remooveAds", "Remove ads", engine::Color{1, 1, 1, 0.25f})
                             .gameObject();
     noAds.getComponent<engine::Image>()->cornerRadius = 30.0f;
+    addLandscapeLayout(canvas);
 
     // What a control could not do, over the screen (the like and rate links).
     GameObject& toasts = w.create("homeToastCanvas");

@@ -241,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneSizes,
                          ::testing::Values(Phone{1080, 2340, 420, 126, 63},
                                            Phone{720, 1600, 320, 96, 48},
                                            Phone{1440, 3200, 560, 168, 84},
+                                           // the same phones turned
+                                           Phone{2340, 1080, 420, 0, 0},
+                                           Phone{1600, 720, 320, 0, 0},
                                            // the reference screen, sizes as drawn
                                            Phone{540, 960, 160, 0, 0}));
 

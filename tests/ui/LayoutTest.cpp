@@ -207,3 +207,34 @@ TEST_F(Ui, LandscapeLayoutsTakeObjectsListedInEitherOrientation) {
         }
     }
 }
+
+// A landscape place given by the least control size is placed again when that size changes
+// (a window moved to a denser display), and hooks hear of it; without a density it is 0.
+TEST_F(Ui, LandscapePlacesFollowTheLeastControlSize) {
+    canvas.getComponent<Canvas>()->landscapeReferenceSize = {960, 720};
+    auto& layouts = canvas.addComponent<LandscapeLayouts>();
+    GameObject& row = box(canvas, "row", {10, 20}, {30, 40});
+    layouts.add(row, [](float least) {
+        return LandscapeLayouts::Place{{0, 0}, {0, 0}, {0, 0}, {least, 0}, {50, 60}};
+    });
+    std::vector<float> heard;
+    layouts.onLayout([&](bool landscape, float least) {
+        if (landscape) heard.push_back(least);
+    });
+    const RectLayout& r = *row.getComponent<RectLayout>();
+    world.screen() = ScreenSize{1440, 720};
+    ASSERT_TRUE(layouts.apply());
+    EXPECT_EQ(r.offset.x, 0.0f);
+    // 48 dp at 320 dpi is 96 px, at a scale of 1 (720 / 720).
+    world.screen().dpi = 320.0f;
+    layouts.apply();
+    EXPECT_FLOAT_EQ(r.offset.x, 96.0f);
+    EXPECT_FLOAT_EQ(layouts.leastControl(), 96.0f);
+    world.screen().dpi = 160.0f;
+    layouts.apply();
+    EXPECT_FLOAT_EQ(r.offset.x, 48.0f);
+    EXPECT_EQ(heard, (std::vector<float>{0.0f, 96.0f, 48.0f}));
+    world.screen() = ScreenSize{540, 960, 0, 0, 320.0f};
+    ASSERT_FALSE(layouts.apply());
+    EXPECT_EQ(r.offset, glm::vec2(10, 20));
+}

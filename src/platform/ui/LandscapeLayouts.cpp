@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/RectLayout.h"
 
 namespace engine {
@@ -21,31 +22,49 @@ void LandscapeLayouts::Place::applyTo(RectLayout& r) const {
 }
 
 void LandscapeLayouts::add(GameObject& obj, const Place& landscape) {
+    add(obj, [landscape](float) { return landscape; });
+}
+
+void LandscapeLayouts::add(GameObject& obj, Placer landscape) {
     const RectLayout* r = obj.getComponent<RectLayout>();
     if (!r)
         throw std::invalid_argument("LandscapeLayouts::add(): '" + obj.name() +
                                     "' has no RectLayout");
     // Nothing of this list has moved it yet, so its place now is its portrait one, whichever
     // way the list is turned; while turned it takes its landscape place at once.
-    entries_.push_back(Entry{obj.ref(), Place::of(*r), landscape});
-    if (applied_.value_or(false)) landscape.applyTo(*obj.getComponent<RectLayout>());
+    entries_.push_back(Entry{obj.ref(), Place::of(*r), std::move(landscape)});
+    if (applied_.value_or(false))
+        entries_.back().landscape(least_).applyTo(*obj.getComponent<RectLayout>());
 }
 
 void LandscapeLayouts::onTurn(std::function<void(bool landscape)> hook) {
+    onLayout([hook = std::move(hook)](bool landscape, float) { hook(landscape); });
+}
+
+void LandscapeLayouts::onLayout(std::function<void(bool landscape, float leastControl)> hook) {
     hooks_.push_back(std::move(hook));
     applied_.reset();
+}
+
+float LandscapeLayouts::leastNow(bool turned) const {
+    const Canvas* canvas = gameObject().getComponent<Canvas>();
+    if (!turned || !canvas) return 0.0f;
+    const float scale = canvas->scaleFor(world().screen());
+    return scale > 0.0f ? leastControlPixels(world().screen()) / scale : 0.0f;
 }
 
 bool LandscapeLayouts::apply() {
     const Canvas* canvas = gameObject().getComponent<Canvas>();
     const bool turned = canvas && canvas->landscapeFor(world().screen());
-    if (applied_ == turned) return turned;
+    const float least = leastNow(turned);
+    if (applied_ == turned && least == least_) return turned;
     for (const Entry& e : entries_)
         if (GameObject* o = e.object.get())
             if (RectLayout* r = o->getComponent<RectLayout>())
-                (turned ? e.landscape : e.portrait).applyTo(*r);
-    for (const auto& hook : hooks_) hook(turned);
+                (turned ? e.landscape(least) : e.portrait).applyTo(*r);
+    for (const auto& hook : hooks_) hook(turned, least);
     applied_ = turned;
+    least_ = least;
     return turned;
 }
 

@@ -3,6 +3,10 @@
 // landscape, and the place the object had when it was listed back while in portrait; hooks
 // added with onTurn make the other changes (a bar's axis). Checked every frame, so a resized
 // window turns the layout in the frame it is drawn; objects that are hidden turn too.
+// A landscape place may depend on the least touch size of a control (Density.h) in the
+// canvas's landscape reference pixels, 0 where the density is not known: a phone held
+// sideways is short, and its grown controls need rows laid out for them. Such places follow
+// a change of that size too (a window moved to another display).
 #pragma once
 
 #include <functional>
@@ -31,16 +35,23 @@ public:
         void applyTo(RectLayout& r) const;
     };
 
+    using Placer = std::function<Place(float leastControl)>;
+
     // `obj` must have a RectLayout; its place now is taken as its portrait one (also when
     // listed while turned, when it takes its landscape place at once).
     void add(GameObject& obj, const Place& landscape);
+    void add(GameObject& obj, Placer landscape);
     // Called with true on turning to landscape, false on turning to portrait (and once at the
     // first check, with the orientation then).
     void onTurn(std::function<void(bool landscape)> hook);
+    // The same, also called when the least control size changes while turned.
+    void onLayout(std::function<void(bool landscape, float leastControl)> hook);
 
     // Applies the orientation of now if it changed; true while landscape.
     bool apply();
     bool landscape() const { return applied_.value_or(false); }
+    // The least control size the landscape places were last given (0 in portrait).
+    float leastControl() const { return least_; }
 
     void onUpdate() override { apply(); }
     bool hasUpdate() const override { return true; }
@@ -49,11 +60,13 @@ private:
     struct Entry {
         ObjectRef object;
         Place portrait;
-        Place landscape;
+        Placer landscape;
     };
+    float leastNow(bool turned) const;
     std::vector<Entry> entries_;
-    std::vector<std::function<void(bool)>> hooks_;
+    std::vector<std::function<void(bool, float)>> hooks_;
     std::optional<bool> applied_;
+    float least_ = 0.0f;
 };
 
 }  // namespace engine
