@@ -1,6 +1,7 @@
 #include "scenes/EditorDeskLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ui/LandscapeLayouts.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -242,6 +244,58 @@ void crowdedShapeChooser(engine::LandscapeLayouts& layouts, GameObject& chooser)
         });
     }
 }
+// How tall `text` wraps into `width` with its sizes raised to `leastText`, estimated from the
+// UI font's (DejaVu Sans) mean advance over prose and its line height, a little generously: a
+// frame that scrolls it then never cuts its end off, at worst it scrolls a little past.
+float wrappedHeight(const engine::Text& text, float width, float leastText) {
+    constexpr float kAdvancePerEm = 0.5f;   // English prose in it, spaces and all
+    constexpr float kLinePerEm = 1.17f;
+    constexpr float kSlack = 1.06f;  // the room lost at the ends of wrapped lines
+    float height = 0.0f;
+    float x = 0.0f;
+    float line = 0.0f;  // the largest size on the line
+    const auto endLine = [&] {
+        const float lines = std::max(1.0f, std::ceil(x * kSlack / std::max(1.0f, width)));
+        height += lines * line * kLinePerEm;
+        x = 0.0f;
+        line = 0.0f;
+    };
+    for (const engine::TextRun& run : text.runs()) {
+        const float px = std::max(run.size, leastText);
+        for (const char c : run.text) {
+            line = std::max(line, px);
+            if (c == '\n') {
+                endLine();
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                x += px * kAdvancePerEm;  // one per character, not per byte
+            }
+        }
+    }
+    if (line > 0.0f) endLine();
+    return height;
+}
+
+// The instructions, crowded: their frame scrolls the text, which is taller than it.
+void crowdedInstructions(engine::LandscapeLayouts& layouts, GameObject& panel,
+                         std::function<float(float, glm::vec2)> panelWidth) {
+    GameObject* frame = panel.findChild("instructionScroll");
+    GameObject* body = frame ? frame->findChild("text") : nullptr;
+    auto* text = body ? body->getComponent<engine::Text>() : nullptr;
+    auto* list = frame ? frame->getComponent<engine::VerticalList>() : nullptr;
+    if (!text || !list || !body->getComponent<engine::RectLayout>()) return;
+    layouts.add(*body, [desk = Place::of(*body->getComponent<engine::RectLayout>()),
+                        text = engine::Ref<engine::Text>(*text),
+                        panelWidth = std::move(panelWidth)](float least, glm::vec2 room) {
+        if (!crowded(least) || !text) return desk;
+        // The least text size keeps to the least control size: 12 dp against 48.
+        const float height = wrappedHeight(*text, panelWidth(least, room) - 40, least / 4);
+        return place({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height});
+    });
+    layouts.onLayout([list = engine::Ref<engine::VerticalList>(*list)](bool landscape, float least) {
+        if (list) list->setEnabled(landscape && crowded(least));
+    });
+}
+
 float chooserWidth(float least) {
     return crowded(least) ? 12 + 6 * std::max(78.0f, side(least)) + 5 * 6 + 12 : 524.0f;
 }
@@ -272,13 +326,30 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
         return place({0, 0}, {0, 1}, {0.5f, 0.5f}, {kMargin + column(least) * 0.5f, 0},
                      {column(least), -2 * kMargin});
     });
-    layouts.add(toolbar, [](float least) {
-        return place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - column(least) * 0.5f, 0},
-                     {column(least), -2 * kMargin});
-    });
     auto& topRow = topBar.addComponent<engine::BarLayout>();
     topRow.padding = 12.0f;
     auto* toolRow = toolbar.getComponent<engine::BarLayout>();
+    // The toolbar's column, and two side by side where its grown controls do not fit one
+    // (a short phone under an ad banner): the bar wraps them into as many lines.
+    const auto toolbarWidth = [bar = engine::Ref<engine::BarLayout>(toolRow)](float least,
+                                                                            glm::vec2 room) {
+        if (!bar || !crowded(least)) return column(least);
+        int shown = 0;
+        for (const auto& c : bar->gameObject().children()) shown += c->activeSelf() ? 1 : 0;
+        const int lines = bar->linesFor(shown, side(least), room.y - 2 * kMargin);
+        return lines > 1 ? static_cast<float>(lines) * (side(least) + 8) + 8 : column(least);
+    };
+    const auto besideToolbar = [toolbarWidth](float least, glm::vec2 room) {
+        return kMargin + toolbarWidth(least, room) + 16;
+    };
+    const auto besideBoth = [besideToolbar](float least, glm::vec2 room) {
+        return std::max(beside(least), besideToolbar(least, room));
+    };
+    layouts.add(toolbar, [toolbarWidth](float least, glm::vec2 room) {
+        const float width = toolbarWidth(least, room);
+        return place({1, 0}, {1, 1}, {0.5f, 0.5f}, {-kMargin - width * 0.5f, 0},
+                     {width, -2 * kMargin});
+    });
     const auto axis = [](bool landscape) {
         return landscape ? engine::BarLayout::Axis::Column : engine::BarLayout::Axis::Row;
     };
@@ -288,7 +359,10 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
             topRow->axis = axis(landscape);
             barOrder(topRow->gameObject(), landscape);
         }
-        if (toolRow) toolRow->axis = axis(landscape);
+        if (toolRow) {
+            toolRow->axis = axis(landscape);
+            toolRow->wrap = landscape;
+        }
     });
     if (GameObject* indicator = topBar.findChild("selectedModeObject"))
         if (GameObject* caption = indicator->findChild("modeCaption"))
@@ -300,15 +374,16 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     // What follows the view between the columns; the alert line along the view's top, clear of
     // the mode caption beside the indicator at the bottom of the left column.
     GameObject& corner = viewCorner(w, canvas);
-    layouts.add(corner, [](float least) {
+    layouts.add(corner, [besideToolbar](float least, glm::vec2 room) {
         const float width = crowded(least) ? 3 * side(least) + 24 : 308.0f;
-        return place({1, 0}, {1, 0}, {1, 0}, {-beside(least), 80},
+        return place({1, 0}, {1, 0}, {1, 0}, {-besideToolbar(least, room), 80},
                      {width, crowded(least) ? side(least) : 56.0f});
     });
     crowdedCorner(layouts, corner);
     if (vm.alertMessage)
-        layouts.add(vm.alertMessage->gameObject(), [](float least) {
-            return place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-2 * beside(least), 56});
+        layouts.add(vm.alertMessage->gameObject(), [besideBoth](float least, glm::vec2 room) {
+            return place({0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -40},
+                         {-2 * besideBoth(least, room), 56});
         });
 
     // The toasts over the view's foot, above Frame and Reset, one over the other, as in portrait
@@ -334,29 +409,34 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
         engine::LandscapeLayouts::Placer landscape;
     } panels[] = {
         {vm.coloringPanel,
-         [](float least) {
-             return place({1, 0}, {1, 0}, {1, 0}, {-beside(least), 12}, {540, 620});
+         [besideToolbar](float least, glm::vec2 room) {
+             return place({1, 0}, {1, 0}, {1, 0}, {-besideToolbar(least, room), 12}, {540, 620});
          }},
         {vm.menuPanel,
-         [](float least) {
+         [](float least, glm::vec2) {
              const float width = crowded(least) ? kCrowdedMenuWidth : 420.0f;
              return place({0, 1}, {0, 1}, {0, 1}, {beside(least), -8}, {width, 704});
          }},
         {vm.screenshotPanel,
-         [](float least) {
+         [](float least, glm::vec2) {
              // Crowded: two rows of grown buttons under the picture.
              const float height = crowded(least) ? 25 + 270 + 16 + 2 * side(least) + 36 : 472.0f;
              return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, height});
          }},
         {vm.instructionPanel,
-         [](float least) {
-             return place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * beside(least), -48});
+         [besideBoth](float least, glm::vec2 room) {
+             return place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                          {-2 * besideBoth(least, room), -48});
          }},
     };
     for (const auto& p : panels)
         if (p.panel && p.panel->getComponent<engine::RectLayout>())
             layouts.add(*p.panel, p.landscape);
     if (vm.menuPanel) crowdedMenu(layouts, *vm.menuPanel);
+    if (vm.instructionPanel)
+        crowdedInstructions(layouts, *vm.instructionPanel, [besideBoth](float least, glm::vec2 room) {
+            return room.x - 2 * besideBoth(least, room);
+        });
     crowdedExportChooser(layouts, vm.exportChooser);
     crowdedSavePanel(layouts, canvas, vm.saveProjectPanel);
     if (vm.screenshotPanel) crowdedSnapshotPanel(layouts, *vm.screenshotPanel);

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
 
 namespace cw {
@@ -161,8 +162,13 @@ void buildInstructionPanel(World& w, VoxelManager& vm, GameObject& canvas) {
                 ui::kPanel, true, 20.0f);
     ui::label(w, panel, "title", ui::stretch({0, 1}, {1, 1}, {0, -44}, {-40, 56}),
               "How to use Cubewright", 28.0f);
-    engine::Text& body = ui::label(
-        w, panel, "text", ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}), kInstructions, 15.0f);
+    // The text fills its frame; where it is longer than the frame (a phone held sideways, its
+    // text grown to the least size), the frame scrolls it (EditorDeskLayout).
+    GameObject& frame = ui::element(w, panel, "instructionScroll",
+                                    ui::stretch({0, 0}, {1, 1}, {0, 24}, {-40, -208}));
+    frame.addComponent<engine::VerticalList>().setEnabled(false);
+    engine::Text& body =
+        ui::label(w, frame, "text", ui::stretch({0, 0}, {1, 1}), kInstructions, 15.0f);
     body.alignment = engine::TextAlign::TopLeft;
     ui::button(w, panel, ui::at({0.5f, 0}, {0, 20}, {200, ui::kTouch}), vm, "closeInstructionPanel",
                "Got it");

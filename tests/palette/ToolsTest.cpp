@@ -272,8 +272,11 @@ TEST_F(Tools, HowToTextNamesEveryControlAndItsKey) {
         {"openImportChooser", "Import"},
     };
     std::string text;
-    for (const auto& c : vm().instructionPanel->children())
-        if (const auto* t = c->getComponent<engine::Text>()) text += t->text() + "\n";
+    const auto gather = [&text](const engine::GameObject& o, const auto& self) -> void {
+        if (const auto* t = o.getComponent<engine::Text>()) text += t->text() + "\n";
+        for (const auto& c : o.children()) self(*c, self);
+    };
+    gather(*vm().instructionPanel, gather);
     for (const auto& [control, word] : words)
         EXPECT_NE(text.find(word), std::string::npos) << control << ": '" << word << "'";
     for (const Operation& op : editorOperations()) {

@@ -22,7 +22,11 @@ void LandscapeLayouts::Place::applyTo(RectLayout& r) const {
 }
 
 void LandscapeLayouts::add(GameObject& obj, const Place& landscape) {
-    add(obj, [landscape](float) { return landscape; });
+    add(obj, [landscape](float, glm::vec2) { return landscape; });
+}
+
+void LandscapeLayouts::add(GameObject& obj, std::function<Place(float leastControl)> landscape) {
+    add(obj, [landscape = std::move(landscape)](float least, glm::vec2) { return landscape(least); });
 }
 
 void LandscapeLayouts::add(GameObject& obj, Placer landscape) {
@@ -34,7 +38,7 @@ void LandscapeLayouts::add(GameObject& obj, Placer landscape) {
     // way the list is turned; while turned it takes its landscape place at once.
     entries_.push_back(Entry{obj.ref(), Place::of(*r), std::move(landscape)});
     if (applied_.value_or(false))
-        entries_.back().landscape(least_).applyTo(*obj.getComponent<RectLayout>());
+        entries_.back().landscape(least_, room_).applyTo(*obj.getComponent<RectLayout>());
 }
 
 void LandscapeLayouts::onTurn(std::function<void(bool landscape)> hook) {
@@ -53,18 +57,27 @@ float LandscapeLayouts::leastNow(bool turned) const {
     return scale > 0.0f ? leastControlPixels(world().screen()) / scale : 0.0f;
 }
 
+glm::vec2 LandscapeLayouts::roomNow(bool turned) const {
+    const Canvas* canvas = gameObject().getComponent<Canvas>();
+    if (!turned || !canvas) return glm::vec2(0.0f);
+    const float scale = canvas->scaleFor(world().screen());
+    return scale > 0.0f ? canvas->area(world().screen()).size() / scale : glm::vec2(0.0f);
+}
+
 bool LandscapeLayouts::apply() {
     const Canvas* canvas = gameObject().getComponent<Canvas>();
     const bool turned = canvas && canvas->landscapeFor(world().screen());
     const float least = leastNow(turned);
-    if (applied_ == turned && least == least_) return turned;
+    const glm::vec2 room = roomNow(turned);
+    if (applied_ == turned && least == least_ && room == room_) return turned;
     for (const Entry& e : entries_)
         if (GameObject* o = e.object.get())
             if (RectLayout* r = o->getComponent<RectLayout>())
-                (turned ? e.landscape(least) : e.portrait).applyTo(*r);
+                (turned ? e.landscape(least, room) : e.portrait).applyTo(*r);
     for (const auto& hook : hooks_) hook(turned, least);
     applied_ = turned;
     least_ = least;
+    room_ = room;
     return turned;
 }
 

@@ -6,7 +6,8 @@
 // A landscape place may depend on the least touch size of a control (Density.h) in the
 // canvas's landscape reference pixels, 0 where the density is not known: a phone held
 // sideways is short, and its grown controls need rows laid out for them. Such places follow
-// a change of that size too (a window moved to another display).
+// a change of that size too (a window moved to another display), and may also depend on the
+// room the canvas lays out in (reference pixels; less while an ad banner reserves an edge).
 #pragma once
 
 #include <functional>
@@ -35,12 +36,13 @@ public:
         void applyTo(RectLayout& r) const;
     };
 
-    using Placer = std::function<Place(float leastControl)>;
+    using Placer = std::function<Place(float leastControl, glm::vec2 room)>;
 
     // `obj` must have a RectLayout; its place now is taken as its portrait one (also when
     // listed while turned, when it takes its landscape place at once).
     void add(GameObject& obj, const Place& landscape);
     void add(GameObject& obj, Placer landscape);
+    void add(GameObject& obj, std::function<Place(float leastControl)> landscape);
     // Called with true on turning to landscape, false on turning to portrait (and once at the
     // first check, with the orientation then).
     void onTurn(std::function<void(bool landscape)> hook);
@@ -63,10 +65,12 @@ private:
         Placer landscape;
     };
     float leastNow(bool turned) const;
+    glm::vec2 roomNow(bool turned) const;
     std::vector<Entry> entries_;
     std::vector<std::function<void(bool, float)>> hooks_;
     std::optional<bool> applied_;
     float least_ = 0.0f;
+    glm::vec2 room_{0.0f};
 };
 
 }  // namespace engine
