@@ -206,6 +206,30 @@ void crowdedSavePanel(engine::LandscapeLayouts& layouts, GameObject& canvas,
     });
 }
 
+// The colouring panel, crowded: a row of grown swatches between the picker and the buttons.
+float colouringHeight(float least) {
+    return crowded(least) ? std::max(620.0f, 88 + 292 + 12 + 2 * side(least) + 12 + 16) : 620.0f;
+}
+
+void crowdedColouringPanel(engine::LandscapeLayouts& layouts, GameObject& panel) {
+    placeChild(layouts, panel, "swatchRow", [](float least) {
+        const float bottom = 16 + side(least) + 12;
+        const float top = colouringHeight(least) - 88 - 292 - 12;
+        return place({0, 0}, {1, 0}, {0.5f, 0}, {0, bottom}, {-32, top - bottom});
+    });
+}
+
+// The new project panel, crowded: its question keeps clear of the grown buttons under it.
+void crowdedNewProjectPanel(engine::LandscapeLayouts& layouts, GameObject& canvas,
+                            const engine::ObjectRef& panel) {
+    if (!panel || !panel->getComponent<engine::RectLayout>()) return;
+    const glm::vec2 desk = panel->getComponent<engine::RectLayout>()->size;
+    placeChild(layouts, canvas, panel->name(), [desk](float least) {
+        return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                     {desk.x, std::max(desk.y, 20 + 120 + 16 + side(least) + 20)});
+    });
+}
+
 // The snapshot panel, crowded: tall enough for its two rows of grown buttons under the picture.
 void crowdedSnapshotPanel(engine::LandscapeLayouts& layouts, GameObject& panel) {
     const auto rowY = [](float least) { return 24 + side(least) + 12; };
@@ -410,7 +434,8 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     } panels[] = {
         {vm.coloringPanel,
          [besideToolbar](float least, glm::vec2 room) {
-             return place({1, 0}, {1, 0}, {1, 0}, {-besideToolbar(least, room), 12}, {540, 620});
+             return place({1, 0}, {1, 0}, {1, 0}, {-besideToolbar(least, room), 12},
+                          {540, colouringHeight(least)});
          }},
         {vm.menuPanel,
          [](float least, glm::vec2) {
@@ -433,12 +458,14 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
         if (p.panel && p.panel->getComponent<engine::RectLayout>())
             layouts.add(*p.panel, p.landscape);
     if (vm.menuPanel) crowdedMenu(layouts, *vm.menuPanel);
+    if (vm.coloringPanel) crowdedColouringPanel(layouts, *vm.coloringPanel);
     if (vm.instructionPanel)
         crowdedInstructions(layouts, *vm.instructionPanel, [besideBoth](float least, glm::vec2 room) {
             return room.x - 2 * besideBoth(least, room);
         });
     crowdedExportChooser(layouts, vm.exportChooser);
     crowdedSavePanel(layouts, canvas, vm.saveProjectPanel);
+    crowdedNewProjectPanel(layouts, canvas, vm.newProjectPanel);
     if (vm.screenshotPanel) crowdedSnapshotPanel(layouts, *vm.screenshotPanel);
     // The shape chooser opens beside the left column, at its top.
     if (GameObject* chooser = canvas.findChild("shapeChooser")) {

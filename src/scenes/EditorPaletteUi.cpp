@@ -9,6 +9,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/RectSolver.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalList.h"
 #include "scenes/UiKit.h"
@@ -28,15 +29,22 @@ class SwatchRowFit : public engine::Cloneable<SwatchRowFit> {
 public:
     bool hasUpdate() const override { return true; }
     void onUpdate() override {
-        const auto* grid = gameObject().getComponent<engine::GridLayout>();
+        auto* grid = gameObject().getComponent<engine::GridLayout>();
         auto* place = gameObject().getComponent<engine::RectLayout>();
         if (!grid || !place) return;
+        // Swatches grown to a phone's least touch size take fewer columns, so none runs past
+        // the list's right edge, and taller rows.
+        const engine::Placement at = engine::RectSolver::solve(gameObject(), world().screen());
+        grid->columns = 0;
+        grid->columns =
+            std::min(kSwatchColumns, grid->columnCount(at.layout.size().x, at.leastControl));
+        const glm::vec2 cell = grid->cellFor(at.leastControl);
         int shown = 0;
         for (const auto& swatch : gameObject().children()) shown += swatch->activeSelf() ? 1 : 0;
         const int columns = std::max(1, grid->columns);
         const int rows = (shown + columns - 1) / columns;
         place->size.y = rows == 0 ? 0.0f
-                                  : grid->padding.y + static_cast<float>(rows) * grid->cellSize.y +
+                                  : grid->padding.y + static_cast<float>(rows) * cell.y +
                                         static_cast<float>(rows - 1) * grid->spacing.y;
     }
 };

@@ -166,9 +166,9 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
         // On a bar or a panel (the canvas's own decorations stand behind everything), a
         // control either keeps off an informer or lies wholly on it or on the frame that holds
         // it (a switch over a picture).
-        auto inside = [](const engine::Rect& in, const engine::Rect& out) {
-            return in.min.x >= out.min.x - 0.5f && in.max.x <= out.max.x + 0.5f &&
-                   in.min.y >= out.min.y - 0.5f && in.max.y <= out.max.y + 0.5f;
+        auto inside = [](const engine::Rect& in, const engine::Rect& around) {
+            return in.min.x >= around.min.x - 0.5f && in.max.x <= around.max.x + 0.5f &&
+                   in.min.y >= around.min.y - 0.5f && in.max.y <= around.max.y + 0.5f;
         };
         for (const engine::GameObject* info : shown)
             for (const auto* c : reachable) {
@@ -241,9 +241,13 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneSizes,
                          ::testing::Values(Phone{1080, 2340, 420, 126, 63},
                                            Phone{720, 1600, 320, 96, 48},
                                            Phone{1440, 3200, 560, 168, 84},
-                                           // the same phones turned
+                                           // two of them turned
                                            Phone{2340, 1080, 420, 0, 0},
                                            Phone{1600, 720, 320, 0, 0},
+                                           // shorter still (as under an ad banner), and one
+                                           // whose controls grow less
+                                           Phone{1600, 640, 320, 0, 0},
+                                           Phone{1280, 720, 240, 0, 0},
                                            // the reference screen, sizes as drawn
                                            Phone{540, 960, 160, 0, 0}));
 
