@@ -1,10 +1,9 @@
 // Ray casts of blocks as the editor makes them: the ray carried into the model root's frame
-// and walked cell by cell (editor/CellCast) over the editor's cell index, into filled boxes of
+// and walked cell by cell (editor/CellCast) over the block store's cells, into filled boxes of
 // 1,000 (10 x 10 x 10), 100,000 and 1,000,000 (100 x 100 x 100) blocks under one top-level
 // object, cast from a camera-like point through random screen points, with the top turned a
-// little before every cast. Memory per block object (no renderer and no collider, as the block
-// template makes them: the group keeps the material) is read from the resident set before and
-// after making 100,000 of them.
+// little before every cast. Memory per block (blocks are data in the store, with its cell
+// table) is read from the resident set before and after putting 100,000 of them in.
 // Ends with the target lines, measured in this run.
 #include <benchmark/benchmark.h>
 
@@ -19,8 +18,8 @@
 
 #include <unistd.h>
 
+#include "editor/BlockStore.h"
 #include "editor/CellCast.h"
-#include "editor/CellIndex.h"
 #include "platform/core/World.h"
 #include "platform/render/Ray.h"
 
@@ -45,14 +44,13 @@ Dims dimsFor(int blocks) {
     }
 }
 
-// A model as the editor holds it: top "grid" (the object the camera turns) > model root >
-// colour groups > blocks, every block entered in the cell index; plus rays from a camera that
-// frames the model.
+// A model as the editor holds it: top "grid" (the object the camera turns) > model root, the
+// blocks in the store's colour groups; plus rays from a camera that frames the model.
 struct Scene {
     World world;
     GameObject* top = nullptr;
     GameObject* root = nullptr;
-    cw::CellIndex index;
+    cw::BlockStore store;
     glm::vec3 centre{0.0f};
     std::vector<Ray> rays;
 
@@ -62,17 +60,14 @@ struct Scene {
         root = &world.create("0", top);
         static const char* const names[] = {"1A80E6", "E6331A", "33E61A", "E6E61A",
                                             "1AE6E6", "801AE6", "FFFFFF", "333333"};
-        std::vector<GameObject*> groups;
-        index.reserve(static_cast<std::size_t>(d.x) * d.y * d.z);
-        for (const char* n : names) groups.push_back(&world.create(n, root));
+        store.reserve(static_cast<std::size_t>(d.x) * d.y * d.z);
+        for (const char* n : names) store.insertGroup(store.groupCount(), n);
         for (int y = 0; y < d.y; ++y)
             for (int x = 0; x < d.x; ++x)
                 for (int z = 0; z < d.z; ++z) {
                     const std::size_t g = static_cast<std::size_t>((x / 3 + y / 2 + z / 4) % 8);
-                    GameObject& b = world.create(names[g], groups[g]);
                     const glm::vec3 p{x - d.x / 2 + 0.5f, float(y), z - d.z / 2 + 0.5f};
-                    b.transform().setLocalPosition(p);
-                    index.add(p, b);
+                    store.append(g, cw::BlockPose{p}, names[g]);
                 }
         centre = {0.0f, d.y * 0.5f, 0.0f};
 
@@ -99,12 +94,12 @@ struct Scene {
         const glm::mat4 toRoot = root->transform().worldToLocal();
         const glm::vec3 origin(toRoot * glm::vec4(r.origin, 1.0f));
         const glm::vec3 direction(toRoot * glm::vec4(r.direction, 0.0f));
-        const cw::CellBox box{index.bounds().low, index.bounds().high};
-        GameObject* block = nullptr;
+        const cw::CellBox box{store.bounds().low, store.bounds().high};
+        cw::BlockId block;
         const auto hit = cw::castCells(origin, direction, box, [this, &block](glm::ivec3 c) {
-            return (block = index.first(c)) != nullptr;
+            return static_cast<bool>(block = store.first(c));
         });
-        return hit && block != nullptr;
+        return hit && block;
     }
 };
 
@@ -166,16 +161,16 @@ SideBySide sideBySide(Scene& small, Scene& big) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory first, on a quiet heap: 100,000 block objects and their index.
+    // Memory first, on a quiet heap: 100,000 blocks in the store and its cells.
     double bytesPerBlock = 0.0;
     {
         const long before = residentBytes();
         Scene blocks(100000);
         blocks.world.step(1.0f / 60.0f);  // a running app has started its new components by now
         bytesPerBlock = double(residentBytes() - before) / 100000.0;
+        std::printf("memory: %.1f bytes per block (the store counts %.1f, cell table included)\n",
+                    bytesPerBlock, double(blocks.store.bytes()) / 100000.0);
     }
-    std::printf("memory: %.1f bytes per block (GameObject %zu bytes, cell index included)\n",
-                bytesPerBlock, sizeof(GameObject));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
