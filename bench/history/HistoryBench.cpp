@@ -10,7 +10,7 @@
 //               into a new base included (the mean over enough changes to fold at both sizes);
 //   locked:     appending while another connection holds the store's write lock;
 //   base:       the journal starting over from the 1,000,000 model as an import or an open
-//               does (its text, then the store's commit and checkpoint), for the record.
+//               does (its text, the start, the commit with a change after it), for the record.
 // A change costs what it touched, so neither undo nor a journal entry may grow with the model.
 #include <benchmark/benchmark.h>
 
@@ -228,12 +228,18 @@ void BM_JournalWhileLocked(benchmark::State& state) {
     results["journal_locked_median"] = median(times);
 }
 
-// The journal's new base of the million: the text from the blocks, and the start that commits
-// it (and moves it into the store's file).
+// The journal's new base of the million: the text from the blocks, the start (what the main
+// thread waits for; the commit is the worker's), and the time until the base is committed
+// and a tap's change after it (as the next tap finds it).
 void BM_JournalBase(benchmark::State& state) {
     Editor editor(1000000);
     VoxelManager& vm = *editor.vm;
-    std::vector<double> text, store;
+    // A step of a tap's size (the journal only stores it).
+    ModelChange tap;
+    ModelStep counter{ModelStep::Kind::CounterSet};
+    counter.oldText = counter.newText = vm.character->name();
+    tap.steps.push_back(counter);
+    std::vector<double> text, start, landed;
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -242,13 +248,17 @@ void BM_JournalBase(benchmark::State& state) {
         bytes = base.size();
         t0 = std::chrono::steady_clock::now();
         if (!vm.journal().start(std::move(base), true, "")) state.SkipWithError("no commit");
-        store.push_back(seconds(t0));
-        state.SetIterationTime(text.back() + store.back());
+        start.push_back(seconds(t0));
+        if (!vm.journal().append(tap, [&vm] { return vm.snapshotText(); }))
+            state.SkipWithError("the change after it did not commit");
+        landed.push_back(seconds(t0));
+        state.SetIterationTime(text.back() + start.back());
     }
     results["base_text_1m"] = median(text);
-    results["base_store_1m"] = median(store);
+    results["base_start_1m"] = median(start);
+    results["base_landed_1m"] = median(landed);
     // The first: the store's log grows to take it, as at an import in a fresh process.
-    results["base_store_first_1m"] = store.empty() ? 0.0 : store.front();
+    results["base_landed_first_1m"] = landed.empty() ? 0.0 : landed.front();
     results["base_bytes_1m"] = static_cast<double>(bytes);
 }
 
@@ -284,9 +294,12 @@ int main(int argc, char** argv) {
                 results["merge_bytes_1m"]);
     std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
                 results["journal_100k"] * 1e6);
-    std::printf("sanity journal_base_1m_ms: text %.1f, store %.1f (the first %.1f), %.1f MB\n",
-                results["base_text_1m"] * 1e3, results["base_store_1m"] * 1e3,
-                results["base_store_first_1m"] * 1e3, results["base_bytes_1m"] / 1e6);
+    std::printf(
+        "sanity journal_base_1m_ms: text %.1f, start %.1f, committed with a change after it "
+        "%.1f (the first %.1f), %.1f MB\n",
+        results["base_text_1m"] * 1e3, results["base_start_1m"] * 1e3,
+        results["base_landed_1m"] * 1e3, results["base_landed_first_1m"] * 1e3,
+        results["base_bytes_1m"] / 1e6);
     std::printf("sanity journal_while_locked_ms: median %.2f, slowest %.2f\n",
                 results["journal_locked_median"] * 1e3, results["journal_locked_max"] * 1e3);
     // Against a frame at 60 frames a second: a held lock never costs a tap more than that.

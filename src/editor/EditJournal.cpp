@@ -5,8 +5,10 @@
 #include <type_traits>
 #include <algorithm>
 #include <bit>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/store/PrefStore.h"
 #include "platform/core/FloatText.h"
@@ -217,34 +219,53 @@ const char* const kStepTags[] = {"GA", "GR", "BA", "BR", "BM", "RC", "CS", "CE",
 
 }  // namespace
 
+class SnapshotWriter::Impl : public Writer {};
+
+SnapshotWriter::SnapshotWriter(std::size_t blocks, std::size_t groups)
+    : w_(std::make_unique<Impl>()) {
+    // Room for every line (a plain block with a colour name takes about 24 bytes), so the
+    // text of a million blocks is not copied again and again as it grows.
+    w_->reserve(256 + 96 * groups + 26 * blocks);
+}
+SnapshotWriter::~SnapshotWriter() = default;
+
+void SnapshotWriter::root(std::string_view rootName, int texture,
+                          const glm::vec3& weightedAverage, const glm::vec3& center) {
+    w_->tag("S").text(rootName).num(texture).vec(weightedAverage).vec(center).end();
+}
+
+void SnapshotWriter::group(const engine::Color& colour, std::string_view name,
+                           const glm::vec3& centre, const LocalPose& pose) {
+    w_->tag("G").colour(colour).text(name).vec(centre).pose(pose).end();
+}
+
+void SnapshotWriter::block(const LocalPose& pose, std::string_view name) {
+    w_->tag("K").pose(pose).text(name).end();
+}
+
+std::string SnapshotWriter::take() { return w_->take(); }
+
 std::string writeSnapshot(const ModelSnapshot& s) {
-    Writer w;
-    w.tag("S").text(s.rootName).num(s.texture).vec(s.weightedAverage).vec(s.center).end();
+    std::size_t blocks = 0;
+    for (const auto& g : s.groups) blocks += g.blocks.size();
+    SnapshotWriter w(blocks, s.groups.size());
+    w.root(s.rootName, s.texture, s.weightedAverage, s.center);
     for (const auto& g : s.groups) {
-        w.tag("G").colour(g.colour).text(g.name).vec(g.centre).pose(g.pose).end();
-        for (const auto& b : g.blocks) w.tag("K").pose(b.pose).text(b.name).end();
+        w.group(g.colour, g.name, g.centre, g.pose);
+        for (const auto& b : g.blocks) w.block(b.pose, b.name);
     }
     return w.take();
 }
 
 std::string writeSnapshot(const SnapshotSource& s) {
-    Writer w;
-    // Room for every block's line (a plain block with a colour name takes about 24 bytes),
-    // so the text of a million blocks is not copied again and again as it grows.
     std::size_t blocks = 0;
     for (std::size_t g = 0; g < s.blocks->groupCount(); ++g) blocks += s.blocks->blockCount(g);
-    w.reserve(256 + 96 * s.blocks->groupCount() + 26 * blocks);
-    w.tag("S").text(s.rootName).num(s.texture).vec(s.weightedAverage).vec(s.center).end();
+    SnapshotWriter w(blocks, s.blocks->groupCount());
+    w.root(s.rootName, s.texture, s.weightedAverage, s.center);
     for (std::size_t g = 0; g < s.blocks->groupCount(); ++g) {
-        w.tag("G")
-            .colour(s.colours->at(g))
-            .text(s.groupNames.at(g))
-            .vec(s.centres->at(g))
-            .pose(LocalPose::from(s.blocks->groupPose(g)))
-            .end();
-        s.blocks->forEach(g, [&](const BlockItem& b) {
-            w.tag("K").pose(LocalPose::from(b.pose)).text(b.name).end();
-        });
+        w.group(s.colours->at(g), s.groupNames.at(g), s.centres->at(g),
+                LocalPose::from(s.blocks->groupPose(g)));
+        s.blocks->forEach(g, [&w](const BlockItem& b) { w.block(LocalPose::from(b.pose), b.name); });
     }
     return w.take();
 }
@@ -418,9 +439,15 @@ std::string k(std::string_view name) {
 
 std::string EditJournal::key(int seq) const { return k("change:" + std::to_string(seq)); }
 
-bool EditJournal::pending() const { return store_.getInt(k("pending"), 0) != 0; }
+bool EditJournal::pending() const {
+    waitForBase();
+    return store_.getInt(k("pending"), 0) != 0;
+}
 
-std::string EditJournal::projectName() const { return store_.getString(k("project")); }
+std::string EditJournal::projectName() const {
+    waitForBase();
+    return store_.getString(k("project"));
+}
 
 namespace {
 
@@ -488,6 +515,7 @@ ModelChange invertedChange(const ModelChange& change) {
 }  // namespace
 
 std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
+    waitForBase();
     if (damaged) *damaged = false;
     auto base = readSnapshot(store_.getString(k("base")));
     if (!base) return std::nullopt;
@@ -539,33 +567,64 @@ std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
     return c;
 }
 
-bool EditJournal::writeBase(const std::string& base, bool keepHistory) {
+struct EditJournal::BaseJob {
+    BasePlan plan;
+    std::shared_ptr<const std::string> text;  // made on the worker when null at the start
+    BaseMaker make;
+    bool pending = false;
+    std::string projectName;
+    std::thread thread;
+    std::atomic<bool> done{false};
+    bool ok = false;  // read once done
+};
+
+EditJournal::EditJournal(engine::PrefStore& store) : store_(store) {}
+
+EditJournal::~EditJournal() { waitForBase(); }
+
+EditJournal::BasePlan EditJournal::planBase(engine::PrefStore& store, bool keepHistory) {
     // The old changes go with the old base: a base is only ever followed by its own changes.
     // Kept for the edit history, they stay as entries before it (the newest historyEntries),
     // only read to rebuild the undo and redo steps.
-    const int oldFirst = store_.getInt(k("first"), 1);
-    const int oldNext = store_.getInt(k("next"), 1);
-    const int oldKept = std::min(store_.getInt(k("history"), oldFirst), oldFirst);
-    const int keepFrom = keepHistory ? std::max(oldKept, oldNext - historyEntries) : oldNext;
-    bool ok = true;
-    for (int seq = oldKept; seq < keepFrom; ++seq) ok = ok && store_.deleteKey(key(seq));
+    const int oldFirst = store.getInt(k("first"), 1);
+    const int oldNext = store.getInt(k("next"), 1);
+    const int oldKept = std::min(store.getInt(k("history"), oldFirst), oldFirst);
+    BasePlan p;
+    p.dropFrom = oldKept;
+    p.dropTo = keepHistory ? std::max(oldKept, oldNext - historyEntries) : oldNext;
     // Sequence numbers keep rising across bases, so a stale key can never pass for a new one.
-    const int start = std::max(oldNext, next_);
+    p.start = std::max(oldNext, next_);
+    p.historyFrom = keepHistory && p.start == oldNext ? p.dropTo : p.start;
     // Each base is this instance's: another instance on the same folder that starts a journal
     // of its own takes it over, and this one then folds anew instead of appending to theirs.
-    const std::string token =
-        std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(++bases_) +
-        ":" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const int historyFrom = keepHistory && start == oldNext ? keepFrom : start;
-    ok = ok && store_.setString(k("base"), base) && store_.setInt(k("first"), start) &&
-         store_.setInt(k("next"), start) && store_.setString(k("owner"), token) &&
-         store_.setInt(k("history"), historyFrom);
-    if (!ok) return false;
-    historyFrom_ = historyFrom;
-    token_ = token;
-    first_ = next_ = start;
+    p.token = std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" +
+              std::to_string(++bases_) + ":" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return p;
+}
+
+bool EditJournal::writePlanned(engine::PrefStore& store, const BasePlan& p,
+                               std::string_view base) {
+    bool ok = true;
+    for (int seq = p.dropFrom; seq < p.dropTo; ++seq)
+        ok = ok && store.deleteKey(k("change:" + std::to_string(seq)));
+    return ok && store.setString(k("base"), base) && store.setInt(k("first"), p.start) &&
+           store.setInt(k("next"), p.start) && store.setString(k("owner"), p.token) &&
+           store.setInt(k("history"), p.historyFrom);
+}
+
+void EditJournal::adopt(const BasePlan& p, std::size_t baseBytes) {
+    historyFrom_ = p.historyFrom;
+    token_ = p.token;
+    first_ = next_ = p.start;
     entryBytes_ = 0;
-    baseBytes_ = base.size();
+    baseBytes_ = baseBytes;
+}
+
+bool EditJournal::writeBase(std::string_view base, bool keepHistory) {
+    const BasePlan p = planBase(store_, keepHistory);
+    if (!writePlanned(store_, p, base)) return false;
+    adopt(p, base.size());
     return true;
 }
 
@@ -576,17 +635,38 @@ bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::stri
 
 bool EditJournal::start(std::string baseText, bool pending, const std::string& projectName,
                         bool keepHistory) {
+    return begin(std::make_shared<const std::string>(std::move(baseText)), nullptr, pending,
+                 projectName, keepHistory);
+}
+
+bool EditJournal::startFrom(BaseMaker make, bool pending, const std::string& projectName,
+                            bool keepHistory) {
+    return begin(nullptr, std::move(make), pending, projectName, keepHistory);
+}
+
+bool EditJournal::begin(std::shared_ptr<const std::string> text, BaseMaker make, bool pending,
+                        const std::string& projectName, bool keepHistory) {
+    finishBase();  // one base after the other
+    // Not written, it waits with the changes after it for the next write (see
+    // writeQueued), so no change and no step of the history is lost.
+    queued_.clear();
+    queuedBytes_ = queuedCost_ = 0;
+    lostTrack_ = false;
+    // The editor's history may go on (a restore, an import), but not as entries this
+    // journal can name.
+    forgetKnown();
+    pendingStart_ = PendingStart{std::move(text), pending, projectName, keepHistory};
+    if (startInBackground(make)) return true;
+    if (!pendingStart_->base) {
+        try {
+            pendingStart_->base = std::make_shared<const std::string>(make());
+        } catch (const std::exception&) {
+            fallBehind();  // the model as it is then covers it
+            return false;
+        }
+    }
     {
         engine::PrefStore::Transaction tx = store_.begin();
-        // Not written, it waits with the changes after it for the next write (see
-        // writeQueued), so no change and no step of the history is lost.
-        queued_.clear();
-        queuedBytes_ = queuedCost_ = 0;
-        lostTrack_ = false;
-        // The editor's history may go on (a restore, an import), but not as entries this
-        // journal can name.
-        forgetKnown();
-        pendingStart_ = PendingStart{std::move(baseText), pending, projectName, keepHistory};
         if (!tx.active()) return false;
         if (!writePendingStart() || !tx.commit()) {
             first_ = store_.getInt(k("first"), 1);
@@ -595,20 +675,85 @@ bool EditJournal::start(std::string baseText, bool pending, const std::string& p
         }
         pendingStart_.reset();
     }
-    settleLargeBase();
+    settle(store_, baseBytes_);
     return true;
 }
 
-void EditJournal::settleLargeBase() {
+bool EditJournal::startInBackground(const BaseMaker& make) {
+    const PendingStart& p = *pendingStart_;
+    if (!make && p.base->size() < backgroundBytes) return false;
+    // Inside someone's transaction the lock is theirs: written here (or not) as before.
+    if (store_.inTransaction()) return false;
+    if (!sibling_) sibling_ = store_.openSibling();
+    if (!sibling_) return false;  // in memory
+    // The lock is the worker's before start() returns.
+    engine::PrefStore::Transaction tx = sibling_->begin(lockWaitMs);
+    if (!tx.active()) return false;
+    auto job = std::make_unique<BaseJob>();
+    job->plan = planBase(*sibling_, p.keepHistory);
+    job->text = p.base;
+    job->make = make;
+    job->pending = p.pending;
+    job->projectName = p.projectName;
+    BaseJob* j = job.get();
+    engine::PrefStore* store = sibling_.get();
+    job->thread = std::thread([j, store, tx = std::move(tx)]() mutable {
+        try {
+            if (!j->text) j->text = std::make_shared<const std::string>(j->make());
+            j->ok = writePlanned(*store, j->plan, *j->text) &&
+                    store->setInt(k("pending"), j->pending ? 1 : 0) &&
+                    store->setString(k("project"), j->projectName) && tx.commit();
+        } catch (const std::exception&) {
+            j->ok = false;
+        }
+        tx.rollback();  // when not committed
+        if (j->ok) settle(*store, j->text->size());
+        j->done.store(true, std::memory_order_release);
+    });
+    job_ = std::move(job);
+    return true;
+}
+
+void EditJournal::waitForBase() const {
+    if (job_ && job_->thread.joinable()) job_->thread.join();
+}
+
+void EditJournal::finishBase() {
+    if (!job_) return;
+    waitForBase();
+    const std::unique_ptr<BaseJob> job = std::move(job_);
+    if (job->ok) {
+        adopt(job->plan, job->text->size());
+        pendingStart_.reset();
+        return;
+    }
+    // Not written: it waits like any start that could not be written, and goes first with
+    // the next write; a text that could not be made leaves the whole model to that write.
+    if (!job->text) return fallBehind();
+    pendingStart_->base = job->text;
+}
+
+bool EditJournal::behind() const {
+    // A base on its way is not behind until it failed.
+    const bool writing = job_ && !(job_->done.load(std::memory_order_acquire) && !job_->ok);
+    return lostTrack_ || !queued_.empty() || (pendingStart_ && !writing);
+}
+
+int EditJournal::entryCount() const { return job_ ? 0 : next_ - first_; }
+
+void EditJournal::settle(engine::PrefStore& store, std::size_t baseBytes) {
     // The base of a large model fills most of the store's write-ahead log at once (3.6 MB at
     // 100,000 blocks, the log checkpoints itself at about 4 MB). Moved into the database file
     // now, inside the open or the fold that wrote it, the log's next checkpoint does not land
     // on one of the taps after it. Not inside someone else's transaction, which holds the log.
     // The first commit after a checkpoint starts the log over, which SQLite flushes on its
-    // own; one small commit of a value already stored takes that here too, so that the next
-    // change costs what any other does.
-    if (baseBytes_ >= settleBytes && !store_.inTransaction() && store_.checkpoint(true))
-        store_.setInt(k("first"), first_);
+    // own; one small commit takes that here too, so that the next change costs what any
+    // other does. It must change a value: a page whose bytes stay as they were is not
+    // written, and the log would start over at the next tap. Never waits for a lock: the
+    // worker must not wait for a save that waits for it.
+    if (baseBytes < settleBytes || store.inTransaction() || !store.checkpoint(true)) return;
+    engine::PrefStore::Transaction tx = store.begin(0);
+    if (tx.active() && store.setInt(k("settled"), store.getInt(k("settled"), 0) + 1)) tx.commit();
 }
 
 bool EditJournal::writeBaseNow(const BaseText& base) {
@@ -629,14 +774,14 @@ bool EditJournal::writeBaseNow(const BaseText& base) {
     queuedBytes_ = queuedCost_ = 0;
     forgetKnown();
     pendingStart_.reset();
-    settleLargeBase();
+    settle(store_, baseBytes_);
     return true;
 }
 
 bool EditJournal::writePendingStart() {
     if (!pendingStart_) return true;
     const PendingStart& p = *pendingStart_;
-    return writeBase(p.base, p.keepHistory) && store_.setInt(k("pending"), p.pending ? 1 : 0) &&
+    return writeBase(*p.base, p.keepHistory) && store_.setInt(k("pending"), p.pending ? 1 : 0) &&
            store_.setString(k("project"), p.projectName);
 }
 
@@ -686,7 +831,7 @@ bool EditJournal::writeQueued(const BaseText& base) {
             forgetBefore(historyFrom_);
         else
             forgetKnown();
-        settleLargeBase();
+        settle(store_, baseBytes_);
     }
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;
@@ -695,12 +840,16 @@ bool EditJournal::writeQueued(const BaseText& base) {
 }
 
 bool EditJournal::catchUp(const BaseText& base) {
+    // A base on its way is not waited for here (a frame's catch-up): it is no failure.
+    if (job_ && !job_->done.load(std::memory_order_acquire)) return true;
+    finishBase();
     if (lostTrack_) return writeBaseNow(base);
     return !behind() || writeQueued(base);
 }
 
 bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind kind,
                          Direction direction) {
+    finishBase();  // the change follows the base
     // Entries were lost: the model as it now is covers them and this change.
     if (lostTrack_) return writeBaseNow(base);
     // Queued behind the ones that could not be written yet, and written with them in order.
@@ -714,6 +863,7 @@ bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind k
 }
 
 void EditJournal::fallBehind() {
+    finishBase();
     lostTrack_ = true;
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;
@@ -769,6 +919,7 @@ void EditJournal::forgetBefore(int from) {
 }
 
 bool EditJournal::markSaved(const std::string& name) {
+    finishBase();  // the base its work goes with is in the store first
     return store_.setInt(k("pending"), 0) && store_.setString(k("project"), name);
 }
 

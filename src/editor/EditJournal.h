@@ -7,14 +7,17 @@
 // `pending` says whether the journal holds work that no save covers. Two instances on one
 // folder never mix their changes: whoever starts or folds last owns the journal, and the other
 // folds its whole model in again with its next change.
-// Borrows the store, which must outlive it. Store failures come back as false.
+// A large base is written by a worker thread of its own (see start). Borrows the store, which
+// must outlive it. Store failures come back as false.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/ModelChange.h"
@@ -65,6 +68,24 @@ struct SnapshotSource {
     std::vector<std::string> groupNames;
 };
 std::string writeSnapshot(const SnapshotSource& s);
+// The same text item by item, for a model read from anywhere (on any thread): the root's
+// line first, then each group's line followed by its blocks' lines, in the model's order.
+// `blocks` and `groups` (how many are coming, roughly) size the text once.
+class SnapshotWriter {
+public:
+    explicit SnapshotWriter(std::size_t blocks = 0, std::size_t groups = 0);
+    ~SnapshotWriter();
+    void root(std::string_view rootName, int texture, const glm::vec3& weightedAverage,
+              const glm::vec3& center);
+    void group(const engine::Color& colour, std::string_view name, const glm::vec3& centre,
+               const LocalPose& pose);
+    void block(const LocalPose& pose, std::string_view name);
+    std::string take();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> w_;
+};
 std::optional<ModelSnapshot> readSnapshot(std::string_view text);
 // The change as played in `direction`: backwards, each step inverted, last to first.
 std::string writeChange(const ModelChange& change, Direction direction = Direction::Forward);
@@ -80,10 +101,16 @@ public:
     static constexpr std::size_t foldBytes = 64 * 1024;
     // A base of at least this size is checkpointed into the store's file once written.
     static constexpr std::size_t settleBytes = std::size_t{1} << 20;
+    // A base of a store in a file of at least this size is written by a worker thread.
+    static constexpr std::size_t backgroundBytes = settleBytes;
     // Entries kept before the base for the edit history, at most (the oldest go first).
     static constexpr int historyEntries = 4000;
 
-    explicit EditJournal(engine::PrefStore& store) : store_(store) {}
+    explicit EditJournal(engine::PrefStore& store);
+    // Waits for a base still being written.
+    ~EditJournal();
+    EditJournal(const EditJournal&) = delete;
+    EditJournal& operator=(const EditJournal&) = delete;
 
     bool pending() const;
     // The open project the journal's model came from ("" when none).
@@ -113,11 +140,26 @@ public:
 
     // Starts over from `base` (no changes after it), in one transaction. With keepHistory the
     // entries so far stay as history before the new base (a restore that goes on with them).
+    // A large base (backgroundBytes) of a store in a file is committed by a worker thread on
+    // a connection of its own, whose write lock is taken before this returns: whatever is
+    // written after it, here or by another program, comes after the base. The base counts
+    // as written once committed, as any other; until then a crash finds the journal as it
+    // was before. The next write of this journal (an append, a catch-up, a save's mark, a
+    // read) first waits for it; a base that could not be written then waits in memory like
+    // any other start that could not be written (behind()).
     bool start(const ModelSnapshot& base, bool pending, const std::string& projectName,
                bool keepHistory = false);
     // The same from the base's text (writeSnapshot).
     bool start(std::string baseText, bool pending, const std::string& projectName,
                bool keepHistory = false);
+    // The same with the text made by `make` on the worker thread too (in memory, or when the
+    // worker cannot have the lock: here), so that a large model costs the caller nothing
+    // but what `make` captures. `make` must read only data that nothing changes meanwhile
+    // (that it owns or shares, such as a replaced model's cells); it writes the text with a
+    // SnapshotWriter. If it throws, the next write stores the whole model instead.
+    using BaseMaker = std::function<std::string()>;
+    bool startFrom(BaseMaker make, bool pending, const std::string& projectName,
+                   bool keepHistory = false);
     // The model as it now is, as its snapshot's text (called only when needed).
     using BaseText = std::function<std::string()>;
     // Appends one change as played in `direction` (stored as its steps took effect, an undo's
@@ -139,7 +181,7 @@ public:
     bool catchUp(const std::function<ModelSnapshot()>& snapshot) {
         return catchUp(BaseText([&snapshot] { return writeSnapshot(snapshot()); }));
     }
-    bool behind() const { return lostTrack_ || pendingStart_ || !queued_.empty(); }
+    bool behind() const;
     // What the journal wrote is gone (its file went away): the next write is the whole model.
     void fallBehind();
     // Changes waiting in memory for the store, at most.
@@ -151,11 +193,30 @@ public:
     // project `name`. Does not commit.
     bool markSaved(const std::string& name);
 
-    int entryCount() const { return next_ - first_; }
+    int entryCount() const;
 
 private:
-    bool writeBase(const std::string& base, bool keepHistory);
-    void settleLargeBase();
+    // Where a new base goes, from what the store holds: the old entries that go, the base's
+    // first sequence number, the first entry kept before it, this base's owner token.
+    struct BasePlan {
+        int dropFrom = 1, dropTo = 1;
+        int start = 1;
+        int historyFrom = 1;
+        std::string token;
+    };
+    BasePlan planBase(engine::PrefStore& store, bool keepHistory);
+    static bool writePlanned(engine::PrefStore& store, const BasePlan& plan,
+                             std::string_view base);
+    void adopt(const BasePlan& plan, std::size_t baseBytes);
+    static void settle(engine::PrefStore& store, std::size_t baseBytes);
+    bool writeBase(std::string_view base, bool keepHistory);
+    bool begin(std::shared_ptr<const std::string> text, BaseMaker make, bool pending,
+               const std::string& projectName, bool keepHistory);
+    bool startInBackground(const BaseMaker& make);
+    // A base being written by the worker: waited for, then taken in (or left waiting).
+    struct BaseJob;
+    void waitForBase() const;
+    void finishBase();
     std::string key(int seq) const;
     engine::PrefStore& store_;
     int first_ = 1;  // sequence number of the first change after the base
@@ -193,7 +254,7 @@ private:
     Queued entryFor(const ModelChange& change, Kind kind, Direction direction);
     // A start() that could not be written yet: written before the changes queued after it.
     struct PendingStart {
-        std::string base;
+        std::shared_ptr<const std::string> base;  // null while the worker makes it
         bool pending = false;
         std::string projectName;
         bool keepHistory = false;
@@ -204,6 +265,8 @@ private:
     std::size_t queuedBytes_ = 0;
     std::size_t queuedCost_ = 0;
     bool lostTrack_ = false;  // entries are missing: the next write is a whole base
+    std::unique_ptr<engine::PrefStore> sibling_;  // the worker's connection, once needed
+    mutable std::unique_ptr<BaseJob> job_;        // after sibling_: goes first
 };
 
 }  // namespace cw

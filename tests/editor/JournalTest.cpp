@@ -6,11 +6,14 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 #include "editor/EditHistory.h"
 #include "editor/EditJournal.h"
 #include "editor/ModelReplacement.h"
 #include "platform/store/PrefStore.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 
@@ -559,4 +562,86 @@ TEST(JournalStore, ARestoreRebuildsTheModelAndTheHistoryAfterAnyOrderOfSteps) {
     }
     EXPECT_GT(checks, 70);
     EXPECT_GT(named, 15);
+}
+
+namespace {
+
+// A model whose base text passes backgroundBytes: blocks in rows, named by colour.
+ModelSnapshot largeModel(const std::string& root) {
+    ModelSnapshot s;
+    s.rootName = root;
+    SnapshotGroup g;
+    g.name = "1";
+    g.colour = {1, 0, 0, 1};
+    for (int i = 0; i < 60000; ++i)
+        g.blocks.push_back({{{{i % 100 + 0.5f, i / 10000 + 0.5f, i / 100 % 100 + 0.5f},
+                              {1, 0, 0, 0},
+                              {1, 1, 1}}},
+                            "FF0000"});
+    s.groups.push_back(g);
+    return s;
+}
+
+}  // namespace
+
+// A large base of a store in a file is committed by a worker thread: the changes after it, a
+// save's mark and a reader (another connection, as after a crash) all find it there first.
+TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
+    engine::test::TempDir dir("cw-test-journal-");
+    const auto file = dir.path() / "prefs.sqlite3";
+    auto store = engine::PrefStore::open(file);
+    ASSERT_TRUE(store);
+    const ModelSnapshot model = largeModel("60000");
+    ASSERT_GE(writeSnapshot(model).size(), EditJournal::backgroundBytes);
+    auto same = [] { return ModelSnapshot{}; };
+    {
+        EditJournal journal(*store);
+        ASSERT_TRUE(journal.start(model, true, "chair"));
+        EXPECT_FALSE(journal.behind());
+        ASSERT_TRUE(journal.append(sampleChange(0), same));  // waits for the base, then lands
+        EXPECT_FALSE(journal.behind());
+        auto contents = journal.read();
+        ASSERT_TRUE(contents);
+        expectSame(contents->base, model);
+        ASSERT_EQ(contents->changes.size(), 1u);
+
+        // Made on the worker too, from data of its own; a save right after it marks the
+        // work of that base as covered.
+        std::thread::id madeOn;
+        ASSERT_TRUE(journal.startFrom(
+            [&madeOn, copy = largeModel("7")] {
+                madeOn = std::this_thread::get_id();
+                return writeSnapshot(copy);
+            },
+            true, ""));
+        {
+            engine::PrefStore::Transaction tx = store->begin();
+            ASSERT_TRUE(tx.active());
+            ASSERT_TRUE(journal.markSaved("stool"));
+            ASSERT_TRUE(tx.commit());
+        }
+        EXPECT_NE(madeOn, std::this_thread::get_id());
+        EXPECT_FALSE(journal.pending());
+        ASSERT_TRUE(journal.append(sampleChange(1), same));
+        // Another base at once after: the first is in before it.
+        ASSERT_TRUE(journal.start(largeModel("8"), false, "stool"));
+    }  // gone (a crash or a quit) with the last base just started: it is waited for
+    auto again = engine::PrefStore::open(file);
+    ASSERT_TRUE(again);
+    EditJournal reader(*again);
+    auto contents = reader.read();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->base.rootName, "8");
+    EXPECT_TRUE(contents->changes.empty());
+    EXPECT_FALSE(reader.pending());
+    EXPECT_EQ(reader.projectName(), "stool");
+
+    // A text that cannot be made: the next write stores the whole model instead.
+    ASSERT_TRUE(reader.startFrom([]() -> std::string { throw std::runtime_error("no"); }, true,
+                                 ""));
+    ASSERT_TRUE(reader.append(sampleChange(2), [] { return sampleSnapshot(); }));
+    EXPECT_FALSE(reader.behind());
+    contents = reader.read();
+    ASSERT_TRUE(contents);
+    expectSame(contents->base, sampleSnapshot());
 }

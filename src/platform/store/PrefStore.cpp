@@ -57,6 +57,16 @@ std::unique_ptr<PrefStore> PrefStore::openAt(const std::string& name, bool inMem
     return nullptr;
 }
 
+std::unique_ptr<PrefStore> PrefStore::openSibling(std::string* error) const {
+    if (inMemory_) return nullptr;
+    std::unique_ptr<PrefStore> store(new PrefStore());
+    store->name_ = name_;
+    store->sibling_ = true;
+    if (store->connect(nullptr)) return store;
+    if (error) *error = store->lastError_;
+    return nullptr;
+}
+
 bool PrefStore::connect(bool* locked) {
     if (locked) *locked = false;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -122,7 +132,7 @@ bool PrefStore::prepare(bool inMemory) {
         }
         // Damage is found before anything is written: a damaged file is left as it is.
         // quick_check reads every page once, a few milliseconds for megabytes of records.
-        if (!check("PRAGMA quick_check(1)", "check the file")) return false;
+        if (!sibling_ && !check("PRAGMA quick_check(1)", "check the file")) return false;
         // A filesystem without WAL support keeps the rollback journal: still durable, so go
         // on whatever mode it answers.
         sqlite3_stmt* mode = nullptr;
@@ -140,7 +150,7 @@ bool PrefStore::prepare(bool inMemory) {
     if (!exec("PRAGMA synchronous=FULL") || !exec(schemaSql)) return false;
     // The write lock taken and given back: a folder where the journal cannot be made, or a
     // lock that another program keeps, shows here and not at the first save.
-    if (!inMemory && (!exec("BEGIN IMMEDIATE") || !exec("ROLLBACK"))) return false;
+    if (!inMemory && !sibling_ && (!exec("BEGIN IMMEDIATE") || !exec("ROLLBACK"))) return false;
     // A prefs table of another shape fails here rather than on the first read.
     const char* selectSql = "SELECT kind, ivalue, svalue FROM prefs WHERE key = ?1";
     const char* upsertSql =

@@ -33,6 +33,10 @@ public:
                                            std::string* error = nullptr, bool* locked = nullptr);
     // A private store that vanishes when destroyed (tests).
     static std::unique_ptr<PrefStore> openInMemory(std::string* error = nullptr);
+    // A second connection to this store's file, for another thread to write through (a store
+    // per thread); the file was checked when this one opened it, so it is not read through
+    // again. nullptr (with *error) when it cannot be opened, and always for a store in memory.
+    std::unique_ptr<PrefStore> openSibling(std::string* error = nullptr) const;
 
     // An open Transaction is rolled back first (and left inactive).
     ~PrefStore();
@@ -115,6 +119,7 @@ private:
 
     std::string name_;
     bool inMemory_ = false;
+    bool sibling_ = false;  // opened by openSibling: the file is not checked again
     unsigned long long device_ = 0, inode_ = 0;  // of the file at open
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
