@@ -505,9 +505,9 @@ TEST(JournalStore, AJournalOfAnOlderBuildStillReads) {
     EXPECT_EQ(r->model, "3");
     EXPECT_EQ(stepsOf(r->history), (std::vector<std::string>{"2", "1", "0", "|0"}));
     // Restored and gone on: an undo of a change read back is written out in full.
-    ASSERT_TRUE(ed.journal->start(ModelSnapshot{"3"}, true, "", true));
     ed.history = std::move(r->history);
     ed.model = "3";
+    ASSERT_TRUE(ed.journal->start(ed.snapshot(), true, "", true));
     ed.undo();
     EXPECT_EQ(store->getString("journal:change:6"), "U\nCS -1 3 2\n");
     r = restoreFrom(*ed.journal);
@@ -553,7 +553,9 @@ TEST(JournalStore, ARestoreRebuildsTheModelAndTheHistoryAfterAnyOrderOfSteps) {
         ASSERT_TRUE(r);
         ASSERT_FALSE(r->damaged);
         ASSERT_EQ(r->model, ed.model);
-        if (ed.historyKept) ASSERT_EQ(stepsOf(r->history), stepsOf(ed.history));
+        if (ed.historyKept) {
+            ASSERT_EQ(stepsOf(r->history), stepsOf(ed.history));
+        }
         ++checks;
         const int last = store->getInt("journal:next") - 1;
         if (store->getString("journal:change:" + std::to_string(last)).starts_with("U ") ||
