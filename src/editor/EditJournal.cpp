@@ -592,7 +592,7 @@ std::uint64_t fingerprint(const ModelChange& change) {
                 f.add(s.newText);
                 f.add(s.backwards ? 1 : 0);
                 f.add(static_cast<std::uint64_t>(s.oldNames.size()));
-                for (const auto& n : s.oldNames) f.add(n);
+                for (const auto& name : s.oldNames) f.add(name);
                 break;
             case K::CounterSet:
                 f.add(s.counterOf);
