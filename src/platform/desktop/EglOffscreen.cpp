@@ -21,8 +21,10 @@ std::string eglError(const char* what) {
     return std::string(what) + " (EGL error 0x" + std::string(code, end) + ")";
 }
 
-// Every surfaceless context shares one EGL display; it is terminated with the last of them.
-int liveContexts = 0;
+// Every surfaceless context shares one EGL display, initialised once and kept for the process:
+// terminating it with the last context would end the driver's threads and unload it, and the
+// next context (a test's next world) would pay its start again (tens of milliseconds on
+// Mesa's software rasteriser); at exit the process takes it down anyway.
 
 EGLDisplay surfacelessDisplay() {
     // eglGetPlatformDisplay is EGL 1.5; the EXT entry point serves older loaders.
@@ -69,7 +71,6 @@ std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error, bool gles
         error = eglError("EGL does not start");
         return nullptr;
     }
-    ++liveContexts;  // each context keeps the shared display initialised
     EGLContext context = makeContext(display, gles);
     if (context == EGL_NO_CONTEXT && !gles) {
         gles = true;
@@ -77,13 +78,11 @@ std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error, bool gles
     }
     if (context == EGL_NO_CONTEXT) {
         error = eglError("no OpenGL 3.3 or OpenGL ES 3.0 context");
-        if (--liveContexts == 0) eglTerminate(display);
         return nullptr;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         error = eglError("the context cannot be made current without a surface");
         eglDestroyContext(display, context);
-        if (--liveContexts == 0) eglTerminate(display);
         return nullptr;
     }
     return std::unique_ptr<EglOffscreen>(new EglOffscreen(display, context, gles));
@@ -92,7 +91,6 @@ std::unique_ptr<EglOffscreen> EglOffscreen::create(std::string& error, bool gles
 EglOffscreen::~EglOffscreen() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    if (--liveContexts == 0) eglTerminate(display_);
 }
 
 bool EglOffscreen::remakeContext() {
