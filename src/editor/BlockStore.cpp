@@ -349,6 +349,12 @@ BlockId BlockStore::first(glm::ivec3 c) const {
     return f ? *f : BlockId{};
 }
 
+// Flattened: the table's prefetch alone is a call whose result nobody uses, which the
+// compiler drops as a call without effects; inlined, the prefetch stays.
+[[gnu::flatten]] void BlockStore::prefetch(const glm::vec3& position) const {
+    cells_.prefetch(cellOfBlock(position));
+}
+
 void BlockStore::clear() { *this = BlockStore(pieceSize_); }
 
 void BlockStore::reserve(std::size_t blocks) {

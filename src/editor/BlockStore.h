@@ -90,6 +90,11 @@ public:
     // The first block put in `cell` that is still there, or none.
     BlockId first(glm::ivec3 cell) const;
     bool taken(glm::ivec3 cell) const { return static_cast<bool>(first(cell)); }
+    // Asks for the table's slot of the cell of a block at `position` to come into the caches:
+    // a builder that puts in a whole model asks a few blocks ahead, so that a million blocks,
+    // whose cells are far more than the caches hold, do not wait for memory one by one.
+    void prefetch(const glm::vec3& position) const;
+    static constexpr std::size_t kPrefetchAhead = 16;
     const CellBounds& bounds() const { return cells_.bounds(); }
 
     // Each block of group g in order: visit(BlockId).

@@ -69,8 +69,11 @@ void VoxelManager::buildProject(const ProjectData& data) {
             pose.scale = probe.transform().localScale();
             world().destroy(probe);
         }
-        for (const glm::vec3& p : g.blocks) {
-            pose.position = glm::vec3(toGroup * glm::vec4(p, 1.0f));
+        const std::size_t n = g.blocks.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + BlockStore::kPrefetchAhead < n)
+                st.prefetch(glm::vec3(toGroup * glm::vec4(g.blocks[i + BlockStore::kPrefetchAhead], 1.0f)));
+            pose.position = glm::vec3(toGroup * glm::vec4(g.blocks[i], 1.0f));
             st.append(gi, pose, g.colourName);
         }
         // Counting up once per block gives these values; writing them once keeps a
