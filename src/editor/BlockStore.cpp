@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -116,7 +117,7 @@ void BlockStore::eraseGroup(std::size_t at) {
     Group& g = group(at);
     for (const std::uint32_t p : g.pieces) {
         for (const std::uint32_t i : pieces_[p].ids) {
-            cells_.remove(cellOfBlock(position_[i]), BlockId{i, generation_[i]});
+            cells_.remove(cellAt(position_[i]), BlockId{i, generation_[i]});
             extra_.erase(i);
             piece_[i] = kFree;
             ++generation_[i];
@@ -247,14 +248,14 @@ BlockId BlockStore::insert(std::size_t g, std::size_t index, const BlockPose& po
     setExtra(i, pose, name, groupName);
     link(i, g, index);
     const BlockId id{i, generation_[i]};
-    cells_.add(cellOfBlock(pose.position), id);
+    cells_.add(cellAt(pose.position), id);
     ++blocks_;
     return id;
 }
 
 void BlockStore::erase(BlockId id) {
     const std::uint32_t i = check(id);
-    cells_.remove(cellOfBlock(position_[i]), id);
+    cells_.remove(cellAt(position_[i]), id);
     unlink(i);
     if (!extra_.empty()) extra_.erase(i);
     ++generation_[i];
@@ -305,7 +306,7 @@ BlockPose BlockStore::pose(BlockId id) const {
 
 void BlockStore::setPose(BlockId id, const BlockPose& p) {
     const std::uint32_t i = check(id);
-    const glm::ivec3 was = cellOfBlock(position_[i]), now = cellOfBlock(p.position);
+    const glm::ivec3 was = cellAt(position_[i]), now = cellAt(p.position);
     if (was != now) {
         cells_.remove(was, id);
         cells_.add(now, id);
@@ -342,7 +343,32 @@ glm::vec3 BlockStore::meanPosition(std::size_t g) const {
     return glm::vec3(gr.sum / n);
 }
 
-glm::ivec3 BlockStore::cell(BlockId id) const { return cellOfBlock(position_[check(id)]); }
+namespace {
+
+// std::lround of v: to the nearest whole number, halves away from zero.
+int roundHalfAway(float v) {
+    const int i = static_cast<int>(v);  // towards zero
+    const float rest = v - static_cast<float>(i);  // exact
+    return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
+}
+
+}  // namespace
+
+glm::ivec3 BlockStore::cellAt(const glm::vec3& p) {
+    // Beyond this a float has no fraction, and beyond 2^31 the conversion would not hold.
+    constexpr float kPlain = 1073741824.0f;
+    const float x = p.x - 0.5f, z = p.z - 0.5f;
+    if (!(std::abs(x) < kPlain && std::abs(p.y) < kPlain && std::abs(z) < kPlain))
+        return cellOfBlock(p);
+    return {roundHalfAway(x), roundHalfAway(p.y), roundHalfAway(z)};
+}
+
+bool BlockStore::isTurned(std::uint32_t i) const {
+    const auto it = extra_.find(i);
+    return it != extra_.end() && !plainTurn({glm::vec3(0.0f), it->second.rotation, it->second.scale});
+}
+
+glm::ivec3 BlockStore::cell(BlockId id) const { return cellAt(position_[check(id)]); }
 
 BlockId BlockStore::first(glm::ivec3 c) const {
     const BlockId* f = cells_.first(c);
@@ -352,7 +378,7 @@ BlockId BlockStore::first(glm::ivec3 c) const {
 // Flattened: the table's prefetch alone is a call whose result nobody uses, which the
 // compiler drops as a call without effects; inlined, the prefetch stays.
 [[gnu::flatten]] void BlockStore::prefetch(const glm::vec3& position) const {
-    cells_.prefetch(cellOfBlock(position));
+    cells_.prefetch(cellAt(position));
 }
 
 void BlockStore::clear() { *this = BlockStore(pieceSize_); }

@@ -78,6 +78,12 @@ public:
     void setName(BlockId id, std::string_view name);
     // The block's cell (formats' cellOfBlock of its position; groups stand at the origin).
     glm::ivec3 cell(BlockId id) const;
+    // cellOfBlock, the same for every position, without a library call per axis: a million
+    // blocks put in or drawn ask it a million times.
+    static glm::ivec3 cellAt(const glm::vec3& position);
+    // Neither turned nor scaled (its pose is its position alone).
+    bool plain(BlockId id) const { return extra_.empty() || !isTurned(id.index); }
+    std::size_t turnedOrNamed() const { return extra_.size(); }
     // The sum of the positions of group g's blocks, kept as they come and go, so that its
     // centre costs nothing per block; exact for lattice positions up to far beyond a model's
     // size.
@@ -136,6 +142,7 @@ private:
     };
     static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
 
+    bool isTurned(std::uint32_t i) const;
     Group& group(std::size_t g);
     const Group& group(std::size_t g) const;
     std::uint32_t check(BlockId id) const;  // the id's index, or throws

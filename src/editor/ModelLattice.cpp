@@ -132,6 +132,17 @@ void ModelLattice::rebuild() {
             groups_.push_back(surface);
             const bool level = atRootOrigin(group);
             st.forEach(g, [&](BlockId b) {
+                // Most blocks are a position alone: only that needs a look.
+                if (level && st.plain(b)) {
+                    const glm::vec3& p = st.positionAt(b);
+                    const glm::ivec3 c = BlockStore::cellAt(p);
+                    if (near(p.x - 0.5f, static_cast<float>(c.x)) &&
+                        near(p.y, static_cast<float>(c.y)) &&
+                        near(p.z - 0.5f, static_cast<float>(c.z))) {
+                        model_->addCell(surface, c);
+                        return;
+                    }
+                }
                 const BlockPose pose = st.pose(b);
                 if (level && onLattice(LocalPose::from(pose))) {
                     model_->addCell(surface, cellOfBlock(pose.position));

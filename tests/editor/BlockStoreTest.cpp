@@ -134,6 +134,28 @@ TEST(BlockStore, AgreesWithPlainListsThroughRandomEdits) {
     std::size_t longest = 0;
     for (const auto& list : p.groups) longest = std::max(longest, list.size());
     EXPECT_GT(longest, 20 * kPiece);
+    // Each group's running sum of positions is the sum of its blocks' positions, whatever
+    // came and went (lattice positions add up exactly), and the mean is taken from it.
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        glm::dvec3 sum(0.0);
+        for (const Ref& r : p.groups[g]) sum += glm::dvec3(r.pose.position);
+        EXPECT_EQ(s.positionSum(g), sum) << "group " << g;
+        if (!p.groups[g].empty())
+            EXPECT_EQ(s.meanPosition(g), glm::vec3(sum) / static_cast<float>(p.groups[g].size()));
+    }
+}
+
+TEST(BlockStore, ItsCellOfAPositionIsTheFormatsCellOfBlock) {
+    const float values[] = {0.0f,      0.5f,       -0.5f,      1.5f,        -1.5f,
+                            2.5f,      -2.5f,      0.49999997f, -0.49999997f, 0.50000006f,
+                            1e-8f,     -1e-8f,     99.5f,      -100.5f,     8388607.5f,
+                            16777216.0f, -16777216.0f, 1.0e9f, -1.0e9f, 3.0e9f};
+    for (float x : values)
+        for (float y : {0.0f, 1.0f, -0.5f, 0.5f, 2.4999998f})
+            for (float dz : {0.0f, 0.5f, -0.25f}) {
+                const glm::vec3 p{x, y, x + dz};
+                EXPECT_EQ(BlockStore::cellAt(p), cellOfBlock(p)) << x << " " << y << " " << dz;
+            }
 }
 
 TEST(BlockStore, AnIdOutlivingItsBlockNamesNoOther) {
