@@ -197,12 +197,26 @@ void crowdedExportChooser(engine::LandscapeLayouts& layouts, const engine::Objec
 
 // The save panel, crowded: as tall as its grown field and buttons need, at the top of the
 // screen, where the keyboard leaves it in sight.
+// A row between the field and the buttons stays for "Replace the saved project", which shows
+// while the name typed is the open project's.
 void crowdedSavePanel(engine::LandscapeLayouts& layouts, GameObject& canvas,
                       const engine::ObjectRef& panel) {
     if (!panel) return;
     placeChild(layouts, canvas, panel->name(), [](float least) {
-        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8},
-                     {460, 76 + side(least) + 16 + side(least) + 20});
+        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {460, 120 + 3 * side(least)});
+    });
+    placeChild(layouts, *panel, "replaceProject", [](float least) {
+        return place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20 + side(least) + 12},
+                     {420, side(least)});
+    });
+}
+
+// The recovery offer's card, crowded: its question keeps clear of the grown buttons.
+void crowdedRecoveryCard(engine::LandscapeLayouts& layouts, const engine::ObjectRef& veil) {
+    if (!veil) return;
+    placeChild(layouts, *veil, "card", [](float least) {
+        return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                     {460, std::max(300.0f, 182 + 16 + side(least) + 20)});
     });
 }
 
@@ -419,11 +433,16 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
                 float y;
                 float height;
             } toasts[] = {{"ToastTwo", 152, 56}, {"ToastOne", 218, 56}, {"deletedToast", 300, 72}};
+            // Crowded, the deleted toast stands as tall as its grown Undo.
             for (const auto& t : toasts)
                 if (GameObject* o = root->findChild(t.name))
                     if (o->getComponent<engine::RectLayout>())
-                        layouts.add(*o, place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, t.y},
-                                              {440, t.height}));
+                        layouts.add(*o, [t](float least) {
+                            const float height =
+                                t.height > 56 && crowded(least) ? side(least) + 16 : t.height;
+                            return place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, t.y},
+                                         {440, height});
+                        });
         }
 
     // The tall panels beside the columns: the colouring panel by the toolbar, the menu by its
@@ -466,6 +485,7 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     crowdedExportChooser(layouts, vm.exportChooser);
     crowdedSavePanel(layouts, canvas, vm.saveProjectPanel);
     crowdedNewProjectPanel(layouts, canvas, vm.newProjectPanel);
+    crowdedRecoveryCard(layouts, vm.recoveryPanel);
     if (vm.screenshotPanel) crowdedSnapshotPanel(layouts, *vm.screenshotPanel);
     // The shape chooser opens beside the left column, at its top.
     if (GameObject* chooser = canvas.findChild("shapeChooser")) {

@@ -114,8 +114,9 @@ std::unique_ptr<engine::World> phoneWorld(const Phone& phone, const std::filesys
     return makeAppWorld(options);
 }
 
-TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
-    const Phone phone = GetParam();
+// Runs `steps` on the app on `phone` and checks the screen each leaves.
+void expectFingerWideControls(const Phone& phone,
+                              const std::vector<std::pair<const char*, const char*>>& steps) {
     engine::test::TempDir dir("phone_sizes");
     auto world = phoneWorld(phone, dir.path());
     std::ostringstream out;
@@ -124,7 +125,7 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
     const float dp = phone.dpi / 160.0f;
     const float least = 48.0f * dp - 0.01f;
     const auto& ui = world->get<engine::UI>();
-    for (const auto& [what, script] : kSteps) {
+    for (const auto& [what, script] : steps) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(runner.runText(script, what)) << runner.error();
         out.str("");
@@ -184,6 +185,27 @@ TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
                     << " x " << overlap.y;
             }
     }
+}
+
+TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
+    expectFingerWideControls(GetParam(), kSteps);
+}
+
+// Held sideways, also the panels a project and a delete bring: the save panel offering to
+// replace the project of the name typed, the deleted project's toast with its Undo.
+TEST_P(PhoneSizes, TurnedTheProjectPanelsKeepTheirControlsApart) {
+    const Phone phone = GetParam();
+    if (phone.width < phone.height) GTEST_SKIP() << "upright";
+    expectFingerWideControls(
+        phone,
+        {{"editor", "scene Home\nclick start\nframes 30\ntap-cell 0.5 0.5\nframes 10"},
+         {"save panel offering to replace the project just saved",
+          "click openandCloseMenu\nframes 60\nclick openSavePanel\nframes 30\ntype inputField "
+          "mine\nframes 2\nclick saveName\nframes 90\ntype inputField mine\nframes 2\nclick "
+          "saveName\nframes 10"},
+         {"deleted project's toast",
+          "click cancelSavePanel\nframes 30\nclick openandCloseMenu\nframes 60\nclick "
+          "delete\nframes 20"}});
 }
 
 // The editor's toasts, all shown at once over the editor, upright and turned: none covers a
