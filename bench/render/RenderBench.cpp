@@ -76,13 +76,17 @@ struct Editor {
     VoxelManager* vm = nullptr;
 
     // `stage` is called after each step of the start (its name), for a look at the memory.
-    explicit Editor(const std::string& record, const std::function<void(const char*)>& stage = {}) {
+    // The record is moved into place at its own size, as the project list hands over the one
+    // it read from the store: a second copy held through the open, or the slack of a string
+    // built by appending, would be counted as the app's.
+    explicit Editor(std::string record, const std::function<void(const char*)>& stage = {}) {
         const auto after = [&stage](const char* name) {
             if (stage) stage(name);
         };
+        record.shrink_to_fit();
         GlobalValues::reset();
         GlobalValues::isopenProject = !record.empty();
-        GlobalValues::values = record;
+        GlobalValues::values = std::move(record);
         AppOptions options;
         options.dataDir = dir.path();
         world = makeAppWorld(options);
