@@ -688,7 +688,7 @@ struct EditJournal::BaseJob {
     std::shared_ptr<const std::string> text;  // made on the worker when null at the start
     BaseMaker make;
     bool pending = false;
-    std::string projectName;
+    std::optional<std::string> projectName;
     std::thread thread;
     std::atomic<bool> done{false};
     bool ok = false;  // read once done
@@ -799,9 +799,7 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
     const PendingStart& p = *pendingStart_;
     if (!make && p.base->size() < backgroundBytes) return false;
     // Inside someone's transaction the lock is theirs: written here (or not) as before.
-    if (store_.inTransaction()) return false;
-    if (!sibling_) sibling_ = store_.openSibling();
-    if (!sibling_) return false;  // in memory
+    if (store_.inTransaction() || !canWorkBehind()) return false;
     // The lock is the worker's before start() returns.
     engine::PrefStore::Transaction tx = sibling_->begin(lockWaitMs);
     if (!tx.active()) return false;
@@ -818,7 +816,8 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
             if (!j->text) j->text = std::make_shared<const std::string>(j->make());
             j->ok = writePlanned(*store, j->plan, *j->text) &&
                     store->setInt(k("pending"), j->pending ? 1 : 0) &&
-                    store->setString(k("project"), j->projectName) && tx.commit();
+                    (!j->projectName || store->setString(k("project"), *j->projectName)) &&
+                    tx.commit();
         } catch (const std::exception&) {
             j->ok = false;
         }
@@ -828,6 +827,11 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
     });
     job_ = std::move(job);
     return true;
+}
+
+bool EditJournal::canWorkBehind() {
+    if (!sibling_) sibling_ = store_.openSibling();
+    return sibling_ != nullptr;  // not in memory
 }
 
 void EditJournal::waitForBase() const {
@@ -840,6 +844,7 @@ void EditJournal::finishBase() {
     const std::unique_ptr<BaseJob> job = std::move(job_);
     if (job->ok) {
         adopt(job->plan, job->text->size());
+        forgetBefore(historyFrom_);  // a fold's: the entries it let go
         pendingStart_.reset();
         return;
     }
@@ -898,13 +903,14 @@ bool EditJournal::writePendingStart() {
     if (!pendingStart_) return true;
     const PendingStart& p = *pendingStart_;
     return writeBase(*p.base, p.keepHistory) && store_.setInt(k("pending"), p.pending ? 1 : 0) &&
-           store_.setString(k("project"), p.projectName);
+           (!p.projectName || store_.setString(k("project"), *p.projectName));
 }
 
 bool EditJournal::writeQueued(const BaseText& base) {
     engine::PrefStore::Transaction tx = store_.begin(lockWaitMs);
     if (!tx.active()) return false;
     // A start that could not be written comes first: the changes follow its base.
+    const bool started = pendingStart_.has_value();
     bool ok = writePendingStart();
     const int n = static_cast<int>(queued_.size());
     const int at = next_;  // the first queued entry's sequence number
@@ -917,8 +923,17 @@ bool EditJournal::writeQueued(const BaseText& base) {
     }
     // Folding, the changes are written as entries too (ours only), then the new base follows
     // them: the entries before the base stay for the edit history. Another instance's entries
-    // are not this editor's history: it starts over at the base.
-    if (fold) ok = ok && writeBase(base(), ours);
+    // are not this editor's history: it starts over at the base. A large base follows in a
+    // transaction of its own, the worker's: until it is in, the entries after the old base
+    // hold every change (ours; another instance's journal lacks them until then).
+    std::shared_ptr<const std::string> folded;
+    if (fold && ok) {
+        folded = std::make_shared<const std::string>(base());
+        if (folded->size() < backgroundBytes || !canWorkBehind()) {
+            ok = writeBase(*folded, ours);
+            folded.reset();
+        }
+    }
     ok = ok && store_.setInt(k("pending"), 1);
     if (!ok || !tx.commit()) {
         // The store is as it was; read our place in it again. The changes stay queued.
@@ -939,9 +954,12 @@ bool EditJournal::writeQueued(const BaseText& base) {
                 }
         }
     }
-    if (!fold) {
+    if (started) forgetBefore(historyFrom_);  // the entries that start let go
+    if (!fold || (folded && ours)) {
         next_ += n;
         entryBytes_ += queuedCost_;
+    } else if (folded) {
+        forgetKnown();
     } else {
         if (ours)
             forgetBefore(historyFrom_);
@@ -952,6 +970,11 @@ bool EditJournal::writeQueued(const BaseText& base) {
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;
     pendingStart_.reset();
+    if (folded) {
+        // Should the worker not have the lock, it waits as a start that could not be written.
+        pendingStart_ = PendingStart{std::move(folded), true, std::nullopt, ours};
+        if (!startInBackground(nullptr) && !ours) return false;  // the changes are in it only
+    }
     return true;
 }
 

@@ -101,7 +101,8 @@ public:
     static constexpr std::size_t foldBytes = 64 * 1024;
     // A base of at least this size is checkpointed into the store's file once written.
     static constexpr std::size_t settleBytes = std::size_t{1} << 20;
-    // A base of a store in a file of at least this size is written by a worker thread.
+    // A base of a store in a file of at least this size is written by a worker thread (at a
+    // start, and after the entries of a fold).
     static constexpr std::size_t backgroundBytes = settleBytes;
     // Entries kept before the base for the edit history, at most (the oldest go first).
     static constexpr int historyEntries = 4000;
@@ -213,6 +214,7 @@ private:
     bool begin(std::shared_ptr<const std::string> text, BaseMaker make, bool pending,
                const std::string& projectName, bool keepHistory);
     bool startInBackground(const BaseMaker& make);
+    bool canWorkBehind();  // a worker's connection is open (never for a store in memory)
     // A base being written by the worker: waited for, then taken in (or left waiting).
     struct BaseJob;
     void waitForBase() const;
@@ -257,7 +259,7 @@ private:
     struct PendingStart {
         std::shared_ptr<const std::string> base;  // null while the worker makes it
         bool pending = false;
-        std::string projectName;
+        std::optional<std::string> projectName;  // a fold's keeps the stored one
         bool keepHistory = false;
     };
     std::optional<PendingStart> pendingStart_;

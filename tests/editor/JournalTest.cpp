@@ -334,9 +334,11 @@ struct CounterEditor {
     std::string model = "0";
     int made = 0;
 
+    std::vector<SnapshotGroup> blocks;  // the rest of the model, as large as a test needs
     ModelSnapshot snapshot() const {
         ModelSnapshot s;
         s.rootName = model;
+        s.groups = blocks;
         return s;
     }
     bool append(const ModelChange& c, EditJournal::Kind kind, Direction d) {
@@ -646,4 +648,49 @@ TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
     contents = reader.read();
     ASSERT_TRUE(contents);
     expectSame(contents->base, sampleSnapshot());
+}
+
+// A fold of a large model writes its entries at once and its base behind them on the worker:
+// a restore finds the same model and steps before the base is in and after; another
+// instance's journal is taken back with a base of its own.
+TEST(JournalStore, AFoldOfALargeModelWritesItsBaseAfterItsEntries) {
+    engine::test::TempDir dir("cw-test-journal-");
+    const auto file = dir.path() / "prefs.sqlite3";
+    auto store = engine::PrefStore::open(file);
+    ASSERT_TRUE(store);
+    CounterEditor ed(*store);
+    ed.blocks = largeModel("").groups;
+    ASSERT_TRUE(ed.journal->start(ed.snapshot(), false, "chair"));
+    ed.edit();
+    ed.edit(30, 60000);  // larger than the base: folds
+    ed.undo();           // names it, and as large to a restore: folds too
+    auto r = restoreFrom(*ed.journal);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->damaged);
+    EXPECT_EQ(r->model, ed.model);
+    EXPECT_EQ(stepsOf(r->history), stepsOf(ed.history));
+    auto contents = ed.journal->read();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->base.rootName, "10");  // the undo's fold
+    EXPECT_EQ(contents->history.size(), 3u);
+    EXPECT_EQ(ed.journal->projectName(), "chair");
+    ed.edit(30, 60000);  // folds again, the base still on its way when the next reader comes
+    {
+        auto other = engine::PrefStore::open(file);
+        ASSERT_TRUE(other);
+        EditJournal reader(*other);
+        auto again = restoreFrom(reader);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->model, ed.model);
+        EXPECT_EQ(stepsOf(again->history), stepsOf(ed.history));
+        // Another instance takes the journal over; the next change takes it back.
+        ASSERT_TRUE(reader.start(ModelSnapshot{"other"}, true, ""));
+    }
+    ed.edit(30, 60000);
+    r = restoreFrom(*ed.journal);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->model, ed.model);
+    contents = ed.journal->read();
+    EXPECT_EQ(contents->base.rootName, ed.model);
+    EXPECT_TRUE(contents->history.empty());
 }
