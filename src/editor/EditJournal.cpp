@@ -830,6 +830,8 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
 }
 
 bool EditJournal::canWorkBehind() {
+    // A store started over at the path (its file went away) is a new file: so is the worker's.
+    if (sibling_ && !sibling_->stillAtPath()) sibling_.reset();
     if (!sibling_) sibling_ = store_.openSibling();
     return sibling_ != nullptr;  // not in memory
 }
@@ -1003,6 +1005,7 @@ bool EditJournal::append(const ModelChange& change, const BaseText& base, Kind k
 
 void EditJournal::fallBehind() {
     finishBase();
+    sibling_.reset();  // its file may be the one that went away
     lostTrack_ = true;
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;

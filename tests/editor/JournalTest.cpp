@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -648,6 +649,20 @@ TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
     contents = reader.read();
     ASSERT_TRUE(contents);
     expectSame(contents->base, sampleSnapshot());
+
+    // The file goes away and the store starts over at its path: the worker writes there too.
+    ASSERT_TRUE(reader.start(largeModel("9"), true, ""));
+    ASSERT_TRUE(reader.append(sampleChange(3), same));
+    dir.clear();  // the store's file, its log and its index
+    ASSERT_TRUE(again->reopen());
+    ASSERT_TRUE(reader.start(largeModel("10"), true, ""));
+    ASSERT_TRUE(reader.append(sampleChange(4), same));
+    auto fresh = engine::PrefStore::open(file);
+    ASSERT_TRUE(fresh);
+    contents = EditJournal(*fresh).read();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->base.rootName, "10");
+    EXPECT_EQ(contents->changes.size(), 1u);
 }
 
 // A fold of a large model writes its entries at once and its base behind them on the worker:
