@@ -1,9 +1,12 @@
 // A flat table from lattice cells to what stands in them: each cell's first entry in a 16-byte
-// slot of an open-addressed table (at most three quarters full), later entries of the same
-// cell (records written before adds checked the cell) and cells too far out to pack (beyond a
-// million cells from the origin) in a small side table, in the order they were entered. The
-// cell index of the editor's blocks and the block store's cells are both one.
-// A large table lives in huge pages where the system has them: a million cells make 32 MB of
+// slot of an open-addressed table, later entries of the same cell (records written before adds
+// checked the cell) and cells too far out to pack (beyond a million cells from the origin) in a
+// small side table, in the order they were entered. The cell index of the editor's blocks and
+// the block store's cells are both one.
+// The table is about two thirds full after a reserve and at most four fifths before it grows,
+// and any length: a million cells take 1.5 million slots (24 MB), not the next power of two
+// above four thirds of them (2.1 million, 32 MB).
+// A large table lives in huge pages where the system has them: a million cells make 24 MB of
 // slots, and with small pages nearly every look-up of a ray's cell missed the address cache as
 // well as the data cache (a cast into a million blocks cost 1.9-2.8 times one into a thousand,
 // 1.2-1.4 times in huge pages).
@@ -11,7 +14,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,17 +27,19 @@
 
 namespace cw {
 
-// Memory for the slots: blocks of 2 MB and more whole huge pages, asked for as such.
+// Memory for the slots: blocks of 8 MB and more (beyond what the address cache covers in small
+// pages) whole huge pages, asked for as such.
 template <class T>
 struct SlotAllocator {
     using value_type = T;
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kHugeFrom = std::size_t{8} << 20;
     SlotAllocator() = default;
     template <class U>
     SlotAllocator(const SlotAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+        if (bytes < kHugeFrom) return static_cast<T*>(::operator new(bytes));
         const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         void* p = std::aligned_alloc(kHugePage, whole);
         if (!p) throw std::bad_alloc();
@@ -45,7 +49,7 @@ struct SlotAllocator {
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) < kHugePage)
+        if (n * sizeof(T) < kHugeFrom)
             ::operator delete(p);
         else
             std::free(p);
@@ -81,9 +85,10 @@ public:
         size_ = 0;
         bounds_ = {};
     }
-    // Room for `n` entries without growing on the way.
+    // Room for `n` entries without growing on the way, and for a fifth more after them (a
+    // model opened, then edited) before the table grows.
     void reserve(std::size_t n) {
-        const std::size_t need = n + n / 3 + 1;
+        const std::size_t need = n + n / 2 + 1;
         if (need > slots_.size()) grow(need);
     }
     // Asks for the slot of `c` to come into the caches (a bulk fill, a few entries ahead).
@@ -181,32 +186,31 @@ private:
     }
     std::size_t home(std::uint64_t key) const {
         const std::uint64_t h = (key ^ (key >> 31)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+        // The hash's top 32 bits scaled to the table's length (which stays below 2^32).
+        return static_cast<std::size_t>(((h >> 32) * slots_.size()) >> 32);
     }
+    std::size_t after(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
     // The slot holding `key`, or the table's size when none does.
     std::size_t find(std::uint64_t key) const {
         if (slots_.empty()) return 0;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        for (std::size_t i = home(key);; i = after(i)) {
             if (slots_[i].key == key) return i;
             if (slots_[i].key == kEmpty) return slots_.size();
         }
     }
     void put(std::uint64_t key, V v) {
-        // At most three quarters full, so a probe meets an empty slot soon.
-        if ((used_ + 1) * 4 > slots_.size() * 3)
+        // At most four fifths full, so a probe meets an empty slot soon.
+        if ((used_ + 1) * 5 > slots_.size() * 4)
             grow(std::max<std::size_t>(64, slots_.size() * 2));
-        const std::size_t mask = slots_.size() - 1;
         std::size_t i = home(key);
-        while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+        while (slots_[i].key != kEmpty) i = after(i);
         slots_[i] = {key, v};
         ++used_;
     }
     void erase(std::size_t slot) {
         // Later keys of the same run move back into the hole, so no probe ever stops short.
-        const std::size_t mask = slots_.size() - 1;
         std::size_t hole = slot;
-        for (std::size_t i = (hole + 1) & mask; slots_[i].key != kEmpty; i = (i + 1) & mask) {
+        for (std::size_t i = after(hole); slots_[i].key != kEmpty; i = after(i)) {
             const std::size_t h = home(slots_[i].key);
             // Slot i may fill the hole when its home does not lie in (hole, i], cyclically.
             const bool between = hole <= i ? (h > hole && h <= i) : (h > hole || h <= i);
@@ -220,19 +224,23 @@ private:
     }
     void grow(std::size_t capacity) {
         std::vector<Slot, SlotAllocator<Slot>> old = std::move(slots_);
-        slots_.assign(std::bit_ceil(capacity), Slot{});
+        // Whole cache lines, and once in huge pages whole pages: the memory is taken anyway.
+        constexpr std::size_t line = 64 / sizeof(Slot) ? 64 / sizeof(Slot) : 1;
+        constexpr std::size_t page = SlotAllocator<Slot>::kHugePage / sizeof(Slot);
+        const bool huge = capacity * sizeof(Slot) >= SlotAllocator<Slot>::kHugeFrom;
+        const std::size_t unit = huge ? page : line;
+        slots_.assign((capacity + unit - 1) / unit * unit, Slot{});
         used_ = 0;
-        const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : old) {
             if (s.key == kEmpty) continue;
             std::size_t i = home(s.key);
-            while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+            while (slots_[i].key != kEmpty) i = after(i);
             slots_[i] = s;
             ++used_;
         }
     }
 
-    std::vector<Slot, SlotAllocator<Slot>> slots_;  // a power of two long, or empty
+    std::vector<Slot, SlotAllocator<Slot>> slots_;  // empty, or whole cache lines long
     std::size_t used_ = 0;                          // slots holding a key
     std::unordered_map<glm::ivec3, std::vector<V>, CellHash> more_;
     std::size_t size_ = 0;
