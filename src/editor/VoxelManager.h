@@ -524,7 +524,8 @@ public:
     // Start-up step 2: projectNames from the store.
     void readProjectNames();
     // Rebuilds `data` into the (empty) model as loadSelectedProject does after the parse.
-    void buildProject(const ProjectData& data);
+    // The parsed positions are let go group by group as they go in.
+    void buildProject(ProjectData data);
     // After a whole model was put in place (an open, an import): the centres, the ray-cast
     // tree in one build, and the current group as the current colour decides it.
     void finishModelLoad();

@@ -26,17 +26,17 @@ std::string VoxelManager::saveProgress(const std::string& name) {
 }
 
 void VoxelManager::loadSelectedProject() {
-    const RecordReadResult read = readProjectRecord(GlobalValues::values.value_or(""));
+    RecordReadResult read = readProjectRecord(GlobalValues::values.value_or(""));
     if (!read.ok()) {
         // Nothing has been built yet: the editor stays empty and the record stays as stored.
         world().log().write("loadSelectedProject on '" + gameObject().name() + "': " + read.error);
         showProjectToast("Project could not be opened");
         return;
     }
-    buildProject(read.project);
+    buildProject(std::move(read.project));
 }
 
-void VoxelManager::buildProject(const ProjectData& data) {
+void VoxelManager::buildProject(ProjectData data) {
     // Read first: a root whose name is not a number stops the load before anything is built.
     int total = readCounter(*character);
     textureIdentifier = data.textureIdentifier;
@@ -46,7 +46,7 @@ void VoxelManager::buildProject(const ProjectData& data) {
     std::size_t all = 0;
     for (const ProjectGroup& g : data.groups) all += g.blocks.size();
     st.reserve(all);
-    for (const ProjectGroup& g : data.groups) {
+    for (ProjectGroup& g : data.groups) {
         GameObject& group = world().instantiate(*parent, character.get(), engine::Pose::AsWorld);
         currentParent = group.ref();
         writeCounter(group, 0);
@@ -70,16 +70,19 @@ void VoxelManager::buildProject(const ProjectData& data) {
             world().destroy(probe);
         }
         const std::size_t n = g.blocks.size();
+        auto at = [&](std::size_t i) { return glm::vec3(toGroup * glm::vec4(g.blocks[i], 1.0f)); };
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + BlockStore::kPrefetchAhead < n)
-                st.prefetch(glm::vec3(toGroup * glm::vec4(g.blocks[i + BlockStore::kPrefetchAhead], 1.0f)));
-            pose.position = glm::vec3(toGroup * glm::vec4(g.blocks[i], 1.0f));
+            if (i + BlockStore::kPrefetchAhead < n) st.prefetch(at(i + BlockStore::kPrefetchAhead));
+            pose.position = at(i);
             st.append(gi, pose, g.colourName);
         }
         // Counting up once per block gives these values; writing them once keeps a
         // 100,000-block load free of 200,000 name rewrites.
-        writeCounter(group, static_cast<int>(g.blocks.size()));
-        total += static_cast<int>(g.blocks.size());
+        writeCounter(group, static_cast<int>(n));
+        total += static_cast<int>(n);
+        // The parsed positions are in the store now: their memory goes before the next
+        // group's, and before the lattice and the journal take theirs.
+        std::vector<glm::vec3>().swap(g.blocks);
         writeCounter(*character, total);
         centerCalculationOfParent(group);
     }
