@@ -117,7 +117,7 @@ void BlockStore::eraseGroup(std::size_t at) {
     Group& g = group(at);
     for (const std::uint32_t p : g.pieces) {
         for (const std::uint32_t i : pieces_[p].ids) {
-            cells_.remove(cellAt(position_[i]), BlockId{i, generation_[i]});
+            cells_.remove(cellAt(position_[i]), i);
             extra_.erase(i);
             piece_[i] = kFree;
             ++generation_[i];
@@ -248,14 +248,14 @@ BlockId BlockStore::insert(std::size_t g, std::size_t index, const BlockPose& po
     setExtra(i, pose, name, groupName);
     link(i, g, index);
     const BlockId id{i, generation_[i]};
-    cells_.add(cellAt(pose.position), id);
+    cells_.add(cellAt(pose.position), i);
     ++blocks_;
     return id;
 }
 
 void BlockStore::erase(BlockId id) {
     const std::uint32_t i = check(id);
-    cells_.remove(cellAt(position_[i]), id);
+    cells_.remove(cellAt(position_[i]), i);
     unlink(i);
     if (!extra_.empty()) extra_.erase(i);
     ++generation_[i];
@@ -308,8 +308,8 @@ void BlockStore::setPose(BlockId id, const BlockPose& p) {
     const std::uint32_t i = check(id);
     const glm::ivec3 was = cellAt(position_[i]), now = cellAt(p.position);
     if (was != now) {
-        cells_.remove(was, id);
-        cells_.add(now, id);
+        cells_.remove(was, i);
+        cells_.add(now, i);
     }
     const std::string n(name(id));
     Group& g = *groups_[pieces_[piece_[i]].group];
@@ -371,8 +371,8 @@ bool BlockStore::isTurned(std::uint32_t i) const {
 glm::ivec3 BlockStore::cell(BlockId id) const { return cellAt(position_[check(id)]); }
 
 BlockId BlockStore::first(glm::ivec3 c) const {
-    const BlockId* f = cells_.first(c);
-    return f ? *f : BlockId{};
+    const std::uint32_t i = cells_.first(c);
+    return i == BlockCells::kNone ? BlockId{} : BlockId{i, generation_[i]};
 }
 
 // Flattened: the table's prefetch alone is a call whose result nobody uses, which the

@@ -1,8 +1,8 @@
 // Blocks as data: per colour group the ordered list of its blocks (the order the record, the
 // counters and the exports rely on), each block a position (relative to its group, exactly as
 // written, so records keep their bytes) and nothing else, with a sparse side table for the
-// rare block that is turned or scaled or named otherwise than its group, and a flat cell
-// index (CellTable) from a cell to the blocks in it.
+// rare block that is turned or scaled or named otherwise than its group, and a cell index
+// in chunks (BlockCells) from a cell to the blocks in it.
 //
 // A group's list is kept in pieces of at most kPiece blocks with a running count over them,
 // so that putting a block in or taking one out anywhere in a list of a million costs a piece
@@ -23,7 +23,7 @@
 
 #include "common/ModelBlocks.h"
 #include "editor/BlockId.h"
-#include "editor/CellTable.h"
+#include "editor/BlockCells.h"
 
 namespace engine {
 class GameObject;
@@ -171,7 +171,7 @@ private:
     std::vector<std::uint32_t> generation_;
     std::vector<std::uint32_t> freeIds_;
     std::unordered_map<std::uint32_t, Extra> extra_;
-    CellTable<BlockId> cells_;
+    BlockCells cells_;  // block indexes
     std::size_t blocks_ = 0;
     std::size_t pieceSize_ = kPiece;
 };

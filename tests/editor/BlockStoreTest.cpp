@@ -195,3 +195,55 @@ TEST(BlockStore, ItsRecordIsTheRecordOfTheSameBlocksByteForByte) {
 }
 
 }  // namespace
+
+TEST(BlockCells, AgreeWithPlainListsOfEachCell) {
+    // Cells either side of the chunks' edges and of the origin, a few far out, many blocks
+    // in one cell: each cell's blocks in the order entered, the first of them found.
+    BlockCells cells;
+    std::map<std::tuple<int, int, int>, std::vector<std::uint32_t>> plain;
+    std::vector<std::pair<glm::ivec3, std::uint32_t>> in;
+    std::mt19937 rng(5);
+    const int far = 3000000;
+    auto cellOf = [&]() -> glm::ivec3 {
+        if (rng() % 40 == 0) return {far + static_cast<int>(rng() % 3), 0, -far};
+        return {static_cast<int>(rng() % 13) - 6, static_cast<int>(rng() % 9) - 4,
+                static_cast<int>(rng() % 13) - 6};
+    };
+    std::uint32_t next = 0;
+    auto check = [&](glm::ivec3 c) {
+        const auto it = plain.find({c.x, c.y, c.z});
+        const std::uint32_t want =
+            it == plain.end() || it->second.empty() ? BlockCells::kNone : it->second.front();
+        ASSERT_EQ(cells.first(c), want) << c.x << "," << c.y << "," << c.z;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        if (in.empty() || rng() % 5 < 3) {
+            const glm::ivec3 c = cellOf();
+            cells.add(c, next);
+            plain[{c.x, c.y, c.z}].push_back(next);
+            in.emplace_back(c, next++);
+        } else {
+            const std::size_t i = rng() % in.size();
+            const auto [c, v] = in[i];
+            cells.remove(c, v);
+            auto& list = plain[{c.x, c.y, c.z}];
+            list.erase(std::find(list.begin(), list.end(), v));
+            in[i] = in.back();
+            in.pop_back();
+        }
+        if (round % 211 == 0) {
+            for (int x = -7; x <= 7; ++x)
+                for (int y = -5; y <= 5; ++y)
+                    for (int z = -7; z <= 7; ++z) {
+                        check({x, y, z});
+                        if (HasFatalFailure()) return;
+                    }
+            for (int k = 0; k < 4; ++k) check({far + k, 0, -far});
+        }
+    }
+    EXPECT_EQ(cells.size(), in.size());
+    // Taking out what is not there changes nothing.
+    cells.remove({100, 100, 100}, 1);
+    cells.remove(in.front().first, next + 7);
+    EXPECT_EQ(cells.size(), in.size());
+}
