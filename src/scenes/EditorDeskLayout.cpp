@@ -244,6 +244,12 @@ void crowdedNewProjectPanel(engine::LandscapeLayouts& layouts, GameObject& canva
     });
 }
 
+// The snapshot's frame: 16:9, and on a phone held sideways the screen's own shape (wider
+// still), so the picture fills it and the panel keeps room for its grown buttons.
+float eyeFrameHeight(float least, glm::vec2 room) {
+    return crowded(least) && room.x > room.y ? std::min(270.0f, 480 * room.y / room.x) : 270.0f;
+}
+
 // The snapshot panel, crowded: tall enough for its two rows of grown buttons under the picture.
 void crowdedSnapshotPanel(engine::LandscapeLayouts& layouts, GameObject& panel) {
     const auto rowY = [](float least) { return 24 + side(least) + 12; };
@@ -462,9 +468,11 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
              return place({0, 1}, {0, 1}, {0, 1}, {beside(least), -8}, {width, 704});
          }},
         {vm.screenshotPanel,
-         [](float least, glm::vec2) {
+         [](float least, glm::vec2 room) {
              // Crowded: two rows of grown buttons under the picture.
-             const float height = crowded(least) ? 25 + 270 + 16 + 2 * side(least) + 36 : 472.0f;
+             const float height =
+                 crowded(least) ? 25 + eyeFrameHeight(least, room) + 16 + 2 * side(least) + 36
+                                : 472.0f;
              return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {528, height});
          }},
         {vm.instructionPanel,
@@ -519,7 +527,10 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
     // turns is fitted into the new frame.
     if (vm.eye && vm.eye->gameObject().parent()) {
         GameObject& frame = *vm.eye->gameObject().parent();
-        layouts.add(frame, place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -25}, {480, 270}));
+        layouts.add(frame, [](float least, glm::vec2 room) {
+            return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -25},
+                         {480, eyeFrameHeight(least, room)});
+        });
         layouts.onTurn([eye = vm.eye](bool) {
             if (eye && eye->sprite) fitSnapshot(*eye);
         });

@@ -7,6 +7,7 @@
 #include "platform/ui/Builders.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -32,11 +33,20 @@ void button(World& w, GameObject& parent, const RectLayout& layout, ShareSheetPa
 
 // Every control the sheet has, placed for the 540 x 960 reference screen: a card along the
 // bottom edge, as wide as the reference screen whatever the shape of the window.
+// Where the screen's density grows the buttons past their 64 reference px (a phone held
+// sideways), their rows and the card grow with them, so they keep apart and clear of the texts.
 void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
     ui::shade(w, root, "shade", kShade);
+    const float scale = root.getComponent<Canvas>()->scaleFor(w.screen());
+    const float row = std::max(64.0f, scale > 0.0f ? leastControlPixels(w.screen()) / scale : 0.0f);
+    const float grown = 2.0f * (row - 64.0f);
+    // Wider too where the screen leaves room (held sideways), for the texts grown with them.
+    const float room = scale > 0.0f ? static_cast<float>(w.screen().width) / scale - 24.0f : 516.0f;
+    const float width = std::max(516.0f, std::min(516.0f + 2.0f * grown, room));
 
-    GameObject& card = ui::element(
-        w, root, "card", RectLayout({0.5f, 0}, {0.5f, 0}, {0, 16}, {516, 560}, {0.5f, 0}));
+    GameObject& card = ui::element(w, root, "card",
+                                   RectLayout({0.5f, 0}, {0.5f, 0}, {0, 16}, {width, 560 + grown},
+                                              {0.5f, 0}));
     auto& cardImage = card.addComponent<Image>(kCard, true);
     cardImage.cornerRadius = 20.0f;
 
@@ -71,11 +81,12 @@ void buildPanel(World& w, GameObject& root, ShareSheetPanel& panel) {
                   17.0f, kInk, TextAlign::TopLeft);
 
     // Two rows of two, large enough for a finger.
-    const glm::vec2 cell(236, 64);
-    button(w, card, RectLayout({0, 0}, {0, 0}, {20, 100}, cell, {0, 0}), panel, "shareEmail",
+    const glm::vec2 cell(std::max(236.0f, (width - 2.0f * kMargin - 12.0f) * 0.5f), 64);
+    const float upper = 20.0f + row + 16.0f;
+    button(w, card, RectLayout({0, 0}, {0, 0}, {20, upper}, cell, {0, 0}), panel, "shareEmail",
            "E-mail", kAccent);
-    button(w, card, RectLayout({1, 0}, {1, 0}, {-20, 100}, cell, {1, 0}), panel, "shareCopyText",
-           "Copy text", kAccent);
+    button(w, card, RectLayout({1, 0}, {1, 0}, {-20, upper}, cell, {1, 0}), panel,
+           "shareCopyText", "Copy text", kAccent);
     button(w, card, RectLayout({0, 0}, {0, 0}, {20, 20}, cell, {0, 0}), panel, "shareShowFolder",
            "Show in folder", kAccent);
     button(w, card, RectLayout({1, 0}, {1, 0}, {-20, 20}, cell, {1, 0}), panel, "closeShareSheet",
