@@ -650,6 +650,10 @@ private:
     void showImportProgress(const std::string& text);
     // An import played back: the model before it (backwards) or the imported one again.
     void playReplacement(const cw::ModelReplacement& r, cw::Direction direction);
+    // The journal's base of the model `r` has just put in place (an import, its redo), made
+    // on the journal's worker from r's cells and what the editor's fields are now: the same
+    // text as snapshotText().
+    cw::EditJournal::BaseMaker replacementBase(std::shared_ptr<const cw::ModelReplacement> r) const;
 };
 
 }  // namespace cw

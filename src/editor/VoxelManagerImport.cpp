@@ -13,6 +13,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include "camera/CameraPan.h"
@@ -211,6 +212,43 @@ void VoxelManager::playReplacement(const ModelReplacement& r, Direction directio
     }
     writeCounter(*character, total);
     finishModelLoad();
+}
+
+cw::EditJournal::BaseMaker
+VoxelManager::replacementBase(std::shared_ptr<const cw::ModelReplacement> r) const {
+    // Everything the text holds besides the blocks, copied now (a few values a group); the
+    // blocks are r's cells, which nothing changes, as the store holds them: plain, named as
+    // their group.
+    struct Group {
+        engine::Color colour;
+        std::string counter, blockName;
+        glm::vec3 centre;
+        LocalPose pose;
+    };
+    std::vector<Group> groups;
+    const auto model = blocks();
+    const BlockStore& st = store();
+    for (std::size_t g = 0; g < model.groupCount(); ++g)
+        groups.push_back({colorList.at(g), character->child(g).name(), st.groupName(g),
+                          centerofParent.at(g), LocalPose::from(model.groupPose(g))});
+    return [r = std::move(r), groups = std::move(groups), rootName = character->name(),
+            texture = textureIdentifier, average = weightedAverage,
+            centre = GlobalValues::center]() {
+        if (groups.size() != r->after.groups.size())
+            throw std::logic_error("the imported groups are not the editor's");
+        SnapshotWriter w(r->after.blockCount(), groups.size());
+        w.root(rootName, texture, average, centre);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const Group& gr = groups[g];
+            w.group(gr.colour, gr.counter, gr.centre, gr.pose);
+            LocalPose pose;
+            for (const glm::ivec3& cell : r->after.groups[g].cells) {
+                pose.position = blockPosition(cell);
+                w.block(pose, gr.blockName);
+            }
+        }
+        return w.take();
+    };
 }
 
 void VoxelManager::frameModel() {

@@ -168,7 +168,11 @@ void VoxelManager::journalChange(const cw::ModelChange& change, cw::Direction di
     // A whole model put in place (an import, its undo) is no list of steps: the journal
     // starts over from the model as it now is, still work that no save covers.
     if (change.replacement) {
-        ok = journal().start(snapshotText(), true, GlobalValues::openProjectName);
+        // The imported model's text is made on the journal's worker from the change's cells.
+        ok = direction == cw::Direction::Forward
+                 ? journal().startFrom(replacementBase(change.replacement), true,
+                                       GlobalValues::openProjectName)
+                 : journal().start(snapshotText(), true, GlobalValues::openProjectName);
     } else {
         ok = journal().append(change, model, kind, direction);
     }

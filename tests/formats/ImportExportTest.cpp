@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "VoxBytes.h"
+#include "platform/store/Storage.h"
 #include "platform/ui/Text.h"
 #include "projects/ProjectRecord.h"
 #include "support/EditorFixture.h"
@@ -87,6 +88,30 @@ TEST_F(FormatsInEditor, ImportedModelTakesTheCurrentColoursGroupAndCanBeEditedOn
     run("tap-cell 0.5 0.5");
     EXPECT_EQ(test::blockCount(vm(), 1), 2u);
     EXPECT_EQ(VoxelManager::readCounter(root()), 3);
+}
+
+TEST_F(FormatsInEditor, AnImportsJournalBaseIsTheModelAsItStandsAfterItsRedoToo) {
+    // The base is made on the journal's worker from the import's cells: byte for byte the
+    // text the editor would write of the model, in a model with blocks before it (its groups
+    // go, its counters move on), also after an undo and a redo of the import.
+    run("tap-cell 4.5 4.5\ntap-block 4.5 0 4.5 up");
+    const fs::path file = dataDir() / "three.vox";
+    writeFile(file, test::voxFile({test::sizeChunk(3, 2, 2),
+                                   test::xyziChunk({{0, 0, 0, 1}, {2, 1, 1, 2}, {1, 0, 1, 1}}),
+                                   test::rgbaChunk({{255, 0, 0, 255}, {0, 0, 255, 255}})}));
+    const auto stored = [&] {
+        // A read waits for the base the worker writes.
+        EXPECT_TRUE(vm().journal().read().has_value());
+        return world().get<engine::Storage>().prefs().getString("journal:base");
+    };
+    run("import " + file.string());
+    ASSERT_EQ(blocks(), 3);
+    EXPECT_EQ(stored(), vm().snapshotText());
+    const std::string imported = vm().snapshotText();
+    run("click undo\nframes 2\nclick redo\nframes 2");
+    ASSERT_EQ(blocks(), 3);
+    EXPECT_EQ(vm().snapshotText(), imported);
+    EXPECT_EQ(stored(), imported);
 }
 
 TEST_F(FormatsInEditor, GltfExportWritesAGlbIntoModels) {
