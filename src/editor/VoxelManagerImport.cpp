@@ -131,7 +131,12 @@ void VoxelManager::advanceImport(bool sliced) {
         const auto gi = static_cast<std::size_t>(groupIndex(group));
         const std::string name = colorName(g.colour);
         BlockPose pose;
-        while (job.cell < g.cells.size()) {
+        const std::size_t n = g.cells.size();
+        while (job.cell < n) {
+            // The cell slot a few blocks ahead asked for now: a million cells are far more
+            // than the caches hold.
+            if (job.cell + BlockStore::kPrefetchAhead < n)
+                st.prefetch(blockPosition(g.cells[job.cell + BlockStore::kPrefetchAhead]));
             pose.position = blockPosition(g.cells[job.cell]);
             st.append(gi, pose, name);
             ++job.cell;
@@ -202,8 +207,11 @@ void VoxelManager::playReplacement(const ModelReplacement& r, Direction directio
         const auto gi = static_cast<std::size_t>(groupIndex(group));
         const std::string name = colorName(g.colour);
         BlockPose pose;
-        for (const glm::ivec3& cell : g.cells) {
-            pose.position = blockPosition(cell);
+        const std::size_t n = g.cells.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + BlockStore::kPrefetchAhead < n)
+                st.prefetch(blockPosition(g.cells[i + BlockStore::kPrefetchAhead]));
+            pose.position = blockPosition(g.cells[i]);
             st.append(gi, pose, name);
         }
         writeCounter(group, static_cast<int>(g.cells.size()));
