@@ -262,9 +262,12 @@ VoxelManager::replacementBase(std::shared_ptr<const cw::ModelReplacement> r) con
 void VoxelManager::frameModel() {
     if (!character || !cameraPan) return;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    const auto model = blocks();
-    for (std::size_t g = 0; g < model.groupCount(); ++g)
-        model.forEachPosition(g, [&](const glm::vec3& p) {
+    // The store's own walk, inlined: a million blocks through the view's std::function took
+    // several milliseconds.
+    const BlockStore& st = store();
+    for (std::size_t g = 0; g < st.groupCount(); ++g)
+        st.forEach(g, [&](BlockId b) {
+            const glm::vec3& p = st.positionAt(b);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         });
