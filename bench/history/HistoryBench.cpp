@@ -228,9 +228,9 @@ void BM_JournalWhileLocked(benchmark::State& state) {
     results["journal_locked_median"] = median(times);
 }
 
-// The journal's new base of the million: the text from the blocks, the start (what the main
-// thread waits for; the commit is the worker's), and the time until the base is committed
-// and a tap's change after it (as the next tap finds it).
+// The journal's new base of the million: the text from the blocks, the start that commits it,
+// and started behind (what the main thread waits for; the commit is the worker's) with the
+// time until the base is committed and a tap's change after it (as the next tap finds it).
 void BM_JournalBase(benchmark::State& state) {
     Editor editor(1000000);
     VoxelManager& vm = *editor.vm;
@@ -239,16 +239,20 @@ void BM_JournalBase(benchmark::State& state) {
     ModelStep counter{ModelStep::Kind::CounterSet};
     counter.oldText = counter.newText = vm.character->name();
     tap.steps.push_back(counter);
-    std::vector<double> text, start, landed;
+    std::vector<double> text, start, behind, landed;
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         std::string base = vm.snapshotText();
         text.push_back(seconds(t0));
         bytes = base.size();
+        std::string copy = base;
         t0 = std::chrono::steady_clock::now();
         if (!vm.journal().start(std::move(base), true, "")) state.SkipWithError("no commit");
         start.push_back(seconds(t0));
+        t0 = std::chrono::steady_clock::now();
+        if (!vm.journal().startBehind(std::move(copy), true, "")) state.SkipWithError("no start");
+        behind.push_back(seconds(t0));
         if (!vm.journal().append(tap, [&vm] { return vm.snapshotText(); }))
             state.SkipWithError("the change after it did not commit");
         landed.push_back(seconds(t0));
@@ -256,9 +260,9 @@ void BM_JournalBase(benchmark::State& state) {
     }
     results["base_text_1m"] = median(text);
     results["base_start_1m"] = median(start);
+    results["base_start_first_1m"] = start.empty() ? 0.0 : start.front();
+    results["base_behind_1m"] = median(behind);
     results["base_landed_1m"] = median(landed);
-    // The first: the store's log grows to take it, as at an import in a fresh process.
-    results["base_landed_first_1m"] = landed.empty() ? 0.0 : landed.front();
     results["base_bytes_1m"] = static_cast<double>(bytes);
 }
 
@@ -294,12 +298,12 @@ int main(int argc, char** argv) {
                 results["merge_bytes_1m"]);
     std::printf("sanity journal_per_change_us: 1k %.1f, 100k %.1f\n", results["journal_1k"] * 1e6,
                 results["journal_100k"] * 1e6);
-    std::printf(
-        "sanity journal_base_1m_ms: text %.1f, start %.1f, committed with a change after it "
-        "%.1f (the first %.1f), %.1f MB\n",
-        results["base_text_1m"] * 1e3, results["base_start_1m"] * 1e3,
-        results["base_landed_1m"] * 1e3, results["base_landed_first_1m"] * 1e3,
-        results["base_bytes_1m"] / 1e6);
+    // The first start: the store's log grows to take it, as at an import in a fresh process.
+    std::printf("sanity journal_base_1m_ms: text %.1f, start %.1f (the first %.1f); behind %.1f, "
+                "committed with a change after it %.1f; %.1f MB\n",
+                results["base_text_1m"] * 1e3, results["base_start_1m"] * 1e3,
+                results["base_start_first_1m"] * 1e3, results["base_behind_1m"] * 1e3,
+                results["base_landed_1m"] * 1e3, results["base_bytes_1m"] / 1e6);
     std::printf("sanity journal_while_locked_ms: median %.2f, slowest %.2f\n",
                 results["journal_locked_median"] * 1e3, results["journal_locked_max"] * 1e3);
     // Against a frame at 60 frames a second: a held lock never costs a tap more than that.

@@ -685,7 +685,10 @@ std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
 
 struct EditJournal::BaseJob {
     BasePlan plan;
-    std::shared_ptr<const std::string> text;  // made on the worker when null at the start
+    // Made on the worker when null at the start; let go once committed (tens of megabytes
+    // at a million blocks), kept for another try when not.
+    std::shared_ptr<const std::string> text;
+    std::size_t bytes = 0;
     BaseMaker make;
     bool pending = false;
     std::optional<std::string> projectName;
@@ -752,16 +755,22 @@ bool EditJournal::start(const ModelSnapshot& base, bool pending, const std::stri
 bool EditJournal::start(std::string baseText, bool pending, const std::string& projectName,
                         bool keepHistory) {
     return begin(std::make_shared<const std::string>(std::move(baseText)), nullptr, pending,
-                 projectName, keepHistory);
+                 projectName, keepHistory, false);
+}
+
+bool EditJournal::startBehind(std::string baseText, bool pending, const std::string& projectName,
+                              bool keepHistory) {
+    return begin(std::make_shared<const std::string>(std::move(baseText)), nullptr, pending,
+                 projectName, keepHistory, true);
 }
 
 bool EditJournal::startFrom(BaseMaker make, bool pending, const std::string& projectName,
                             bool keepHistory) {
-    return begin(nullptr, std::move(make), pending, projectName, keepHistory);
+    return begin(nullptr, std::move(make), pending, projectName, keepHistory, true);
 }
 
 bool EditJournal::begin(std::shared_ptr<const std::string> text, BaseMaker make, bool pending,
-                        const std::string& projectName, bool keepHistory) {
+                        const std::string& projectName, bool keepHistory, bool behind) {
     finishBase();  // one base after the other
     // Not written, it waits with the changes after it for the next write (see
     // writeQueued), so no change and no step of the history is lost.
@@ -772,7 +781,7 @@ bool EditJournal::begin(std::shared_ptr<const std::string> text, BaseMaker make,
     // journal can name.
     forgetKnown();
     pendingStart_ = PendingStart{std::move(text), pending, projectName, keepHistory};
-    if (startInBackground(make)) return true;
+    if (behind && startInBackground(make)) return true;
     if (!pendingStart_->base) {
         try {
             pendingStart_->base = std::make_shared<const std::string>(make());
@@ -805,7 +814,7 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
     if (!tx.active()) return false;
     auto job = std::make_unique<BaseJob>();
     job->plan = planBase(*sibling_, p.keepHistory);
-    job->text = p.base;
+    job->text = std::move(pendingStart_->base);  // the worker's alone
     job->make = make;
     job->pending = p.pending;
     job->projectName = p.projectName;
@@ -822,7 +831,11 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
             j->ok = false;
         }
         tx.rollback();  // when not committed
-        if (j->ok) settle(*store, j->text->size());
+        if (j->ok) {
+            j->bytes = j->text->size();
+            j->text.reset();
+            settle(*store, j->bytes);
+        }
         j->done.store(true, std::memory_order_release);
     });
     job_ = std::move(job);
@@ -845,7 +858,7 @@ void EditJournal::finishBase() {
     waitForBase();
     const std::unique_ptr<BaseJob> job = std::move(job_);
     if (job->ok) {
-        adopt(job->plan, job->text->size());
+        adopt(job->plan, job->bytes);
         forgetBefore(historyFrom_);  // a fold's: the entries it let go
         pendingStart_.reset();
         return;

@@ -7,8 +7,8 @@
 // `pending` says whether the journal holds work that no save covers. Two instances on one
 // folder never mix their changes: whoever starts or folds last owns the journal, and the other
 // folds its whole model in again with its next change.
-// A large base is written by a worker thread of its own (see start). Borrows the store, which
-// must outlive it. Store failures come back as false.
+// A large base can be written by a worker thread of its own (see startBehind, folds). Borrows
+// the store, which must outlive it. Store failures come back as false.
 #pragma once
 
 #include <cstddef>
@@ -101,8 +101,8 @@ public:
     static constexpr std::size_t foldBytes = 64 * 1024;
     // A base of at least this size is checkpointed into the store's file once written.
     static constexpr std::size_t settleBytes = std::size_t{1} << 20;
-    // A base of a store in a file of at least this size is written by a worker thread (at a
-    // start, and after the entries of a fold).
+    // A base of a store in a file of at least this size is written by a worker thread (by
+    // startBehind, and after the entries of a fold).
     static constexpr std::size_t backgroundBytes = settleBytes;
     // Entries kept before the base for the edit history, at most (the oldest go first).
     static constexpr int historyEntries = 4000;
@@ -141,23 +141,27 @@ public:
 
     // Starts over from `base` (no changes after it), in one transaction. With keepHistory the
     // entries so far stay as history before the new base (a restore that goes on with them).
-    // A large base (backgroundBytes) of a store in a file is committed by a worker thread on
-    // a connection of its own, whose write lock is taken before this returns: whatever is
-    // written after it, here or by another program, comes after the base. The base counts
-    // as written once committed, as any other; until then a crash finds the journal as it
-    // was before. The next write of this journal (an append, a catch-up, a save's mark, a
-    // read) first waits for it; a base that could not be written then waits in memory like
-    // any other start that could not be written (behind()).
     bool start(const ModelSnapshot& base, bool pending, const std::string& projectName,
                bool keepHistory = false);
     // The same from the base's text (writeSnapshot).
     bool start(std::string baseText, bool pending, const std::string& projectName,
                bool keepHistory = false);
-    // The same with the text made by `make` on the worker thread too (in memory, or when the
-    // worker cannot have the lock: here), so that a large model costs the caller nothing
-    // but what `make` captures. `make` must read only data that nothing changes meanwhile
-    // (that it owns or shares, such as a replaced model's cells); it writes the text with a
-    // SnapshotWriter. If it throws, the next write stores the whole model instead.
+    // The same, a large base (backgroundBytes) of a store in a file committed by a worker
+    // thread on a connection of its own, whose write lock is taken before this returns:
+    // whatever is written after it, here or by another program, comes after the base. For a
+    // caller that should not wait for the disk (an import): the next write of this journal
+    // (an append, a save's mark, a read, another start) waits for it instead, so a tap at
+    // once after it costs what the base's commit has left. The base counts as written once
+    // committed, as any other; until then a crash finds the journal as it was before. A base
+    // that could not be written then waits in memory like any start that could not be
+    // written (behind()). The worker lets the text go once committed.
+    bool startBehind(std::string baseText, bool pending, const std::string& projectName,
+                     bool keepHistory = false);
+    // As startBehind, with the text made by `make` on the worker thread too (in memory, or
+    // when the worker cannot have the lock: here), so that a large model costs the caller
+    // nothing but what `make` captures. `make` must read only data that nothing changes
+    // meanwhile (that it owns or shares, such as a replaced model's cells); it writes the
+    // text with a SnapshotWriter. If it throws, the next write stores the whole model instead.
     using BaseMaker = std::function<std::string()>;
     bool startFrom(BaseMaker make, bool pending, const std::string& projectName,
                    bool keepHistory = false);
@@ -212,7 +216,7 @@ private:
     static void settle(engine::PrefStore& store, std::size_t baseBytes);
     bool writeBase(std::string_view base, bool keepHistory);
     bool begin(std::shared_ptr<const std::string> text, BaseMaker make, bool pending,
-               const std::string& projectName, bool keepHistory);
+               const std::string& projectName, bool keepHistory, bool behind);
     bool startInBackground(const BaseMaker& make);
     bool canWorkBehind();  // a worker's connection is open (never for a store in memory)
     // A base being written by the worker: waited for, then taken in (or left waiting).

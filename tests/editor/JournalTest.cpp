@@ -589,8 +589,9 @@ ModelSnapshot largeModel(const std::string& root) {
 
 }  // namespace
 
-// A large base of a store in a file is committed by a worker thread: the changes after it, a
-// save's mark and a reader (another connection, as after a crash) all find it there first.
+// A large base of a store in a file started behind is committed by a worker thread: the
+// changes after it, a save's mark and a reader (another connection, as after a crash) all
+// find it there first.
 TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
     engine::test::TempDir dir("cw-test-journal-");
     const auto file = dir.path() / "prefs.sqlite3";
@@ -601,7 +602,7 @@ TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
     auto same = [] { return ModelSnapshot{}; };
     {
         EditJournal journal(*store);
-        ASSERT_TRUE(journal.start(model, true, "chair"));
+        ASSERT_TRUE(journal.startBehind(writeSnapshot(model), true, "chair"));
         EXPECT_FALSE(journal.behind());
         ASSERT_TRUE(journal.append(sampleChange(0), same));  // waits for the base, then lands
         EXPECT_FALSE(journal.behind());
@@ -629,7 +630,7 @@ TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
         EXPECT_FALSE(journal.pending());
         ASSERT_TRUE(journal.append(sampleChange(1), same));
         // Another base at once after: the first is in before it.
-        ASSERT_TRUE(journal.start(largeModel("8"), false, "stool"));
+        ASSERT_TRUE(journal.startBehind(writeSnapshot(largeModel("8")), false, "stool"));
     }  // gone (a crash or a quit) with the last base just started: it is waited for
     auto again = engine::PrefStore::open(file);
     ASSERT_TRUE(again);
@@ -651,11 +652,11 @@ TEST(JournalStore, ALargeBaseIsWrittenByAWorkerAndComesFirst) {
     expectSame(contents->base, sampleSnapshot());
 
     // The file goes away and the store starts over at its path: the worker writes there too.
-    ASSERT_TRUE(reader.start(largeModel("9"), true, ""));
+    ASSERT_TRUE(reader.startBehind(writeSnapshot(largeModel("9")), true, ""));
     ASSERT_TRUE(reader.append(sampleChange(3), same));
     dir.clear();  // the store's file, its log and its index
     ASSERT_TRUE(again->reopen());
-    ASSERT_TRUE(reader.start(largeModel("10"), true, ""));
+    ASSERT_TRUE(reader.startBehind(writeSnapshot(largeModel("10")), true, ""));
     ASSERT_TRUE(reader.append(sampleChange(4), same));
     auto fresh = engine::PrefStore::open(file);
     ASSERT_TRUE(fresh);
