@@ -47,15 +47,28 @@ float column(float least) { return std::max(kColumn, least + 16.0f); }
 // From the edge to what sits beside a column.
 float beside(float least) { return kMargin + column(least) + 16.0f; }
 
-// The place of the child `name` of `parent`, as drawn at a desk and crowded on a phone.
+// The place of the child `name` of `parent`, as drawn at a desk and crowded on a phone held
+// sideways; upright as drawn, or crowded by `crowdedUpright` where one is given.
+// `grownFrom` is the size of its controls as drawn, when smaller than a toolbar button's.
 void placeChild(engine::LandscapeLayouts& layouts, GameObject& parent, std::string_view name,
-                std::function<Place(float least)> crowdedPlace) {
+                std::function<Place(float least)> crowdedPlace,
+                std::function<Place(float least)> crowdedUpright = {},
+                float grownFrom = ui::kTouch) {
     GameObject* o = parent.findChild(name);
     auto* r = o ? o->getComponent<engine::RectLayout>() : nullptr;
     if (!r) return;  // a control this build does not have
-    layouts.add(*o, [desk = Place::of(*r), crowdedPlace = std::move(crowdedPlace)](float least) {
-        return crowded(least) ? crowdedPlace(least) : desk;
-    });
+    const Place desk = Place::of(*r);
+    engine::LandscapeLayouts::Placer upright;
+    if (crowdedUpright)
+        upright = [=, crowdedUpright = std::move(crowdedUpright)](float least, glm::vec2) {
+            return least > grownFrom ? crowdedUpright(least) : desk;
+        };
+    layouts.add(
+        *o,
+        [=, crowdedPlace = std::move(crowdedPlace)](float least, glm::vec2) {
+            return least > grownFrom ? crowdedPlace(least) : desk;
+        },
+        std::move(upright));
 }
 
 // Frame, Reset and the snapshot control in one container over the view's lower right corner, which
@@ -190,25 +203,37 @@ void crowdedExportChooser(engine::LandscapeLayouts& layouts, const engine::Objec
     }
     // The column spreads the choices at a desk; crowded, they take the places above.
     if (auto* column = choices->getComponent<engine::BarLayout>())
-        layouts.onLayout([column = engine::Ref<engine::BarLayout>(*column)](bool, float least) {
-            if (column) column->setEnabled(!crowded(least));
-        });
+        layouts.onLayout(
+            [column = engine::Ref<engine::BarLayout>(*column)](bool landscape, float least) {
+                if (column) column->setEnabled(!(landscape && crowded(least)));
+            });
 }
 
 // The save panel, crowded: as tall as its grown field and buttons need, at the top of the
 // screen, where the keyboard leaves it in sight.
 // A row between the field and the buttons stays for "Replace the saved project", which shows
 // while the name typed is the open project's.
+// Upright too, where its grown controls outgrow it: already past the 46 reference px of the
+// replace control.
 void crowdedSavePanel(engine::LandscapeLayouts& layouts, GameObject& canvas,
                       const engine::ObjectRef& panel) {
     if (!panel) return;
-    placeChild(layouts, canvas, panel->name(), [](float least) {
-        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {460, 120 + 3 * side(least)});
-    });
-    placeChild(layouts, *panel, "replaceProject", [](float least) {
+    constexpr float kReplace = 46.0f;
+    placeChild(
+        layouts, canvas, panel->name(),
+        [](float least) {
+            return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {460, 120 + 3 * side(least)});
+        },
+        [](float least) {
+            return place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80},
+                         {460, 120 + 3 * side(least)});
+        },
+        kReplace);
+    const auto replaceRow = [](float least) {
         return place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20 + side(least) + 12},
                      {420, side(least)});
-    });
+    };
+    placeChild(layouts, *panel, "replaceProject", replaceRow, replaceRow, kReplace);
 }
 
 // The recovery offer's card, crowded: its question keeps clear of the grown buttons.

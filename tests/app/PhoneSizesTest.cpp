@@ -44,8 +44,9 @@ const std::vector<std::pair<const char*, const char*>> kSteps{
     {"colouring panel with swatches", "tap-cell 0.5 0.5\nclick openColoringPanel\nframes 60"},
     {"menu", "click cancel\nframes 60\nclick openandCloseMenu\nframes 60"},
     {"save panel", "click openSavePanel\nframes 30\ntype inputField first\nframes 2"},
-    {"menu with a project", "click saveName\nframes 90\nclick cancelSavePanel\nframes 30\nclick "
-                            "openandCloseMenu\nframes 60"},
+    {"save panel offering to replace the project just saved",
+     "click saveName\nframes 90\ntype inputField first\nframes 2\nclick saveName\nframes 10"},
+    {"menu with a project", "click cancelSavePanel\nframes 30\nclick openandCloseMenu\nframes 60"},
     {"new project panel", "click openNewProjectPanel\nframes 30"},
     {"export chooser", "click startNewProjectCancel\nframes 30\nclick openandCloseMenu\nframes "
                        "60\nclick openExportChooser\nframes 30"},
@@ -189,23 +190,6 @@ void expectFingerWideControls(const Phone& phone,
 
 TEST_P(PhoneSizes, EveryControlIsAFingerWideAndClearOfTheSystemBars) {
     expectFingerWideControls(GetParam(), kSteps);
-}
-
-// Held sideways, also the panels a project and a delete bring: the save panel offering to
-// replace the project of the name typed, the deleted project's toast with its Undo.
-TEST_P(PhoneSizes, TurnedTheProjectPanelsKeepTheirControlsApart) {
-    const Phone phone = GetParam();
-    if (phone.width < phone.height) GTEST_SKIP() << "upright";
-    expectFingerWideControls(
-        phone,
-        {{"editor", "scene Home\nclick start\nframes 30\ntap-cell 0.5 0.5\nframes 10"},
-         {"save panel offering to replace the project just saved",
-          "click openandCloseMenu\nframes 60\nclick openSavePanel\nframes 30\ntype inputField "
-          "mine\nframes 2\nclick saveName\nframes 90\ntype inputField mine\nframes 2\nclick "
-          "saveName\nframes 10"},
-         {"deleted project's toast",
-          "click cancelSavePanel\nframes 30\nclick openandCloseMenu\nframes 60\nclick "
-          "delete\nframes 20"}});
 }
 
 // The editor's toasts, all shown at once over the editor, upright and turned: none covers a

@@ -8,6 +8,8 @@
 // sideways is short, and its grown controls need rows laid out for them. Such places follow
 // a change of that size too (a window moved to another display), and may also depend on the
 // room the canvas lays out in (reference pixels; less while an ad banner reserves an edge).
+// An object may also have an upright place given by them, for a panel that its grown controls
+// outgrow on an upright phone.
 #pragma once
 
 #include <functional>
@@ -43,16 +45,19 @@ public:
     void add(GameObject& obj, const Place& landscape);
     void add(GameObject& obj, Placer landscape);
     void add(GameObject& obj, std::function<Place(float leastControl)> landscape);
+    // The same with an upright place given by the least control size too (a panel that its
+    // grown controls outgrow on an upright phone); it is 0 there without a density.
+    void add(GameObject& obj, Placer landscape, Placer upright);
     // Called with true on turning to landscape, false on turning to portrait (and once at the
     // first check, with the orientation then).
     void onTurn(std::function<void(bool landscape)> hook);
-    // The same, also called when the least control size changes while turned.
+    // The same, also called when the least control size or the room changes.
     void onLayout(std::function<void(bool landscape, float leastControl)> hook);
 
     // Applies the orientation of now if it changed; true while landscape.
     bool apply();
     bool landscape() const { return applied_.value_or(false); }
-    // The least control size the landscape places were last given (0 in portrait).
+    // The least control size the places were last given.
     float leastControl() const { return least_; }
 
     void onUpdate() override { apply(); }
@@ -63,9 +68,11 @@ private:
         ObjectRef object;
         Place portrait;
         Placer landscape;
+        Placer upright;  // empty: the portrait place
     };
-    float leastNow(bool turned) const;
-    glm::vec2 roomNow(bool turned) const;
+    float leastNow() const;
+    glm::vec2 roomNow() const;
+    static void placeEntry(const Entry& e, bool turned, float least, glm::vec2 room);
     std::vector<Entry> entries_;
     std::vector<std::function<void(bool, float)>> hooks_;
     std::optional<bool> applied_;
