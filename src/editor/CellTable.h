@@ -6,10 +6,10 @@
 // The table is about two thirds full after a reserve and at most four fifths before it grows,
 // and any length: a million cells take 1.5 million slots (24 MB), not the next power of two
 // above four thirds of them (2.1 million, 32 MB).
-// A large table lives in huge pages where the system has them: a million cells make 24 MB of
-// slots, and with small pages nearly every look-up of a ray's cell missed the address cache as
-// well as the data cache (a cast into a million blocks cost 1.9-2.8 times one into a thousand,
-// 1.2-1.4 times in huge pages).
+// A large table may move into huge pages once it is filled, where the system has them: a
+// million cells make 24 MB of slots, and with small pages nearly every look-up of a ray's cell
+// misses the address cache as well as the data cache (a cast into a million blocks costs about
+// 1.5-1.8 times one into a thousand, 1.2-1.4 times in huge pages).
 // V is a small handle; `live(v)` (found beside V) says whether it still stands for something.
 #pragma once
 
@@ -28,7 +28,11 @@
 namespace cw {
 
 // Memory for the slots: blocks of 8 MB and more (beyond what the address cache covers in small
-// pages) whole huge pages, asked for as such.
+// pages) are whole huge pages, aligned to them, which `preferHuge` offers to the system once
+// they are written. Asked for before the first write, each page would be made huge as it is
+// first touched, and where memory is short finding and clearing 2 MB pages held the open of a
+// large model for 50-180 ms (against 12 ms for 24 MB in small pages); offered after it, the
+// system moves the pages over in the background within seconds.
 template <class T>
 struct SlotAllocator {
     using value_type = T;
@@ -43,10 +47,14 @@ struct SlotAllocator {
         const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         void* p = std::aligned_alloc(kHugePage, whole);
         if (!p) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        ::madvise(p, whole, MADV_HUGEPAGE);
-#endif
         return static_cast<T*>(p);
+    }
+    static void preferHuge([[maybe_unused]] T* p, std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugeFrom) return;
+#ifdef MADV_HUGEPAGE
+        ::madvise(p, (bytes + kHugePage - 1) / kHugePage * kHugePage, MADV_HUGEPAGE);
+#endif
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if (n * sizeof(T) < kHugeFrom)
@@ -230,6 +238,7 @@ private:
         const bool huge = capacity * sizeof(Slot) >= SlotAllocator<Slot>::kHugeFrom;
         const std::size_t unit = huge ? page : line;
         slots_.assign((capacity + unit - 1) / unit * unit, Slot{});
+        SlotAllocator<Slot>::preferHuge(slots_.data(), slots_.size());
         used_ = 0;
         for (const Slot& s : old) {
             if (s.key == kEmpty) continue;
