@@ -47,6 +47,7 @@ int LatticeModel::addSurface(std::shared_ptr<Material> material, bool opaque) {
 
 void LatticeModel::removeSurface(int surface) {
     Surface& s = at(surface);
+    last_ = nullptr;  // chunks may go
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         auto& list = it->second.surfaces;
         auto cells = std::find_if(list.begin(), list.end(),
@@ -113,7 +114,12 @@ glm::ivec3 LatticeModel::cellAt(glm::ivec3 chunk, int index) const {
 
 void LatticeModel::addCell(int surface, glm::ivec3 cell) {
     Surface& s = at(surface);
-    Chunk& chunk = chunks_[CellOccupancy::chunkOf(cell)];
+    const glm::ivec3 key = CellOccupancy::chunkOf(cell);
+    if (!last_ || key != lastKey_) {
+        last_ = &chunks_[key];  // an unordered_map's elements stay where they are
+        lastKey_ = key;
+    }
+    Chunk& chunk = *last_;
     auto cells = std::find_if(chunk.surfaces.begin(), chunk.surfaces.end(),
                               [&](const SurfaceCells& c) { return c.surface == surface; });
     if (cells == chunk.surfaces.end())
@@ -146,7 +152,10 @@ bool LatticeModel::removeCell(int surface, glm::ivec3 cell) {
     occupancy_.remove(cell, s.opaque);
     --s.blocks;
     touch(cell);
-    if (list.empty()) chunks_.erase(chunk);
+    if (list.empty()) {
+        if (last_ == &chunk->second) last_ = nullptr;
+        chunks_.erase(chunk);
+    }
     return true;
 }
 
@@ -162,6 +171,7 @@ void LatticeModel::clear() {
     surfaces_.clear();
     order_.clear();
     chunks_.clear();
+    last_ = nullptr;
     occupancy_.clear();
     loose_.clear();
     ++version_;
@@ -174,9 +184,13 @@ void LatticeModel::setAmbientOcclusion(bool on) {
 }
 
 void LatticeModel::touchChunk(glm::ivec3 key) {
+    if (last_ && key == lastKey_) return touchChunk(*last_);
     auto it = chunks_.find(key);
-    if (it == chunks_.end()) return;
-    it->second.version = nextChunkVersion_++;
+    if (it != chunks_.end()) touchChunk(it->second);
+}
+
+void LatticeModel::touchChunk(Chunk& chunk) {
+    chunk.version = nextChunkVersion_++;
     ++version_;
 }
 

@@ -136,6 +136,7 @@ private:
     // it lies on the chunk's border (their faces and shading read this cell).
     void touch(glm::ivec3 cell);
     void touchChunk(glm::ivec3 chunk);
+    void touchChunk(Chunk& chunk);
     void touchAll();
     glm::ivec3 cellAt(glm::ivec3 chunk, int index) const;
 
@@ -144,6 +145,9 @@ private:
     std::vector<Surface> surfaces_;
     std::vector<int> order_;
     std::unordered_map<glm::ivec3, Chunk, CellHash> chunks_;
+    // The chunk of the last cell added: a model's cells come in runs through one chunk.
+    glm::ivec3 lastKey_{0};
+    Chunk* last_ = nullptr;
     CellOccupancy occupancy_;
     std::vector<Loose> loose_;
     bool ambientOcclusion_ = true;
