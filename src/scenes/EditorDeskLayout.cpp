@@ -209,6 +209,19 @@ void crowdedExportChooser(engine::LandscapeLayouts& layouts, const engine::Objec
             });
 }
 
+// The import chooser's list, crowded: it ends above the grown Cancel, so no entry lies half
+// under it.
+void crowdedImportChooser(engine::LandscapeLayouts& layouts, const engine::ObjectRef& chooser) {
+    GameObject* card = chooser ? chooser->findChild("card") : nullptr;
+    auto* r = card ? card->getComponent<engine::RectLayout>() : nullptr;
+    if (!r) return;
+    const float height = r->size.y;
+    placeChild(layouts, *card, "importList", [height](float least) {
+        return place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -76},
+                     {408, height - 76 - (20 + side(least) + 12)});
+    });
+}
+
 // The save panel, crowded: as tall as its grown field and buttons need, at the top of the
 // screen, where the keyboard leaves it in sight.
 // A row between the field and the buttons stays for "Replace the saved project", which shows
@@ -516,6 +529,7 @@ void addEditorDeskLayout(engine::World& w, VoxelManager& vm) {
             return room.x - 2 * besideBoth(least, room);
         });
     crowdedExportChooser(layouts, vm.exportChooser);
+    crowdedImportChooser(layouts, vm.importChooser);
     crowdedSavePanel(layouts, canvas, vm.saveProjectPanel);
     crowdedNewProjectPanel(layouts, canvas, vm.newProjectPanel);
     crowdedRecoveryCard(layouts, vm.recoveryPanel);
