@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -73,7 +74,7 @@ public:
         const std::uint64_t key = keyOf(chunkOf(c));
         if (key != kEmpty) {
             const std::size_t s = find(key);
-            return s < slots_.size() ? chunks_[slots_[s].chunk][indexIn(c)] : kNone;
+            return s < slots_.size() ? chunk(slots_[s].chunk)[indexIn(c)] : kNone;
         }
         const auto it = more_.find(c);
         return it == more_.end() ? kNone : it->second.front();
@@ -88,7 +89,7 @@ public:
     // Holds every cell entered since the last clear (it does not shrink when blocks leave).
     const CellBounds& bounds() const { return bounds_; }
     std::size_t bytes() const {
-        return slots_.capacity() * sizeof(Slot) + chunks_.capacity() * sizeof(Chunk) +
+        return slots_.capacity() * sizeof(Slot) + pages_.size() * sizeof(Chunk) * kPage +
                more_.size() * (sizeof(glm::ivec3) + 64);
     }
 
@@ -96,6 +97,9 @@ private:
     static constexpr int kShift = 2;  // 4 cells a side
     static constexpr int kMask = (1 << kShift) - 1;
     using Chunk = std::array<std::uint32_t, 1 << (3 * kShift)>;
+    // Chunks are kept in pages of this many, so a new one never moves the others (a tap
+    // that opens a chunk must not copy a million blocks' worth of them).
+    static constexpr std::size_t kPage = 256;
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     static constexpr int kBits = 21;  // per axis: chunks from -2^20 to 2^20 - 1
     static constexpr std::int32_t kReach = 1 << (kBits - 1);
@@ -146,12 +150,15 @@ private:
             const std::size_t mask = slots_.size() - 1;
             s = home(key);
             while (slots_[s].key != kEmpty) s = (s + 1) & mask;
-            slots_[s] = {key, static_cast<std::uint32_t>(chunks_.size())};
+            slots_[s] = {key, static_cast<std::uint32_t>(chunks_)};
             ++used_;
-            chunks_.emplace_back().fill(kNone);
+            if (chunks_ % kPage == 0) pages_.push_back(std::make_unique<Chunk[]>(kPage));
+            chunk(chunks_++).fill(kNone);
         }
-        return &chunks_[slots_[s].chunk][indexIn(c)];
+        return &chunk(slots_[s].chunk)[indexIn(c)];
     }
+    Chunk& chunk(std::size_t i) { return pages_[i / kPage][i % kPage]; }
+    const Chunk& chunk(std::size_t i) const { return pages_[i / kPage][i % kPage]; }
     void growSlots(std::size_t capacity) {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(std::bit_ceil(capacity), Slot{});
@@ -166,7 +173,8 @@ private:
 
     std::vector<Slot> slots_;  // a power of two long, or empty
     std::size_t used_ = 0;     // slots holding a chunk
-    std::vector<Chunk> chunks_;
+    std::vector<std::unique_ptr<Chunk[]>> pages_;
+    std::size_t chunks_ = 0;
     std::unordered_map<glm::ivec3, std::vector<std::uint32_t>, CellHash> more_;
     std::size_t size_ = 0;
     CellBounds bounds_;
