@@ -253,6 +253,41 @@ BlockId BlockStore::insert(std::size_t g, std::size_t index, const BlockPose& po
     return id;
 }
 
+void BlockStore::appendPlain(std::size_t gi, const glm::vec3* positions, std::size_t n) {
+    Group& g = group(gi);
+    if (n == 0) return;
+    const std::size_t firstNewPiece = g.pieces.size();
+    std::uint32_t piece = g.pieces.empty() ? kFree : g.pieces.back();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kPrefetchAhead < n) prefetch(positions[k + kPrefetchAhead]);
+        const glm::vec3& p = positions[k];
+        std::uint32_t i;
+        if (!freeIds_.empty()) {
+            i = freeIds_.back();
+            freeIds_.pop_back();
+            position_[i] = p;
+        } else {
+            i = static_cast<std::uint32_t>(position_.size());
+            position_.push_back(p);
+            piece_.push_back(kFree);
+            generation_.push_back(0);
+        }
+        if (piece == kFree || pieces_[piece].ids.size() >= pieceSize_) {
+            piece = newPiece(static_cast<std::uint32_t>(gi));
+            g.pieces.push_back(piece);
+        }
+        pieces_[piece].ids.push_back(i);
+        piece_[i] = piece;
+        g.sum += glm::dvec3(p);
+        cells_.add(cellAt(p), i);
+    }
+    // The counts once for the whole run; a piece that was there already only grew.
+    renumberPieces(g, firstNewPiece == 0 ? 0 : firstNewPiece - 1);
+    rebuildCounts(g, pieces_);
+    g.count += n;
+    blocks_ += n;
+}
+
 void BlockStore::erase(BlockId id) {
     const std::uint32_t i = check(id);
     cells_.remove(cellAt(position_[i]), i);

@@ -65,6 +65,10 @@ public:
     BlockId append(std::size_t g, const BlockPose& pose, std::string_view name) {
         return insert(g, blockCount(g), pose, name);
     }
+    // Blocks at `positions` (unturned, unscaled, named as the group) after the last of
+    // group g, in order: what `append` one by one would do, at a fraction of its cost per
+    // block (a model opened or imported whole).
+    void appendPlain(std::size_t g, const glm::vec3* positions, std::size_t n);
     void erase(BlockId id);
     // The block into group g at `index`, keeping its pose and name.
     void move(BlockId id, std::size_t g, std::size_t index);

@@ -70,11 +70,14 @@ void VoxelManager::buildProject(ProjectData data) {
             world().destroy(probe);
         }
         const std::size_t n = g.blocks.size();
-        auto at = [&](std::size_t i) { return glm::vec3(toGroup * glm::vec4(g.blocks[i], 1.0f)); };
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + BlockStore::kPrefetchAhead < n) st.prefetch(at(i + BlockStore::kPrefetchAhead));
-            pose.position = at(i);
-            st.append(gi, pose, g.colourName);
+        for (glm::vec3& p : g.blocks) p = glm::vec3(toGroup * glm::vec4(p, 1.0f));
+        if (pose.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && pose.scale == glm::vec3(1.0f)) {
+            st.appendPlain(gi, g.blocks.data(), n);
+        } else {
+            for (const glm::vec3& p : g.blocks) {
+                pose.position = p;
+                st.append(gi, pose, g.colourName);
+            }
         }
         // Counting up once per block gives these values; writing them once keeps a
         // 100,000-block load free of 200,000 name rewrites.

@@ -247,3 +247,39 @@ TEST(BlockCells, AgreeWithPlainListsOfEachCell) {
     cells.remove(in.front().first, next + 7);
     EXPECT_EQ(cells.size(), in.size());
 }
+
+TEST(BlockStore, APlainRunAppendedWholeIsTheSameAsOneByOne) {
+    // Into an empty group and onto one whose last piece is part full, across many pieces.
+    constexpr std::size_t kPiece = 8;
+    BlockStore whole(kPiece), single(kPiece);
+    for (BlockStore* s : {&whole, &single}) {
+        s->insertGroup(0, "A");
+        s->insertGroup(1, "B");
+        for (int i = 0; i < 5; ++i) s->append(1, {blockPosition({i, 0, 0})}, "B");
+    }
+    std::vector<glm::vec3> run;
+    for (int i = 0; i < 45; ++i) run.push_back(blockPosition({i % 7, i / 7, -3}));
+    run.push_back(run[3]);  // two blocks in one cell
+    for (std::size_t g : {0u, 1u}) {
+        whole.appendPlain(g, run.data(), run.size());
+        for (const glm::vec3& p : run) single.append(g, {p}, g == 0 ? "A" : "B");
+    }
+    ASSERT_EQ(whole.size(), single.size());
+    for (std::size_t g : {0u, 1u}) {
+        ASSERT_EQ(whole.blockCount(g), single.blockCount(g));
+        EXPECT_EQ(whole.positionSum(g), single.positionSum(g));
+        for (std::size_t i = 0; i < whole.blockCount(g); ++i) {
+            const BlockId a = whole.at(g, i), b = single.at(g, i);
+            ASSERT_EQ(a, b) << g << " " << i;  // the same numbers, handed out the same way
+            EXPECT_EQ(whole.indexOf(a), i);
+            EXPECT_EQ(whole.pose(a).position, single.pose(b).position);
+            EXPECT_EQ(whole.name(a), single.name(b));
+        }
+    }
+    for (const glm::vec3& p : run) EXPECT_EQ(whole.first(cellOfBlock(p)), single.first(cellOfBlock(p)));
+    // And both go on alike.
+    whole.erase(whole.at(0, 3));
+    single.erase(single.at(0, 3));
+    EXPECT_EQ(whole.at(0, 3), single.at(0, 3));
+    EXPECT_EQ(whole.first(cellOfBlock(run[3])), single.first(cellOfBlock(run[3])));
+}
