@@ -662,6 +662,7 @@ std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
         }
         return named && named->steps.size() == e.steps ? &*named : nullptr;
     };
+    std::vector<int> targets;  // per change: the entry it names, or -1
     for (int seq = first; seq < next; ++seq) {
         auto entry = readEntry(store_.getString(key(seq)));
         if (entry && entry->target >= 0) {
@@ -677,8 +678,24 @@ std::optional<EditJournal::Contents> EditJournal::read(bool* damaged) const {
             if (damaged) *damaged = true;
             break;
         }
+        targets.push_back(entry->target);
         c.changes.push_back(std::move(entry->change));
         c.kinds.push_back(entry->kind);
+    }
+    // An undo and the redo right after it of the same change (or a redo and its undo, also
+    // around such pairs) play nothing: both are left empty, their kinds stay for the history.
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] < 0) {
+            open.clear();
+        } else if (!open.empty() && targets[open.back()] == targets[i] &&
+                   c.kinds[open.back()] != c.kinds[i]) {
+            c.changes[open.back()] = {};
+            c.changes[i] = {};
+            open.pop_back();
+        } else {
+            open.push_back(i);
+        }
     }
     return c;
 }
@@ -737,6 +754,7 @@ void EditJournal::adopt(const BasePlan& p, std::size_t baseBytes) {
     token_ = p.token;
     first_ = next_ = p.start;
     entryBytes_ = 0;
+    named_.clear();
     baseBytes_ = baseBytes;
 }
 
@@ -776,6 +794,7 @@ bool EditJournal::begin(std::shared_ptr<const std::string> text, BaseMaker make,
     // writeQueued), so no change and no step of the history is lost.
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;
+    named_.clear();
     lostTrack_ = false;
     // The editor's history may go on (a restore, an import), but not as entries this
     // journal can name.
@@ -931,7 +950,9 @@ bool EditJournal::writeQueued(const BaseText& base) {
     const int at = next_;  // the first queued entry's sequence number
     const bool ours = store_.getString(k("owner")) == token_;
     const bool fold = entryCount() + n >= foldEntries ||
-                      entryBytes_ + queuedCost_ > std::max(baseBytes_, foldBytes) || !ours;
+                      entryBytes_ + queuedCost_ >
+                          static_cast<long long>(std::max(baseBytes_, foldBytes)) ||
+                      !ours;
     if (ours) {
         for (int i = 0; i < n && ok; ++i) ok = store_.setString(key(at + i), queued_[i].text);
         ok = ok && store_.setInt(k("next"), at + n);
@@ -1022,6 +1043,7 @@ void EditJournal::fallBehind() {
     lostTrack_ = true;
     queued_.clear();
     queuedBytes_ = queuedCost_ = 0;
+    named_.clear();
     forgetKnown();
     pendingStart_.reset();  // the whole model covers it
 }
@@ -1034,17 +1056,24 @@ EditJournal::Queued EditJournal::entryFor(const ModelChange& change, Kind kind,
     };
     // An undo plays the newest change before the undo point backwards, a redo the one after
     // it forwards: the same change as that entry's, so a few bytes name it.
-    if (kind == Kind::Undo && top_ > 0 && same(known_[top_ - 1])) {
-        const Known& known = known_[--top_];
-        return {referenceText(kind, known.seq, known.count), known.bytes, 0};
-    }
-    if (kind == Kind::Redo && top_ < known_.size() && same(known_[top_])) {
-        const Known& known = known_[top_++];
-        return {referenceText(kind, known.seq, known.count), known.bytes, 0};
-    }
+    const auto name = [this, kind](const Known& known) {
+        Queued q{referenceText(kind, known.seq, known.count),
+                 static_cast<long long>(known.bytes), 0};
+        if (!named_.empty() && named_.back().target == known.seq && named_.back().kind != kind) {
+            q.cost = -named_.back().cost;  // the pair plays nothing
+            named_.pop_back();
+        } else {
+            named_.push_back({known.seq, kind, q.cost});
+        }
+        return q;
+    };
+    if (kind == Kind::Undo && top_ > 0 && same(known_[top_ - 1])) return name(known_[--top_]);
+    if (kind == Kind::Redo && top_ < known_.size() && same(known_[top_]))
+        return name(known_[top_++]);
+    named_.clear();  // nothing before this entry cancels with one after it
     Queued q;
     q.text = entryText(kind, change, direction);
-    q.cost = q.text.size();
+    q.cost = static_cast<long long>(q.text.size());
     if (kind == Kind::New && direction == Direction::Forward && !change.steps.empty()) {
         // As the history does: the changes after the undo point go, this one is the newest.
         known_.resize(top_);

@@ -227,7 +227,7 @@ private:
     engine::PrefStore& store_;
     int first_ = 1;  // sequence number of the first change after the base
     int next_ = 1;
-    std::size_t entryBytes_ = 0;
+    long long entryBytes_ = 0;  // what the entries after the base cost a restore
     std::size_t baseBytes_ = 0;
     std::string token_;  // names this instance's base in the store ("journal:owner")
     int bases_ = 0;
@@ -255,7 +255,8 @@ private:
     int historyFrom_ = 1;  // the first entry kept by the last writeBase
     struct Queued {
         std::string text;
-        std::size_t cost = 0;  // what replaying it costs a restore: a named change's size
+        long long cost = 0;  // what replaying it costs a restore: a named change's size, less
+                             // what the entry it cancels cost
         std::uint64_t id = 0;  // a new change's Known, else 0
     };
     Queued entryFor(const ModelChange& change, Kind kind, Direction direction);
@@ -270,7 +271,15 @@ private:
     bool writeBaseNow(const BaseText& base);
     std::vector<Queued> queued_;  // entries not in the store yet, oldest first
     std::size_t queuedBytes_ = 0;
-    std::size_t queuedCost_ = 0;
+    long long queuedCost_ = 0;
+    // The entries after the base that name a change and are not yet undone by the next one: an
+    // undo and the redo right after it (or a redo and its undo) cancel out, to a restore too.
+    struct Named {
+        int target = 0;
+        Kind kind = Kind::Undo;
+        long long cost = 0;
+    };
+    std::vector<Named> named_;
     bool lostTrack_ = false;  // entries are missing: the next write is a whole base
     std::unique_ptr<engine::PrefStore> sibling_;  // the worker's connection, once needed
     mutable std::unique_ptr<BaseJob> job_;        // after sibling_: goes first

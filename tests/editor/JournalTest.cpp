@@ -430,7 +430,8 @@ std::vector<std::string> stepsOf(EditHistory h) {
 }  // namespace
 
 // An undo or a redo of a change the journal holds names that entry in a line of its own; read
-// back it is that change as played, before the base (undone past a fold) or after it.
+// back it is that change as played, before the base (undone past a fold) or after it, and
+// nothing where an undo and the redo right after it cancel.
 TEST(JournalStore, AnUndoOrRedoNamesTheChangeItPlays) {
     auto store = engine::PrefStore::openInMemory();
     CounterEditor ed(*store);
@@ -460,8 +461,9 @@ TEST(JournalStore, AnUndoOrRedoNamesTheChangeItPlays) {
     EXPECT_EQ(contents->changes[0].steps[0].newText, "10");
     EXPECT_EQ(contents->changes[0].steps[1].kind, ModelStep::Kind::BlockRemoved);
     EXPECT_EQ(contents->changes[0].steps[1].block.index, 999);
-    EXPECT_EQ(contents->changes[2].steps.back().newText, "10");
-    EXPECT_EQ(contents->changes[2].steps.size(), 1u);
+    // The undo of the first change and its redo right after play nothing; their kinds stay.
+    EXPECT_TRUE(contents->changes[1].steps.empty());
+    EXPECT_TRUE(contents->changes[2].steps.empty());
     auto r = restoreFrom(*ed.journal);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->model, "10");
