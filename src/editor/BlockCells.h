@@ -27,9 +27,10 @@ public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     void clear() { *this = BlockCells(); }
-    // Room for the chunks of about `blocks` blocks standing together.
+    // Room for the chunks of about `blocks` blocks standing together (a sparser model grows
+    // the table on the way).
     void reserve(std::size_t blocks) {
-        const std::size_t chunks = blocks / 32 + 1;
+        const std::size_t chunks = blocks / 64 + 1;
         if (2 * chunks > slots_.size()) growSlots(2 * chunks);
     }
     void add(glm::ivec3 c, std::uint32_t v) {

@@ -378,26 +378,6 @@ glm::vec3 BlockStore::meanPosition(std::size_t g) const {
     return glm::vec3(gr.sum / n);
 }
 
-namespace {
-
-// std::lround of v: to the nearest whole number, halves away from zero.
-int roundHalfAway(float v) {
-    const int i = static_cast<int>(v);  // towards zero
-    const float rest = v - static_cast<float>(i);  // exact
-    return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
-}
-
-}  // namespace
-
-glm::ivec3 BlockStore::cellAt(const glm::vec3& p) {
-    // Beyond this a float has no fraction, and beyond 2^31 the conversion would not hold.
-    constexpr float kPlain = 1073741824.0f;
-    const float x = p.x - 0.5f, z = p.z - 0.5f;
-    if (!(std::abs(x) < kPlain && std::abs(p.y) < kPlain && std::abs(z) < kPlain))
-        return cellOfBlock(p);
-    return {roundHalfAway(x), roundHalfAway(p.y), roundHalfAway(z)};
-}
-
 bool BlockStore::isTurned(std::uint32_t i) const {
     const auto it = extra_.find(i);
     return it != extra_.end() && !plainTurn({glm::vec3(0.0f), it->second.rotation, it->second.scale});

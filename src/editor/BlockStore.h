@@ -24,6 +24,7 @@
 #include "common/ModelBlocks.h"
 #include "editor/BlockId.h"
 #include "editor/BlockCells.h"
+#include "formats/VoxelModel.h"
 
 namespace engine {
 class GameObject;
@@ -84,7 +85,15 @@ public:
     glm::ivec3 cell(BlockId id) const;
     // cellOfBlock, the same for every position, without a library call per axis: a million
     // blocks put in or drawn ask it a million times.
-    static glm::ivec3 cellAt(const glm::vec3& position);
+    static glm::ivec3 cellAt(const glm::vec3& position) {
+        // Beyond this a float has no fraction, and beyond 2^31 the conversion would not hold.
+        constexpr float kPlain = 1073741824.0f;
+        const float x = position.x - 0.5f, y = position.y, z = position.z - 0.5f;
+        if (!(x < kPlain && x > -kPlain && y < kPlain && y > -kPlain && z < kPlain &&
+              z > -kPlain))
+            return cellOfBlock(position);
+        return {roundHalfAway(x), roundHalfAway(y), roundHalfAway(z)};
+    }
     // Neither turned nor scaled (its pose is its position alone).
     bool plain(BlockId id) const { return extra_.empty() || !isTurned(id.index); }
     std::size_t turnedOrNamed() const { return extra_.size(); }
@@ -122,6 +131,12 @@ public:
     std::size_t bytes() const;  // memory held, roughly
 
 private:
+    // std::lround of v (|v| < 2^30): to the nearest whole number, halves away from zero.
+    static int roundHalfAway(float v) {
+        const int i = static_cast<int>(v);             // towards zero
+        const float rest = v - static_cast<float>(i);  // exact
+        return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
+    }
     struct Group {
         std::string name;
         std::shared_ptr<engine::Material> material;
