@@ -220,12 +220,39 @@ const char* const kStepTags[] = {"GA", "GR", "BA", "BR", "BM", "RC", "CS", "CE",
 
 }  // namespace
 
-class SnapshotWriter::Impl : public Writer {};
+// Plain blocks one after the other along x (the next one cell further, the same name), as
+// a box or a layer's rows hold them, are written as one line "R x y z n name": a model of
+// a million blocks in rows of a hundred takes ten thousand lines. Read back, block i of the
+// run is at x + i exactly as computed here, so only positions that come out bit for bit
+// the same join a run.
+class SnapshotWriter::Impl : public Writer {
+public:
+    glm::vec3 start{0.0f};
+    std::string name;
+    int count = 0;
+
+    static std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+    bool extends(const LocalPose& p, std::string_view n) const {
+        return count > 0 && plain(p) && n == name && bits(p.position.y) == bits(start.y) &&
+               bits(p.position.z) == bits(start.z) &&
+               bits(p.position.x) == bits(start.x + static_cast<float>(count));
+    }
+    void flush() {
+        if (count == 1) {
+            LocalPose p;
+            p.position = start;
+            tag("K").pose(p).text(name).end();
+        } else if (count > 1) {
+            tag("R").vec(start).num(count).text(name).end();
+        }
+        count = 0;
+    }
+};
 
 SnapshotWriter::SnapshotWriter(std::size_t blocks, std::size_t groups)
     : w_(std::make_unique<Impl>()) {
-    // Room for every line (a plain block with a colour name takes about 24 bytes), so the
-    // text of a million blocks is not copied again and again as it grows.
+    // Room for every line (a block not in a run takes about 24 bytes), so the text of a
+    // million blocks is not copied again and again as it grows.
     w_->reserve(256 + 96 * groups + 26 * blocks);
 }
 SnapshotWriter::~SnapshotWriter() = default;
@@ -237,14 +264,30 @@ void SnapshotWriter::root(std::string_view rootName, int texture,
 
 void SnapshotWriter::group(const engine::Color& colour, std::string_view name,
                            const glm::vec3& centre, const LocalPose& pose) {
+    w_->flush();
     w_->tag("G").colour(colour).text(name).vec(centre).pose(pose).end();
 }
 
 void SnapshotWriter::block(const LocalPose& pose, std::string_view name) {
-    w_->tag("K").pose(pose).text(name).end();
+    Impl& w = *w_;
+    if (w.extends(pose, name)) {
+        ++w.count;
+        return;
+    }
+    w.flush();
+    if (Writer::plain(pose)) {
+        w.start = pose.position;
+        w.name.assign(name);
+        w.count = 1;
+        return;
+    }
+    w.tag("K").pose(pose).text(name).end();
 }
 
-std::string SnapshotWriter::take() { return w_->take(); }
+std::string SnapshotWriter::take() {
+    w_->flush();
+    return w_->take();
+}
 
 std::string writeSnapshot(const ModelSnapshot& s) {
     std::size_t blocks = 0;
@@ -294,6 +337,20 @@ std::optional<ModelSnapshot> readSnapshot(std::string_view text) {
             b.pose = r.pose();
             b.name = r.text();
             s.groups.back().blocks.push_back(std::move(b));
+        } else if (tag == "R" && !s.groups.empty()) {
+            SnapshotBlock b;
+            b.pose.position = r.vec();
+            const int n = r.i();
+            b.name = r.text();
+            // At most a cell of the grid's span each: a damaged count is no run.
+            if (!r.ok() || n < 2 || n > (1 << 20)) return std::nullopt;
+            auto& blocks = s.groups.back().blocks;
+            blocks.reserve(blocks.size() + static_cast<std::size_t>(n));
+            const float x = b.pose.position.x;
+            for (int i = 0; i < n; ++i) {
+                b.pose.position.x = x + static_cast<float>(i);
+                blocks.push_back(b);
+            }
         } else {
             return std::nullopt;
         }

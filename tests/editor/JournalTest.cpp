@@ -3,7 +3,9 @@
 // the change they play.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -92,6 +94,30 @@ TEST(JournalText, SnapshotRoundTripsExactly) {
     EXPECT_EQ(old->groups[0].blocks[0].name, "FF0000");
     EXPECT_EQ(old->groups[0].blocks[1].pose.scale.x, 2.0f);
     EXPECT_EQ(old->groups[0].blocks[1].name, "I");
+    // Plain blocks a cell apart along x with one name take one line; a gap, another name, a
+    // turn or a -0 ends the run, and every block reads back bit for bit.
+    ModelSnapshot rows;
+    rows.groups.push_back({{1, 0, 0, 1}, "1", {}, {}, {}});
+    auto& row = rows.groups[0].blocks;
+    for (float x : {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 3.5f, 4.5f})
+        row.push_back({{{{x, 0.5f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "FF0000"});
+    row.push_back({{{{5.5f, 0.5f, 0.5f}, {1, 0, 0, 0}, {1, 1, 1}}}, "00FF00"});
+    row.push_back({{{{6.5f, 0.5f, -0.0f}, {1, 0, 0, 0}, {1, 1, 1}}}, "00FF00"});
+    row.push_back({{{{7.5f, 0.5f, -0.0f}, {1, 0, 0, 0}, {1, 1, 2}}}, "00FF00"});
+    const std::string rowText = writeSnapshot(rows);
+    EXPECT_NE(rowText.find("\nR -2.5 0.5 0.5 5 FF0000\nR 3.5 0.5 0.5 2 FF0000\nK 5.5"),
+              std::string::npos)
+        << rowText;
+    back = readSnapshot(rowText);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->groups[0].blocks.size(), row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->groups[0].blocks[i].pose.position.z),
+                  std::bit_cast<std::uint32_t>(row[i].pose.position.z));
+        EXPECT_EQ(back->groups[0].blocks[i].pose.position.x, row[i].pose.position.x);
+    }
+    EXPECT_EQ(writeSnapshot(*back), rowText);
+    EXPECT_FALSE(readSnapshot("S 0 0 0 0 0 0 0 0\nG 1 0 0 1 1 0 0 0 0 0 0 I\nR 0.5 0 0 1 F\n"));
     // An empty model, too.
     auto empty = readSnapshot(writeSnapshot(ModelSnapshot{}));
     ASSERT_TRUE(empty);
@@ -573,7 +599,8 @@ TEST(JournalStore, ARestoreRebuildsTheModelAndTheHistoryAfterAnyOrderOfSteps) {
 
 namespace {
 
-// A model whose base text passes backgroundBytes: blocks in rows, named by colour.
+// A model whose base text passes backgroundBytes: blocks named by colour, a cell apart (not in
+// runs, which take a line each).
 ModelSnapshot largeModel(const std::string& root) {
     ModelSnapshot s;
     s.rootName = root;
@@ -581,7 +608,7 @@ ModelSnapshot largeModel(const std::string& root) {
     g.name = "1";
     g.colour = {1, 0, 0, 1};
     for (int i = 0; i < 60000; ++i)
-        g.blocks.push_back({{{{i % 100 + 0.5f, i / 10000 + 0.5f, i / 100 % 100 + 0.5f},
+        g.blocks.push_back({{{{i % 100 * 2 + 0.5f, i / 10000 + 0.5f, i / 100 % 100 + 0.5f},
                               {1, 0, 0, 0},
                               {1, 1, 1}}},
                             "FF0000"});
