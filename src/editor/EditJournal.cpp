@@ -677,6 +677,25 @@ std::uint64_t fingerprint(const ModelChange& change) {
     return f.value();
 }
 
+// What a base costs a restore, in the bytes of entries that cost as much: its text, and a
+// block line for every block a run stands for.
+std::size_t restoreWeight(std::string_view base) {
+    std::size_t weight = base.size();
+    for (std::size_t at = base.find("\nR "); at != std::string_view::npos;
+         at = base.find("\nR ", at + 1)) {
+        // "R x y z n name": the count is the fifth word.
+        std::size_t word = at + 3;
+        for (int skip = 0; skip < 3 && word != std::string_view::npos; ++skip)
+            word = base.find(' ', word) == std::string_view::npos ? std::string_view::npos
+                                                                   : base.find(' ', word) + 1;
+        if (word == std::string_view::npos) break;
+        unsigned n = 0;
+        std::from_chars(base.data() + word, base.data() + base.size(), n);
+        weight += 24 * static_cast<std::size_t>(n);
+    }
+    return weight;
+}
+
 ModelChange invertedChange(const ModelChange& change) {
     ModelChange c;
     c.steps.reserve(change.steps.size());
@@ -762,7 +781,7 @@ struct EditJournal::BaseJob {
     // Made on the worker when null at the start; let go once committed (tens of megabytes
     // at a million blocks), kept for another try when not.
     std::shared_ptr<const std::string> text;
-    std::size_t bytes = 0;
+    std::size_t bytes = 0;  // its restoreWeight, once committed
     BaseMaker make;
     bool pending = false;
     std::optional<std::string> projectName;
@@ -818,7 +837,7 @@ void EditJournal::adopt(const BasePlan& p, std::size_t baseBytes) {
 bool EditJournal::writeBase(std::string_view base, bool keepHistory) {
     const BasePlan p = planBase(store_, keepHistory);
     if (!writePlanned(store_, p, base)) return false;
-    adopt(p, base.size());
+    adopt(p, restoreWeight(base));
     return true;
 }
 
@@ -908,9 +927,10 @@ bool EditJournal::startInBackground(const BaseMaker& make) {
         }
         tx.rollback();  // when not committed
         if (j->ok) {
-            j->bytes = j->text->size();
+            j->bytes = restoreWeight(*j->text);
+            const std::size_t size = j->text->size();
             j->text.reset();
-            settle(*store, j->bytes);
+            settle(*store, size);
         }
         j->done.store(true, std::memory_order_release);
     });
