@@ -400,9 +400,13 @@ void BlockStore::clear() { *this = BlockStore(pieceSize_); }
 
 void BlockStore::reserve(std::size_t blocks) {
     const std::size_t n = blocks_ + blocks;
-    position_.reserve(n);
-    piece_.reserve(n);
-    generation_.reserve(n);
+    // The blocks' own arrays with room to spare, untouched (so not resident) until used: made
+    // exactly full, the first block added after an open moved all of them (20 MB at a million
+    // blocks, ~1.5 ms in the first tap).
+    const std::size_t room = n + n / 8 + 4096;
+    position_.reserve(room);
+    piece_.reserve(room);
+    generation_.reserve(room);
     pieces_.reserve(pieces_.size() + blocks / (pieceSize_ / 2) + 1);
     cells_.reserve(n);
 }
