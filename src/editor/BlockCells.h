@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "editor/CellTable.h"
+#include "editor/CellBounds.h"
 
 namespace cw {
 
