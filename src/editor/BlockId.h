@@ -13,7 +13,5 @@ struct BlockId {
     explicit operator bool() const { return index != kNone; }
     friend bool operator==(const BlockId&, const BlockId&) = default;
 };
-// An id in the cell table stands for a block: the store takes it out when the block goes.
-inline bool live(const BlockId& id) { return static_cast<bool>(id); }
 
 }  // namespace cw

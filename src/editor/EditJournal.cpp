@@ -562,121 +562,6 @@ std::optional<StoredEntry> readEntry(std::string_view text) {
     return e;
 }
 
-// The fields of a change that its journal text holds, as one number: besides its place in the
-// history, its address and its size, an undo or a redo names an entry only when the change it
-// plays agrees with that entry's in these too (a change freed and another made in its place
-// may share its address). A large change is sampled (its first and last steps and some
-// between), so that the check costs the same for any size.
-class Fingerprint {
-public:
-    void add(std::uint64_t v) {
-        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
-        h_ *= 0xFF51AFD7ED558CCDull;
-    }
-    void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
-    void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
-    void add(const glm::vec3& v) {
-        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.x)) << 32 |
-            std::bit_cast<std::uint32_t>(v.y));
-        add(v.z);
-    }
-    void add(const engine::Color& c) {
-        add(c.r);
-        add(c.g);
-        add(c.b);
-        add(c.a);
-    }
-    void add(const std::string& s) {
-        add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)) ^ s.size());
-    }
-    void add(const LocalPose& p) {
-        add(p.position);
-        add(p.rotation.w);
-        add(p.rotation.x);
-        add(p.rotation.y);
-        add(p.rotation.z);
-        add(p.scale);
-    }
-    void add(const BlockState& b) {
-        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.group)) << 32 |
-            static_cast<std::uint32_t>(b.index));
-        add(b.pose);
-        add(b.name);
-    }
-    void add(const GroupState& g) {
-        add(g.group);
-        add(g.colour);
-        add(g.centre);
-        add(g.name);
-        add(g.pose);
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 0;
-};
-
-std::uint64_t fingerprint(const ModelChange& change) {
-    using K = ModelStep::Kind;
-    Fingerprint f;
-    const std::size_t n = change.steps.size();
-    f.add(static_cast<std::uint64_t>(n));
-    constexpr std::size_t ends = 8, between = 48;
-    const auto sampled = [n](std::size_t i) -> std::size_t {  // the i-th step looked at
-        if (n <= 2 * ends + between || i < ends) return i;
-        if (i >= ends + between) return n - (2 * ends + between - i);
-        return ends + (i - ends) * (n - 2 * ends) / between;
-    };
-    for (std::size_t i = 0; i < std::min(n, 2 * ends + between); ++i) {
-        const ModelStep& s = change.steps[sampled(i)];
-        f.add(static_cast<std::uint64_t>(s.kind));
-        switch (s.kind) {
-            case K::GroupAdded:
-            case K::GroupRemoved:
-                f.add(s.groupState);
-                break;
-            case K::BlockAdded:
-            case K::BlockRemoved:
-                f.add(s.block);
-                break;
-            case K::BlockMoved:
-                f.add(s.block);
-                f.add(s.to);
-                break;
-            case K::GroupRecoloured:
-                f.add(s.groupState);
-                f.add(s.oldColour);
-                f.add(s.newText);
-                f.add(s.backwards ? 1 : 0);
-                f.add(static_cast<std::uint64_t>(s.oldNames.size()));
-                for (const auto& name : s.oldNames) f.add(name);
-                break;
-            case K::CounterSet:
-                f.add(s.counterOf);
-                f.add(s.oldText);
-                f.add(s.newText);
-                break;
-            case K::CentreSet:
-                f.add(s.counterOf);
-                f.add(s.oldValue);
-                f.add(s.newValue);
-                break;
-            case K::ModelCentre:
-                f.add(s.oldValue);
-                f.add(s.newValue);
-                f.add(s.oldCenter);
-                f.add(s.newCenter);
-                break;
-            case K::TextureSet:
-                f.add(s.oldTexture);
-                f.add(s.newTexture);
-                f.add(s.backwards ? 1 : 0);
-                break;
-        }
-    }
-    return f.value();
-}
-
 // What a base costs a restore, in the bytes of entries that cost as much: its text, and a
 // block line for every block a run stands for.
 std::size_t restoreWeight(std::string_view base) {
@@ -1128,8 +1013,8 @@ void EditJournal::fallBehind() {
 EditJournal::Queued EditJournal::entryFor(const ModelChange& change, Kind kind,
                                           Direction direction) {
     const auto same = [&change](const Known& known) {
-        return known.seq >= 0 && known.steps == change.steps.data() &&
-               known.count == change.steps.size() && known.print == fingerprint(change);
+        return known.seq >= 0 && change.serial != 0 && known.serial == change.serial &&
+               known.count == change.steps.size();
     };
     // An undo plays the newest change before the undo point backwards, a redo the one after
     // it forwards: the same change as that entry's, so a few bytes name it.
@@ -1155,8 +1040,7 @@ EditJournal::Queued EditJournal::entryFor(const ModelChange& change, Kind kind,
         // As the history does: the changes after the undo point go, this one is the newest.
         known_.resize(top_);
         q.id = nextId_++;
-        known_.push_back({q.id, -1, q.text.size(), change.steps.data(), change.steps.size(),
-                          fingerprint(change)});
+        known_.push_back({q.id, -1, q.text.size(), change.serial, change.steps.size()});
         top_ = known_.size();
     } else {
         // An undo or a redo of a change the journal cannot name: written out in full, and

@@ -235,16 +235,14 @@ private:
     bool writePendingStart();
     // The new changes of the edit history that the journal holds, in the history's order, up
     // to its undo point (top_): what an undo or a redo plays is one of them, named by its
-    // entry. `steps` and `count` find it (the history moves a change between its stacks,
-    // never copies it), `print` (every field its text holds) tells it is that change;
-    // anything the journal cannot match is written out in full, and the list starts over.
+    // entry. A change is known by its serial (ModelChange::serial); anything the journal
+    // cannot match is written out in full, and the list starts over.
     struct Known {
         std::uint64_t id = 0;  // its queued entry, until it is written
         int seq = -1;          // its entry in the store, once written
         std::size_t bytes = 0;
-        const void* steps = nullptr;
-        std::size_t count = 0;
-        std::uint64_t print = 0;
+        std::uint64_t serial = 0;
+        std::size_t count = 0;  // its steps, which the naming entry states
     };
     std::vector<Known> known_;
     std::size_t top_ = 0;

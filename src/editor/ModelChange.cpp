@@ -1,6 +1,7 @@
 #include "editor/ModelChange.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "editor/ModelReplacement.h"
@@ -67,6 +68,11 @@ std::size_t ModelStep::bytes() const {
                     oldTextures.capacity() * sizeof(oldTextures[0]);
     for (const auto& name : oldNames) n += sizeof(name) + textBytes(name);
     return n;
+}
+
+std::uint64_t ModelChange::newSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 std::size_t ModelChange::bytes() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,11 @@ struct ModelReplacement;
 struct ModelChange {
     std::vector<ModelStep> steps;
     std::shared_ptr<const ModelReplacement> replacement;  // set: no steps, the whole model
+    // Names this change, and its copies, among all changes of the run: set once when it is
+    // made (newSerial), so that an undo or a redo of it can say which change it plays (the
+    // journal names its entry instead of writing it again). 0: never named.
+    std::uint64_t serial = 0;
+    static std::uint64_t newSerial();
     std::size_t bytes() const;
     bool empty() const { return steps.empty() && !replacement; }
 };

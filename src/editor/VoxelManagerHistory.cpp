@@ -52,6 +52,7 @@ void VoxelManager::finishChange() {
     cw::ModelChange change = std::move(recorded_);
     recorded_ = {};
     if (change.empty()) return;
+    change.serial = cw::ModelChange::newSerial();
     journalChange(change, cw::Direction::Forward, cw::EditJournal::Kind::New);
     modelChanges.publish(change, cw::Direction::Forward);
     history.push(std::move(change));

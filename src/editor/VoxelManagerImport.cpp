@@ -177,6 +177,7 @@ void VoxelManager::advanceImport(bool sliced) {
 
     ModelChange change;
     change.replacement = std::move(replacement);
+    change.serial = ModelChange::newSerial();
     journalChange(change, Direction::Forward, EditJournal::Kind::New);
     modelChanges.publish(change, Direction::Forward, true);
     history.push(std::move(change));

@@ -386,6 +386,7 @@ struct CounterEditor {
         counter.oldText = model;
         counter.newText = model = std::to_string(++made * 10);
         c.steps.push_back(counter);
+        c.serial = ModelChange::newSerial();
         play(c, EditJournal::Kind::New, Direction::Forward);
         history.push(std::move(c));
     }
@@ -509,9 +510,11 @@ TEST(JournalStore, AnUndoOrRedoNamesTheChangeItPlays) {
     EXPECT_TRUE(damaged);
     EXPECT_EQ(contents->changes.size(), 0u);
 
-    // A change that only looks the same (not the history's) is written out in full.
+    // A change that only looks the same (another change, not the history's) is written out in
+    // full.
     ed.redo();  // the middle change again
     ModelChange copy = *ed.history.undo();
+    copy.serial = ModelChange::newSerial();
     const int before = store->getInt("journal:next");
     ASSERT_TRUE(ed.append(copy, EditJournal::Kind::Undo, Direction::Backward));
     EXPECT_GT(store->getString("journal:change:" + std::to_string(before)).size(), 100u);
